@@ -827,5 +827,118 @@ TEST_F(TwoConnections, ATableDroppedByTheOtherConnectionTakesRowsInItsNewColumns
   EXPECT_EQ(other->link_lost, 0);
 }
 
+// When a set-up took, runs it with 9.0 as its one column's value.
+VL_ERROR_CODE execute_with_value(VL_STREAM *stream, VL_ERROR_CODE status)
+{
+  if (status != 0)
+    return status;
+  double value = 9.0;
+  EXPECT_EQ(VL_stream_set_double(stream, 1, &value), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0);
+  return status;
+}
+
+// A connection that made a table and read it keeps its registration; the
+// other drops it and makes it again with other columns and another row-id
+// column. Each request of the first connection that names a new column at
+// once finds it and the new row-id column, and one that names a column the
+// table lacks still gets "no such column".
+TEST_F(TwoConnections, EveryRequestNamingColumnsFindsTheNewColumnsOfATableTheOtherMadeAgain)
+{
+  const Generation first{
+      {column_definition("OLD_ID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+       column_definition("NAME", VL_COLUMN_STRING, 20),
+       column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation second{
+      {column_definition("ID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+       column_definition("AREA", VL_COLUMN_FLOAT64), column_definition("SHAPE", VL_COLUMN_INT32)}};
+  auto make = [&](VL_CONNECTION *maker, const char *table, const Generation &generation) {
+    const auto count = static_cast<int16_t>(generation.columns.size());
+    ASSERT_EQ(VL_table_create(maker, table, count, generation.columns.data(), nullptr), 0)
+        << maker->error.err_msg1;
+    VL_REGINFO *registration = nullptr;
+    ASSERT_EQ(VL_reginfo_create(&registration), 0);
+    ASSERT_EQ(VL_registration_get_info(maker, table, registration), 0);
+    ASSERT_EQ(VL_reginfo_set_rowid_column(registration, generation.columns[0].column_name,
+                                          VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+              0);
+    ASSERT_EQ(VL_registration_alter(maker, registration), 0) << maker->error.err_msg1;
+    VL_reginfo_free(registration);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(maker, &stream), 0);
+    write_generation(maker, stream, table, generation, false);
+    VL_stream_free(stream);
+  };
+  // Runs the request on `stream` naming `column` for the row `*row_id`;
+  // the status of its set-up, else of its run.
+  using Request = VL_ERROR_CODE (*)(VL_STREAM *, const char *, char *, int32_t *);
+  struct Case {
+    const char *table;
+    Request request;
+    std::vector<std::string> rows; // the rows after it ran on the new columns
+  };
+  const std::vector<std::string> written{"1:1.5", "2:3.0"};
+  const std::vector<std::string> updated{"1:9.0", "2:3.0"};
+  const Case cases[] = {
+      {"E2E_KIND_SET_ROW",
+       [](VL_STREAM *s, const char *t, char *column, int32_t *row_id) {
+         char *names[] = {column};
+         return execute_with_value(s, VL_stream_set_row(s, t, *row_id, 1, names));
+       },
+       updated},
+      {"E2E_KIND_UPDATE_ROW",
+       [](VL_STREAM *s, const char *t, char *column, int32_t *row_id) {
+         char *names[] = {column};
+         return execute_with_value(s, VL_stream_update_row(s, t, row_id, 1, names));
+       },
+       updated},
+      {"E2E_KIND_ORDERED",
+       [](VL_STREAM *s, const char *t, char *column, int32_t *row_id) {
+         char *names[] = {column};
+         return execute_with_value(s, VL_stream_update_ordered(s, t, row_id, row_id, 1, 1, names));
+       },
+       updated},
+      {"E2E_KIND_FETCH_ROW",
+       [](VL_STREAM *s, const char *t, char *column, int32_t *row_id) {
+         char *names[] = {column};
+         VL_ERROR_CODE status = VL_stream_fetch_row(s, t, *row_id, 1, names);
+         double value = 0;
+         if (status == 0 && (status = VL_stream_get_double(s, 1, &value)) == 0)
+           EXPECT_EQ(value, 1.5);
+         // Read to its end, so that the session holds nothing.
+         while (status == 0 && VL_stream_fetch(s) == 0) {
+         }
+         return status;
+       },
+       written}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.table);
+    const char *table = c.table;
+    LockWaitGuard guard(std::chrono::seconds(20));
+    VL_table_delete(connection, table);
+    make(connection, table, first);
+    EXPECT_EQ(read_two_columns(connection, table, first),
+              (std::vector<std::string>{"1:row 1", "2:row 2"}));
+    ASSERT_EQ(VL_table_delete(other, table), 0) << other->error.err_msg1;
+    make(other, table, second);
+    int32_t row_id = 1;
+
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char area[] = "AREA";
+    EXPECT_EQ(c.request(stream, table, area, &row_id), 0)
+        << connection->error.err_msg1 << " | " << connection->error.err_msg2;
+    VL_stream_free(stream);
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char missing[] = "NOPE";
+    EXPECT_EQ(c.request(stream, table, missing, &row_id), -38);
+    VL_stream_free(stream);
+    EXPECT_EQ(read_two_columns(other, table, second), c.rows);
+    EXPECT_EQ(VL_table_delete(other, table), 0) << other->error.err_msg1;
+  }
+  EXPECT_EQ(connection->link_lost, 0);
+  EXPECT_EQ(other->link_lost, 0);
+}
+
 } // namespace
 } // namespace layer_requests_end_to_end_test

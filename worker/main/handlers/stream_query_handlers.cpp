@@ -7,6 +7,7 @@
 
 #include "main/handlers/handler_table.h"
 #include "main/handlers/list_reply.h"
+#include "main/handlers/registration_retry.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
 #include "main/handlers/statistics_reply.h"
@@ -155,8 +156,9 @@ int fetch_row_request(Server_Connection *conn)
   Server_Stream *stream = request.stream(stream_id);
   if (!request.ok())
     return request.answer_refusal();
-  const VL_ERROR_CODE status =
-      ops().init_fetch_row(conn->channel, stream, table, row_id, names.count(), names.data());
+  const VL_ERROR_CODE status = sv::setup_with_fresh_registrations(conn, stream, [&] {
+    return ops().init_fetch_row(conn->channel, stream, table, row_id, names.count(), names.data());
+  });
   sv::Reply reply(conn);
   reply.status(status);
   if (status != 0)

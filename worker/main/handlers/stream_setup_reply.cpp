@@ -93,6 +93,12 @@ void ColumnNames::keep_first(int16_t count)
   }
 }
 
+void ColumnNames::empty_last()
+{
+  if (!names_.empty() && names_.back() != nullptr)
+    names_.back()[0] = '\0';
+}
+
 OwnedQueryInfo::OwnedQueryInfo()
 {
   info_ = static_cast<VL_QUERYINFO *>(std::calloc(1, sizeof(VL_QUERYINFO)));

@@ -38,6 +38,8 @@ public:
   bool append_copy(const char *name, size_t size);
   // Drops the names past the first `count`.
   void keep_first(int16_t count);
+  // Empties the last name (the slot a set-up fills with the row-id column).
+  void empty_last();
   int16_t count() const
   {
     return static_cast<int16_t>(names_.size());

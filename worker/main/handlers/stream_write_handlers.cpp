@@ -2,12 +2,14 @@
 // the row-id look-up by UUID. Each reads its whole request, answers the
 // read-only status before an unknown stream (-107), and after a set-up
 // sends the target columns.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
 #include <vector>
 
 #include "main/handlers/handler_table.h"
+#include "main/handlers/registration_retry.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
 #include "main/handlers/request_ids.h"
@@ -15,7 +17,6 @@
 #include "main/handlers/stream_setup_reply.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbms.h"
-#include "vlm_smserver_refresh.h"
 
 namespace
 {
@@ -28,7 +29,6 @@ SV_STREAM_SETUP_OPERATIONS &ops()
 // Bit 2 of a registration's flags: the row-id column is one the client
 // must be sent.
 constexpr int32_t kRowIdColumnToSend = 0x2;
-constexpr VL_ERROR_CODE kNoSuchColumn = -38;
 
 bool same_column(const char *a, const char *b)
 {
@@ -71,24 +71,17 @@ int insert_table_request(Server_Connection *conn)
   stream_clear_error(stream);
   const char *target = table.get() != nullptr ? table.get() : "";
   const int16_t named = names.count();
-  VL_ERROR_CODE status = look_up_registration(conn, stream, target, names);
   sv::SetupReply form{true, true, 0};
-  if (status == 0) {
-    status = ops().init_insert_table(stream, target, names.count(), names.data());
-    // A column the cached registration does not know may be one of a table
-    // another connection dropped and made again within the check interval:
-    // once the registrations are read anew, the set-up runs again.
-    if (status == kNoSuchColumn && conn->sm_server != nullptr &&
-        SM_registration_refresh_now(conn->sm_server) != 0) {
-      names.keep_first(named);
-      stream_clear_error(stream);
-      status = look_up_registration(conn, stream, target, names);
-      if (status == 0)
-        status = ops().init_insert_table(stream, target, names.count(), names.data());
-    }
-    status = sv::look_up_raster_column(conn, stream, target, stream->row.num_columns, status,
-                                       &form.rastercolumn_id);
-  }
+  VL_ERROR_CODE status = sv::setup_with_fresh_registrations(
+      conn, stream,
+      [&] {
+        const VL_ERROR_CODE found = look_up_registration(conn, stream, target, names);
+        return found != 0 ? found
+                          : ops().init_insert_table(stream, target, names.count(), names.data());
+      },
+      [&] { names.keep_first(named); });
+  status = sv::look_up_raster_column(conn, stream, target, stream->row.num_columns, status,
+                                     &form.rastercolumn_id);
   sv::Reply reply(conn);
   reply.status(status);
   if (status == 0) {
@@ -115,8 +108,9 @@ int update_table_request(Server_Connection *conn)
   stream_clear_error(stream);
   const char *target = table.get() != nullptr ? table.get() : "";
   sv::SetupReply form{true, true, 0};
-  VL_ERROR_CODE status =
-      ops().init_update_table(stream, target, names.count(), names.data(), where.get());
+  VL_ERROR_CODE status = sv::setup_with_fresh_registrations(conn, stream, [&] {
+    return ops().init_update_table(stream, target, names.count(), names.data(), where.get());
+  });
   status = sv::look_up_raster_column(conn, stream, target, stream->row.num_columns, status,
                                      &form.rastercolumn_id);
   const int result = sv::answer_setup(conn, stream, status, form);
@@ -139,7 +133,9 @@ int set_row_request(Server_Connection *conn)
     return request.answer_refusal();
   stream_clear_error(stream);
   sv::SetupReply form{true, true, 0};
-  VL_ERROR_CODE status = ops().init_set_row(stream, table, row_id, names.count(), names.data());
+  VL_ERROR_CODE status = sv::setup_with_fresh_registrations(conn, stream, [&] {
+    return ops().init_set_row(stream, table, row_id, names.count(), names.data());
+  });
   status = sv::look_up_raster_column(conn, stream, table, stream->row.num_columns, status,
                                      &form.rastercolumn_id);
   return sv::answer_setup(conn, stream, status, form);
@@ -162,7 +158,10 @@ int update_row_request(Server_Connection *conn)
   if (!names.append_copy("", sv::kEmptyNameSlot))
     return sv::answer(conn, sv::kNoMemory);
   sv::SetupReply form{true, true, 0};
-  VL_ERROR_CODE status = ops().init_update_row(stream, table, names.count(), names.data());
+  VL_ERROR_CODE status = sv::setup_with_fresh_registrations(
+      conn, stream,
+      [&] { return ops().init_update_row(stream, table, names.count(), names.data()); },
+      [&] { names.empty_last(); });
   status = sv::look_up_raster_column(conn, stream, table, requested, status, &form.rastercolumn_id);
   return sv::answer_setup(conn, stream, status, form);
 }
@@ -188,8 +187,13 @@ int update_ordered_request(Server_Connection *conn)
   stream_clear_error(stream);
   if (!names.append_copy("", sv::kEmptyNameSlot))
     return sv::answer(conn, sv::kNoMemory);
-  const VL_ERROR_CODE status =
-      ops().init_update_ordered(stream, table, ids.data(), id_count, names.count(), names.data());
+  const VL_ERROR_CODE status = sv::setup_with_fresh_registrations(
+      conn, stream,
+      [&] {
+        return ops().init_update_ordered(stream, table, ids.data(), id_count, names.count(),
+                                         names.data());
+      },
+      [&] { names.empty_last(); });
   return sv::answer_setup(conn, stream, status, sv::SetupReply{false, true, 0});
 }
 
@@ -223,8 +227,16 @@ int query_rowid_by_uuid_request(Server_Connection *conn)
   stream_clear_error(stream);
   std::vector<uint32_t> not_found((static_cast<size_t>(count) + 31) / 32);
   VL_LOGINFO loginfo{};
-  const VL_ERROR_CODE status = ops().query_rowid_by_uuid(stream, table, column, uuids.data(), count,
-                                                         not_found.data(), &loginfo);
+  const VL_ERROR_CODE status = sv::setup_with_fresh_registrations(
+      conn, stream,
+      [&] {
+        return ops().query_rowid_by_uuid(stream, table, column, uuids.data(), count,
+                                         not_found.data(), &loginfo);
+      },
+      [&] {
+        std::fill(not_found.begin(), not_found.end(), 0U);
+        loginfo = VL_LOGINFO{};
+      });
   sv::Reply reply(conn);
   reply.status(status);
   if (status == 0) {
