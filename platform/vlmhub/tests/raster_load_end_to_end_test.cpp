@@ -294,13 +294,20 @@ TEST_F(RasterLoadEndToEnd, ATableMadeAgainTakesARasterInItsNewColumn)
     VL_rasterattr_free(attribute);
     EXPECT_EQ(count_in("e2e_raster_again", raster + " > 0"), "1");
   };
+  // The delete leaves no raster column definition behind.
+  const auto definitions = [] {
+    return worker_test::worker_database->superuser(
+        "SELECT count(*) FROM vlm.raster_columns WHERE table_name = 'E2E_RASTER_AGAIN'");
+  };
   for (const char *again : {"IMG", "PICTURE"}) {
     SCOPED_TRACE(again);
     VL_table_delete(connection, kTable);
     load("ID", "IMG");
     ASSERT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
+    EXPECT_EQ(definitions(), "0");
     load("KEY_NO", again);
     ASSERT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
+    EXPECT_EQ(definitions(), "0");
   }
   EXPECT_EQ(connection->link_lost, 0);
 }

@@ -1,5 +1,5 @@
 // Raster column operations that other raster operations and the worker's
-// view creation call.
+// view creation and table removal call.
 #pragma once
 
 #include <stdint.h>
@@ -17,3 +17,8 @@ VL_ERROR_CODE rastercolumn_view_create(Server_Connection *conn, const char *view
 // the look-up's failure (recorded).
 VL_ERROR_CODE rastercolumn_collect_view_ids(Server_Connection *conn, int32_t base_rastercolumn_id,
                                             int32_t *count, int32_t **ids);
+// rastercolumn_remove of table's raster column with the business table's
+// registration the caller read before: a table already dropped is not
+// looked up again.
+VL_ERROR_CODE rastercolumn_remove_registered(Server_Connection *conn, const char *table,
+                                             const VL_REGINFO *registration, int32_t remove_column);

@@ -4,6 +4,7 @@
 #include "schema/definitions/hub_definitions.h"
 #include "schema/rasters.h"
 #include "schema/rasters/raster_steps.h"
+#include "schema/rasters/rastercolumn_internal.h"
 #include "schema/rasters/rastercolumn_registering.h"
 #include "schema/registry.h"
 #include "vlm_dbnames.h"
@@ -149,23 +150,40 @@ VL_ERROR_CODE remove(Server_Connection *conn, const VL_RASCOLINFO &column,
   return conn->in_user_transaction ? 0 : DB_trans_updt_commit(conn->dbms);
 }
 
+// The raster column of table (its only one when column_name is null).
+VL_ERROR_CODE find_column(Server_Connection *conn, const char *table, const char *column_name,
+                          VL_RASCOLINFO *column)
+{
+  const VL_ERROR_CODE status = DB_rastercolumn_get_info_by_name(
+      conn->dbms, nullptr, table, column_name, conn->user_name, column);
+  if (status == 0)
+    return 0;
+  if (status == -25)
+    VLS_print_vlmerr(&conn->error_log, 0,
+                     "Check that table permissions (SELECT/UPDATE/INSERT/DELETE) have been "
+                     "granted to %s.\n",
+                     conn->user_name);
+  return failed(conn, status);
+}
+
+VL_ERROR_CODE checked_remove(Server_Connection *conn, const VL_RASCOLINFO &column,
+                             const VL_REGINFO &registration, int32_t remove_column)
+{
+  if (VL_ERROR_CODE status = check_owner(conn, column); status != 0)
+    return status;
+  if (operation_restricted(conn, &registration, kSchemaRestriction) != 0)
+    return -289;
+  return remove_column ? remove(conn, column, registration) : empty(conn, column, registration);
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE rastercolumn_remove(Server_Connection *conn, const char *table,
                                              const char *column_name, int32_t remove_column)
 {
   VL_RASCOLINFO column{};
-  if (VL_ERROR_CODE status = DB_rastercolumn_get_info_by_name(conn->dbms, nullptr, table,
-                                                              column_name, conn->user_name,
-                                                              &column);
-      status != 0) {
-    if (status == -25)
-      VLS_print_vlmerr(&conn->error_log, 0,
-                       "Check that table permissions (SELECT/UPDATE/INSERT/DELETE) have been "
-                       "granted to %s.\n",
-                       conn->user_name);
-    return failed(conn, status);
-  }
+  if (VL_ERROR_CODE status = find_column(conn, table, column_name, &column); status != 0)
+    return status;
   char name[DB_QUALIFIED_NAME_SIZE];
   business_table_name(column, name);
   VL_REGINFO registration{};
@@ -176,9 +194,14 @@ extern "C" VL_ERROR_CODE rastercolumn_remove(Server_Connection *conn, const char
     conn->error.vlm_error = status;
     return status;
   }
-  if (VL_ERROR_CODE status = check_owner(conn, column); status != 0)
+  return checked_remove(conn, column, registration, remove_column);
+}
+
+VL_ERROR_CODE rastercolumn_remove_registered(Server_Connection *conn, const char *table,
+                                             const VL_REGINFO *registration, int32_t remove_column)
+{
+  VL_RASCOLINFO column{};
+  if (VL_ERROR_CODE status = find_column(conn, table, nullptr, &column); status != 0)
     return status;
-  if (operation_restricted(conn, &registration, kSchemaRestriction) != 0)
-    return -289;
-  return remove_column ? remove(conn, column, registration) : empty(conn, column, registration);
+  return checked_remove(conn, column, *registration, remove_column);
 }

@@ -3,6 +3,7 @@
 // cache keeps other connections out while it changes.
 #include "schema/connection_services.h"
 #include "schema/rasters.h"
+#include "schema/rasters/rastercolumn_internal.h"
 #include "schema/registering.h"
 #include "schema/tables.h"
 #include "schema/tables/table_layer.h"
@@ -45,7 +46,8 @@ VL_ERROR_CODE truncate_table(Server_Connection *conn, const char *table,
   if (VL_ERROR_CODE status = DB_table_truncate(conn->dbms, table); status != 0)
     return failed(conn, status);
   if (registered && (registration.flags & kFlagRaster)) {
-    if (VL_ERROR_CODE status = rastercolumn_remove(conn, table, nullptr, 0); status != 0)
+    if (VL_ERROR_CODE status = rastercolumn_remove_registered(conn, table, &registration, 0);
+        status != 0)
       return failed(conn, status);
   }
   if (VL_ERROR_CODE status = register_table_truncation(conn->registry, table); status != 0)
@@ -78,9 +80,13 @@ VL_ERROR_CODE drop_table(Server_Connection *conn, const char *table,
   VL_ERROR_CODE status = drop_table_or_view(conn, table);
   if (status != 0 && status != kTableMissing)
     return failed(conn, status);
-  // A table already gone may still leave raster columns behind.
+  // A table already gone may still leave raster columns behind. A registered
+  // table keeps the registration read before the drop: read again, it would
+  // check the privileges of a table no longer there.
   if ((registered && (registration.flags & kFlagRaster)) || status == kTableMissing) {
-    const VL_ERROR_CODE removed = rastercolumn_remove(conn, table, nullptr, 1);
+    const VL_ERROR_CODE removed =
+        registered ? rastercolumn_remove_registered(conn, table, &registration, 1)
+                   : rastercolumn_remove(conn, table, nullptr, 1);
     if (status == 0 && removed != 0 && removed != kTableMissing)
       status = failed(conn, removed);
   }

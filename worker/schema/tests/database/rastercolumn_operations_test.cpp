@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "schema/rasters.h"
 #include "schema/tables.h"
 #include "schema/rasters/rastercolumn_internal.h"
@@ -188,6 +189,34 @@ TEST_F(RasterColumnOperations, ARenamedTableCarriesItsRasterColumnOrKeepsEveryOl
   EXPECT_EQ(count("pg_tables WHERE tablename = 'sheets'"), "1");
   EXPECT_EQ(count("vlm.table_registry WHERE table_name = 'SHEETS'"), "1");
   EXPECT_EQ(count(trigger + "'sheets'"), "1");
+}
+
+// The registrations change (another connection) at every read of their
+// time of last change, so each look-up checks the registration again: a
+// dropped table still loses its raster column without a failure, an
+// emptied one keeps it.
+TEST_F(RasterColumnOperations, ATableDeletedWhileTheRegistrationsChangeLosesItsRasterColumn)
+{
+  struct Case {
+    int32_t drop;
+    const char *definitions, *tables, *registrations;
+  };
+  for (const Case &c : {Case{1, "0", "0", "0"}, Case{0, "1", "4", "1"}}) {
+    SCOPED_TRACE(c.drop);
+    clear_raster_catalogue();
+    w.run("DROP TABLE IF EXISTS photos");
+    ASSERT_EQ(w.run("CREATE TABLE photos (id INTEGER, image INTEGER, scan INTEGER)"), 0);
+    VL_RASCOLINFO column = RasterWorker::column("photos", "image");
+    ASSERT_EQ(rastercolumn_create(&w.conn, &column), 0) << w.conn.error.err_msg1;
+    w.conn.sm_server->refresh_interval = 0;
+    ASSERT_EQ(superuser(stamp_ahead_sql("TABLE_REGISTRY")), "TABLE_REGISTRY");
+    EXPECT_EQ(table_delete(&w.conn, "photos", c.drop), 0) << w.conn.error.err_msg1;
+    EXPECT_EQ(count("vlm.raster_columns"), c.definitions);
+    EXPECT_EQ(raster_tables(column.rastercolumn_id), c.tables);
+    EXPECT_EQ(count("vlm.table_registry WHERE table_name = 'PHOTOS'"), c.registrations);
+    w.conn.sm_server->refresh_interval = -1;
+    ASSERT_EQ(superuser(stamp_past_sql("TABLE_REGISTRY")), "TABLE_REGISTRY");
+  }
 }
 
 } // namespace rastercolumn_operations_test
