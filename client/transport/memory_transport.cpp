@@ -5,9 +5,10 @@
 // of both states, so one end can be destroyed while the other still reads
 // or waits on it, and every wait is a one-second timed wait that looks
 // whether the other end is gone. Read pieces are wiped. A reader with
-// nothing to read first polls for a short while: a request's answer that
-// comes within it is taken without the reader going to sleep and being
-// woken again, which costs more than the answer itself on a busy peer.
+// nothing to read first polls for a short while, yielding the processor
+// between looks: an answer that comes within it is taken without the
+// reader going to sleep and being woken again, which costs more than many
+// a quick answer itself.
 #include "vlm_cmem.h"
 #include "vlm_mutex.h"
 
@@ -20,11 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace
 {
@@ -37,13 +35,6 @@ constexpr size_t kPieceLimit = 256 * 1024;
 constexpr size_t kUnreadLimit = 4 * 1024 * 1024;
 // How long a reader polls for a piece before it waits to be woken.
 constexpr std::chrono::microseconds kPollSpan{200};
-
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#endif
-}
 
 void wipe(std::vector<char> &bytes)
 {
@@ -81,21 +72,18 @@ struct CmemEnd {
   {
     return closed || (server != nullptr && VLS_ThreadLock_Test(server) == -1);
   }
-  // Polls `waiting` for up to kPollSpan: true once a piece is there. The
-  // mutex, taken afterwards, orders the piece's bytes.
+  // Polls `waiting` for up to kPollSpan, giving the processor to any
+  // thread that waits for it: true once a piece is there. The mutex, taken
+  // afterwards, orders the piece's bytes.
   bool poll_for_piece() const
   {
-    if (waiting.load(std::memory_order_relaxed) > 0)
-      return true;
     const auto until = std::chrono::steady_clock::now() + kPollSpan;
     for (;;) {
-      for (int i = 0; i < 64; ++i) {
-        if (waiting.load(std::memory_order_relaxed) > 0)
-          return true;
-        relax();
-      }
+      if (waiting.load(std::memory_order_relaxed) > 0)
+        return true;
       if (std::chrono::steady_clock::now() >= until)
         return false;
+      std::this_thread::yield();
     }
   }
   bool gone()
