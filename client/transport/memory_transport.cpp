@@ -4,7 +4,11 @@
 // over that its peer has not read. The two ends of a pair share ownership
 // of both states, so one end can be destroyed while the other still reads
 // or waits on it, and every wait is a one-second timed wait that looks
-// whether the other end is gone. Read pieces are wiped.
+// whether the other end is gone. Read pieces are wiped. A reader with
+// nothing to read first polls for a short while, yielding the processor
+// between looks: an answer that comes within it is taken without the
+// reader going to sleep and being woken again, which costs more than many
+// a quick answer itself.
 #include "vlm_cmem.h"
 #include "vlm_mutex.h"
 
@@ -17,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace
@@ -28,6 +33,8 @@ constexpr std::chrono::seconds kWaitStep{1};
 constexpr size_t kPieceLimit = 256 * 1024;
 // A writer waits while its reader has this much left unread.
 constexpr size_t kUnreadLimit = 4 * 1024 * 1024;
+// How long a reader polls for a piece before it waits to be woken.
+constexpr std::chrono::microseconds kPollSpan{200};
 
 void wipe(std::vector<char> &bytes)
 {
@@ -64,6 +71,20 @@ struct CmemEnd {
   bool gone_locked() const
   {
     return closed || (server != nullptr && VLS_ThreadLock_Test(server) == -1);
+  }
+  // Polls `waiting` for up to kPollSpan, giving the processor to any
+  // thread that waits for it: true once a piece is there. The mutex, taken
+  // afterwards, orders the piece's bytes.
+  bool poll_for_piece() const
+  {
+    const auto until = std::chrono::steady_clock::now() + kPollSpan;
+    for (;;) {
+      if (waiting.load(std::memory_order_relaxed) > 0)
+        return true;
+      if (std::chrono::steady_clock::now() >= until)
+        return false;
+      std::this_thread::yield();
+    }
   }
   bool gone()
   {
@@ -237,6 +258,7 @@ extern "C" int CMEM_readn(CMEM_IO *io, void *destination, int count)
     return 0;
   if (CMEM_flush(io) != 0) // the request goes out before its reply is awaited
     return 0;
+  peer->poll_for_piece();
   std::unique_lock lock(peer->mutex);
   while (peer->pieces.empty()) {
     if (peer->gone_locked())
