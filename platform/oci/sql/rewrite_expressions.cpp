@@ -299,6 +299,13 @@ private:
       if (std::size_t end = function(i, to, out); end != 0)
         return end;
     }
+    if (t.is("SYSTIMESTAMP") && !after_dot(i)) {
+      // The time of reading, not of the block's start: blocks time their work.
+      out.push_back(word("clock_timestamp", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     out.push_back(t);
     return i + 1;
   }

@@ -569,6 +569,7 @@ TranslationResult translate(std::string_view oracle_sql)
     case StatementType::Update:
     case StatementType::Delete:
       out.lock_wait_ms = for_update_wait(tokens);
+      call_package_functions(tokens);
       if (kind.type == StatementType::Select)
         call_parameterless_routines(tokens);
       code = strip_returning_into(tokens, out.returning);
