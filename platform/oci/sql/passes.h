@@ -104,6 +104,10 @@ void call_parameterless_routines(Tokens &tokens);
 void call_package_functions(Tokens &tokens,
                             const std::function<bool(const Token &)> &names_other = {});
 
+// MIN(x) / MAX(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...) as an ordered
+// aggregate; 933 for other aggregates and for the form with OVER.
+int rewrite_keep_aggregates(Tokens &tokens);
+
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.
 void qualify_dictionary_views(Tokens &tokens);

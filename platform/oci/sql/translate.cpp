@@ -487,6 +487,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   if (type == StatementType::Insert)
     alias_insert_target(tokens);
   int code = rewrite_outer_joins(tokens);
+  if (code == 0)
+    code = rewrite_keep_aggregates(tokens);
   if (code != 0)
     return code;
   rewrite_spatial(tokens);

@@ -203,13 +203,47 @@ CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
            'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy')
 $$;
 
+-- A number in the hexadecimal format (X digits, led by 0 for leading zeros
+-- or FM for no padding; x for lower case): the rounded value, one leading
+-- blank unless 0 or FM; all '#' when negative or too wide.
+CREATE OR REPLACE FUNCTION oracompat.hex_to_char(n numeric, fmt text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  fill boolean := upper(fmt) LIKE 'FM%';
+  digits int := length(fmt) - CASE WHEN upper(fmt) LIKE 'FM%' THEN 2 ELSE 0 END;
+  zeros boolean := strpos(fmt, '0') > 0;
+  v numeric := round(n);
+  hex text := '';
+BEGIN
+  IF v < 0 THEN
+    RETURN repeat('#', digits + 1);
+  END IF;
+  LOOP
+    hex := substr('0123456789ABCDEF', (v % 16)::int + 1, 1) || hex;
+    v := div(v, 16);
+    EXIT WHEN v = 0;
+  END LOOP;
+  IF length(hex) > digits THEN
+    RETURN repeat('#', digits + 1);
+  END IF;
+  IF strpos(fmt, 'x') > 0 THEN
+    hex := lower(hex);
+  END IF;
+  IF zeros THEN
+    RETURN lpad(hex, digits, '0');
+  END IF;
+  RETURN CASE WHEN fill THEN hex ELSE lpad(hex, digits + 1) END;
+END $$;
+
 -- A number in a format: one that does not fit is all '#', the sign's
 -- place included; '$' and the local currency 'L' (NLS_CURRENCY '$') stand
 -- just before the digits.
 CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
+  SELECT CASE WHEN fmt ~* '^(fm)?0*x+$' THEN oracompat.hex_to_char(n, fmt)
+              WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
               WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
               ELSE written END
     FROM (SELECT to_char(n, regexp_replace(fmt, '[$Ll]', '', 'g')) AS written,
