@@ -1135,8 +1135,9 @@ private:
     if (close >= in.size())
       return false;
     const std::size_t arguments = sql::split_commas(in, i + 2, close).size();
-    for (const char *name : {"TO_CHAR", "TO_DATE", "SUBSTR", "INSTR", "TRUNC", "ROUND",
-                             "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN"}) {
+    for (const char *name : {"TO_CHAR", "TO_DATE", "TO_TIMESTAMP", "SUBSTR", "INSTR", "TRUNC", "ROUND",
+                             "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN",
+                             "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
       if (t.is(name) && !(t.is("TO_CHAR") && arguments > 2)) {
         out.push_back(sql::word("oracompat." + sql::lower(name), t.space));
         return true;
