@@ -1,5 +1,7 @@
-// A query of DUAL alone has no columns but DUAL's: a name in it that is no
-// keyword is a function or package constant named without "()".
+// Routines named without "()". A query of DUAL alone has no columns but
+// DUAL's: a name in it that is no keyword is a function or package
+// constant. In any statement, "pkg.f" whose pkg names no table, alias or
+// column of it is a package function.
 #include <algorithm>
 #include <string>
 
@@ -150,10 +152,6 @@ void call_parameterless_routines(Tokens &tokens)
   }
 }
 
-} // namespace vlmoci::sql
-
-namespace vlmoci::sql
-{
 namespace
 {
 

@@ -139,6 +139,28 @@ TEST(Translate, PackageConstantsBecomeCalls)
     expect_translation(c);
 }
 
+// "a.b" is a column when a names a table, alias or column of the statement
+// or stands where a table or type does; else a package function.
+TEST(Translate, QualifiedNamesAreColumnsOrPackageFunctions)
+{
+  const Case cases[] = {
+      {"INSERT INTO t VALUES (DBMS_UTILITY.GET_TIME, p.f)",
+       "INSERT INTO t VALUES (DBMS_UTILITY.GET_TIME(), p.f())"},
+      {"UPDATE t a SET n = a.m + pkg.f WHERE t.k = 1",
+       "UPDATE t a SET n = a.m + pkg.f() WHERE t.k = 1"},
+      {"INSERT INTO t SELECT x.c, pkg.f FROM s.u x, v WHERE u.d = v.e AND x.d = s.seq.NEXTVAL",
+       "INSERT INTO t SELECT x.c, pkg.f() FROM s.u x, v WHERE u.d = v.e AND x.d = "
+       "nextval('s.seq')"},
+      {"SELECT g.c, CAST(NULL AS MDSYS.SDO_GEOMETRY), k.f FROM MDSYS.CS_SRS g JOIN s.r ON r.id = g.c",
+       "SELECT g.c, CAST(NULL AS MDSYS.SDO_GEOMETRY), k.f() FROM MDSYS.CS_SRS g JOIN s.r ON r.id = "
+       "g.c"},
+      {"DELETE FROM s.t WHERE t.c IN (SELECT q.c FROM q) AND c = pkg.f",
+       "DELETE FROM s.t WHERE t.c IN (SELECT q.c FROM q) AND c = pkg.f()"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+}
+
 TEST(Translate, SpatialFiltersAttributesAndPackages)
 {
   const Case cases[] = {
