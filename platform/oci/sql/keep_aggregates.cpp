@@ -55,8 +55,10 @@ int rewrite_keep_aggregates(Tokens &tokens)
       if (depth == 0)
         break;
     }
+    if (open >= tokens.size())
+      return 933;
     std::size_t function = prev_code(tokens, open);
-    if (open >= tokens.size() || function >= tokens.size())
+    if (function >= tokens.size())
       return 933;
     const bool greatest = tokens[function].is("MAX");
     if (!greatest && !tokens[function].is("MIN"))
