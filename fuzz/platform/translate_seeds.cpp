@@ -145,6 +145,12 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " INSERT INTO l VALUES (:OLD.id, :OLD.sal || '>' || :NEW.sal); ELSIF DELETING THEN"
       " raise_application_error(-20002, 'no'); END IF; END;",
       "BEGIN k.bump; p(c => :c, a => 2, b => :b); :o := f(b => 3, a => 5); END;",
+      "DECLARE t0 TIMESTAMP(3) WITH LOCAL TIME ZONE := SYSTIMESTAMP; i INTERVAL DAY(2) TO"
+      " SECOND(3); BEGIN i := SYSTIMESTAMP - t0; INSERT INTO t VALUES (pkg.f, r.x); END;",
+      "INSERT INTO t SELECT DBMS_UTILITY.GET_TIME, x.c FROM s.u x WHERE x.d = pkg.f",
+      "UPDATE t a SET n = pkg.f + a.m WHERE a.k IN (SELECT MAX(v) KEEP (DENSE_RANK LAST"
+      " ORDER BY w DESC NULLS LAST, z) FROM u GROUP BY q)",
+      "SELECT TO_CHAR(255, 'FM0XXX'), TO_TIMESTAMP('2004-02-09 1.5', 'YYYY-MM-DD SS.FF') FROM DUAL",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

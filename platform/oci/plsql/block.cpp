@@ -634,6 +634,13 @@ private:
     }
     if (part.empty())
       return kPlsqlError;
+    for (const char *dml : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"}) {
+      if (part.front().is(dml)) {
+        sql::call_package_functions(part, [this](const Token &t) {
+          return package_variable(t) || names_block_item(sql::upper(t.text));
+        });
+      }
+    }
     if (part.front().is("SELECT")) {
       if (int code = bulk_collect_query(part); code != 0)
         return code;
@@ -1128,8 +1135,9 @@ private:
     if (close >= in.size())
       return false;
     const std::size_t arguments = sql::split_commas(in, i + 2, close).size();
-    for (const char *name : {"TO_CHAR", "TO_DATE", "SUBSTR", "INSTR", "TRUNC", "ROUND",
-                             "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN"}) {
+    for (const char *name : {"TO_CHAR", "TO_DATE", "TO_TIMESTAMP", "SUBSTR", "INSTR", "TRUNC", "ROUND",
+                             "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN",
+                             "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
       if (t.is(name) && !(t.is("TO_CHAR") && arguments > 2)) {
         out.push_back(sql::word("oracompat." + sql::lower(name), t.space));
         return true;
@@ -1466,6 +1474,41 @@ bool used_as_cursor(const Tokens &t, std::size_t from, std::size_t to, const std
   return false;
 }
 
+// TIMESTAMP [(p)] [WITH [LOCAL] TIME ZONE], INTERVAL DAY [(p)] TO SECOND
+// [(p)] and INTERVAL YEAR [(p)] TO MONTH as PostgreSQL writes them (an
+// interval's leading precision has no place there); empty when malformed.
+static std::string datetime_type(const Tokens &t, std::size_t from, std::size_t to)
+{
+  std::string type;
+  for (std::size_t i = from; i < to; ++i) {
+    if (t[i].is_symbol("(")) {
+      std::size_t close = sql::matching_paren(t, i);
+      if (close >= to || close != i + 2 || t[i + 1].kind != TokenKind::Number)
+        return {};
+      if (!t[i - 1].is("DAY") && !t[i - 1].is("YEAR"))
+        type += "(" + t[i + 1].text + ")";
+      i = close;
+    } else if (t[i].kind == TokenKind::Word && !t[i].is("LOCAL")) {
+      type += (type.empty() ? "" : " ") + sql::lower(t[i].text);
+    } else if (t[i].kind != TokenKind::Word) {
+      return {};
+    }
+  }
+  for (const char *form : {"timestamp", "timestamp with time zone", "interval day to second",
+                           "interval year to month"}) {
+    std::string bare;
+    for (std::size_t k = 0; k < type.size(); ++k) {
+      if (type[k] == '(')
+        k = type.find(')', k);
+      else
+        bare += type[k];
+    }
+    if (bare == form)
+      return type;
+  }
+  return {};
+}
+
 std::string postgres_type(const Tokens &t, std::size_t from, std::size_t to)
 {
   if (from >= to || !sql::is_name(t[from]))
@@ -1481,6 +1524,8 @@ std::string postgres_type(const Tokens &t, std::size_t from, std::size_t to)
     return t[from + 2].text + "." + t[from + 4].text;
   if (to - from == 3 && t[from + 1].is_symbol("."))
     return t[from].text + "." + t[from + 2].text;
+  if (t[from].is("TIMESTAMP") || t[from].is("INTERVAL"))
+    return datetime_type(t, from, to);
   std::string args;
   std::size_t after = from + 1;
   if (after < to && t[after].is_symbol("(")) {

@@ -1,6 +1,7 @@
 // Rewrite passes of the translation, applied in order by `translate`.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,17 @@ void call_package_constants(Tokens &tokens);
 // no keyword ("SELECT f FROM DUAL", "pkg.C_release") are routines called
 // without "()", and get them.
 void call_parameterless_routines(Tokens &tokens);
+
+// "pkg.f" without "()" in a query or DML statement, where pkg names no
+// table, alias or column of the statement and `names_other` (the block's
+// variables, records and cursors) says no: a package function called
+// without arguments, given "()".
+void call_package_functions(Tokens &tokens,
+                            const std::function<bool(const Token &)> &names_other = {});
+
+// MIN(x) / MAX(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...) as an ordered
+// aggregate; 933 for other aggregates and for the form with OVER.
+int rewrite_keep_aggregates(Tokens &tokens);
 
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.

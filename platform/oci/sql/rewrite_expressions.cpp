@@ -299,6 +299,13 @@ private:
       if (std::size_t end = function(i, to, out); end != 0)
         return end;
     }
+    if (t.is("SYSTIMESTAMP") && !after_dot(i)) {
+      // The time of reading, not of the block's start: blocks time their work.
+      out.push_back(word("clock_timestamp", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     out.push_back(t);
     return i + 1;
   }
@@ -652,8 +659,8 @@ private:
       out.push_back(word("COALESCE", t.space));
       return open; // the arguments are translated as they come
     }
-    if (t.is("TO_DATE")) {
-      out.push_back(word("oracompat.to_date", t.space));
+    if (t.is("TO_DATE") || t.is("TO_TIMESTAMP")) {
+      out.push_back(word(t.is("TO_DATE") ? "oracompat.to_date" : "oracompat.to_timestamp", t.space));
       return open;
     }
     if ((t.is("TO_CHAR") && args.size() <= 2) || (t.is("TO_NUMBER") && args.size() == 1)) {
@@ -662,7 +669,8 @@ private:
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
+                             "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;

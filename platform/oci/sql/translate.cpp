@@ -487,6 +487,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   if (type == StatementType::Insert)
     alias_insert_target(tokens);
   int code = rewrite_outer_joins(tokens);
+  if (code == 0)
+    code = rewrite_keep_aggregates(tokens);
   if (code != 0)
     return code;
   rewrite_spatial(tokens);
@@ -569,6 +571,7 @@ TranslationResult translate(std::string_view oracle_sql)
     case StatementType::Update:
     case StatementType::Delete:
       out.lock_wait_ms = for_update_wait(tokens);
+      call_package_functions(tokens);
       if (kind.type == StatementType::Select)
         call_parameterless_routines(tokens);
       code = strip_returning_into(tokens, out.returning);

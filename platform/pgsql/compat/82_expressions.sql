@@ -195,13 +195,48 @@ BEGIN
   RETURN written;
 END $$;
 
+-- FF without a digit count is the fraction of a second to the microsecond.
 CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT replace(replace(replace(replace(
+  SELECT regexp_replace(replace(replace(replace(replace(
            CASE WHEN strpos(upper(fmt), 'FM') > 0 THEN oracompat.fill_mode_format(fmt) ELSE fmt END,
-           'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy')
+           'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy'), 'FF(?![1-9])', 'US', 'gi')
 $$;
+
+
+-- A number in the hexadecimal format (X digits, led by 0 for leading zeros
+-- or FM for no padding; x for lower case): the rounded value, one leading
+-- blank unless 0 or FM; all '#' when negative or too wide.
+CREATE OR REPLACE FUNCTION oracompat.hex_to_char(n numeric, fmt text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  fill boolean := upper(fmt) LIKE 'FM%';
+  digits int := length(fmt) - CASE WHEN upper(fmt) LIKE 'FM%' THEN 2 ELSE 0 END;
+  zeros boolean := strpos(fmt, '0') > 0;
+  v numeric := round(n);
+  hex text := '';
+BEGIN
+  IF v < 0 THEN
+    RETURN repeat('#', digits + 1);
+  END IF;
+  LOOP
+    hex := substr('0123456789ABCDEF', (v % 16)::int + 1, 1) || hex;
+    v := div(v, 16);
+    EXIT WHEN v = 0;
+  END LOOP;
+  IF length(hex) > digits THEN
+    RETURN repeat('#', digits + 1);
+  END IF;
+  IF strpos(fmt, 'x') > 0 THEN
+    hex := lower(hex);
+  END IF;
+  IF zeros THEN
+    RETURN lpad(hex, digits, '0');
+  END IF;
+  RETURN CASE WHEN fill THEN hex ELSE lpad(hex, digits + 1) END;
+END $$;
 
 -- A number in a format: one that does not fit is all '#', the sign's
 -- place included; '$' and the local currency 'L' (NLS_CURRENCY '$') stand
@@ -209,7 +244,8 @@ $$;
 CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
+  SELECT CASE WHEN fmt ~* '^(fm)?0*x+$' THEN oracompat.hex_to_char(n, fmt)
+              WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
               WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
               ELSE written END
     FROM (SELECT to_char(n, regexp_replace(fmt, '[$Ll]', '', 'g')) AS written,
@@ -379,6 +415,39 @@ CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text, nls text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, fmt) $$;
+
+-- Intervals of a number of days, hours, minutes or seconds, or of years or
+-- months (whole months); another unit is ORA-01760.
+CREATE OR REPLACE FUNCTION oracompat.numtodsinterval(n numeric, unit text) RETURNS interval
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+BEGIN
+  CASE upper(trim(unit))
+    WHEN 'DAY' THEN RETURN n * interval '1 day';
+    WHEN 'HOUR' THEN RETURN n * interval '1 hour';
+    WHEN 'MINUTE' THEN RETURN n * interval '1 minute';
+    WHEN 'SECOND' THEN RETURN n * interval '1 second';
+    ELSE RAISE EXCEPTION 'ORA-01760: illegal argument for function';
+  END CASE;
+END $$;
+CREATE OR REPLACE FUNCTION oracompat.numtoyminterval(n numeric, unit text) RETURNS interval
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+BEGIN
+  CASE upper(trim(unit))
+    WHEN 'YEAR' THEN RETURN make_interval(months => trunc(n * 12)::int);
+    WHEN 'MONTH' THEN RETURN make_interval(months => trunc(n)::int);
+    ELSE RAISE EXCEPTION 'ORA-01760: illegal argument for function';
+  END CASE;
+END $$;
+
+-- A TIMESTAMP (without time zone, as Oracle's TO_TIMESTAMP gives) from
+-- text in a format; without one, in the session's date format.
+CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text, fmt text) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT to_timestamp(t, oracompat.date_format(fmt))::timestamp $$;
+CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t)::timestamp $$;
 
 -- The rows from the root of a CONNECT BY tree to a row, by address.
 CREATE OR REPLACE FUNCTION oracompat.row_path(ancestors tid[], row_address tid) RETURNS tid[]

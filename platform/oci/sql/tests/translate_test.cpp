@@ -139,6 +139,28 @@ TEST(Translate, PackageConstantsBecomeCalls)
     expect_translation(c);
 }
 
+// "a.b" is a column when a names a table, alias or column of the statement
+// or stands where a table or type does; else a package function.
+TEST(Translate, QualifiedNamesAreColumnsOrPackageFunctions)
+{
+  const Case cases[] = {
+      {"INSERT INTO t VALUES (DBMS_UTILITY.GET_TIME, p.f)",
+       "INSERT INTO t VALUES (DBMS_UTILITY.GET_TIME(), p.f())"},
+      {"UPDATE t a SET n = a.m + pkg.f WHERE t.k = 1",
+       "UPDATE t a SET n = a.m + pkg.f() WHERE t.k = 1"},
+      {"INSERT INTO t SELECT x.c, pkg.f FROM s.u x, v WHERE u.d = v.e AND x.d = s.seq.NEXTVAL",
+       "INSERT INTO t SELECT x.c, pkg.f() FROM s.u x, v WHERE u.d = v.e AND x.d = "
+       "nextval('s.seq')"},
+      {"SELECT g.c, CAST(NULL AS MDSYS.SDO_GEOMETRY), k.f FROM MDSYS.CS_SRS g JOIN s.r ON r.id = g.c",
+       "SELECT g.c, CAST(NULL AS MDSYS.SDO_GEOMETRY), k.f() FROM MDSYS.CS_SRS g JOIN s.r ON r.id = "
+       "g.c"},
+      {"DELETE FROM s.t WHERE t.c IN (SELECT q.c FROM q) AND c = pkg.f",
+       "DELETE FROM s.t WHERE t.c IN (SELECT q.c FROM q) AND c = pkg.f()"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+}
+
 TEST(Translate, SpatialFiltersAttributesAndPackages)
 {
   const Case cases[] = {
@@ -793,6 +815,10 @@ TEST(Translate, ErrorsAreOracles)
        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
       {"SELECT 1 FROM a, b WHERE k = j(+)", "ORA-00918: column ambiguously defined"},
       {"SELECT 1 FROM a, b WHERE a.k = 1 ORDER BY b.k(+)",
+       "ORA-00933: SQL command not properly ended"},
+      {"SELECT v) KEEP (DENSE_RANK FIRST ORDER BY w) FROM u",
+       "ORA-00933: SQL command not properly ended"},
+      {"SELECT SUM(v) KEEP (DENSE_RANK FIRST ORDER BY w) OVER () FROM u",
        "ORA-00933: SQL command not properly ended"},
       {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},

@@ -869,6 +869,15 @@ TEST_F(OracleSqlForms, AnalyticFunctions)
                 {},
                 {{"jones", ".5454545454545454545454545454545454545455", "2", "jones", "1"},
                  {"blake", ".4545454545454545454545454545454545454545", "2", "jones", "2"}}},
+               {"SELECT MAX(name) KEEP (DENSE_RANK FIRST ORDER BY mgr), MIN(name) KEEP "
+                "(DENSE_RANK LAST ORDER BY mgr), MAX(pay) KEEP (DENSE_RANK LAST ORDER BY mgr "
+                "NULLS FIRST) FROM f_emp",
+                {},
+                {{"jones", "king", ""}}},
+               {"SELECT mgr, MIN(id) KEEP (DENSE_RANK FIRST ORDER BY pay DESC, name) FROM f_emp "
+                "WHERE mgr IS NOT NULL GROUP BY mgr ORDER BY mgr",
+                {},
+                {{"1", "2"}, {"2", "3"}, {"4", "5"}}},
                {"INSERT INTO f_parent (id, name) WITH s AS (SELECT 7 id, 'seven' name FROM DUAL) "
                 "SELECT id, name FROM s",
                 {},
@@ -934,6 +943,10 @@ TEST_F(OracleSqlForms, FormatsAndConversions)
              "'HH24:MI') FROM DUAL",
              {},
              {{"9", "02", "2005-04", "23:30"}}},
+            {"SELECT TO_CHAR(255, 'XX'), TO_CHAR(255, 'xxxx'), TO_CHAR(10, '0XXX'), "
+             "TO_CHAR(255, 'FMXXXX'), TO_CHAR(4096, 'XX'), TO_CHAR(254.6, 'XX') FROM DUAL",
+             {},
+             {{" FF", "   ff", "000A", "FF", "###", " FF"}}},
             {"SELECT name FROM f_emp WHERE ROWID = (SELECT ROWID FROM f_emp WHERE id = 2)",
              {},
              {{"jones"}}},
