@@ -651,6 +651,7 @@ sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
   }
   s.result = std::move(described);
   s.fields = visible_fields(s.result.get());
+  learn_row_form(s, c); // the first rows of the next execute come in the form the columns allow
   return OCI_SUCCESS;
 }
 
