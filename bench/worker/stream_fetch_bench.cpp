@@ -11,7 +11,11 @@
 
    Each kind also prints a floor: the same SELECT fetched through libpq
    as the DBMS layer fetches it, a cursor read in arrays of 100 rows (a
-   round trip each), binary, against the same baseline.
+   round trip each), binary, against the same baseline; and the worker's
+   own statements of a pass as the server log shows them (the cursor and
+   its first rows in text form, then arrays of rows in binary between a
+   savepoint and its release, then the close with the commit), sent bare
+   through libpq: what the worker cannot go below.
 
    The window is a condition on the point columns: a stream's spatial
    filter runs with the spatial search, whose execution the DBMS layer has
@@ -225,10 +229,85 @@ Sums array_pass(PGconn *pg, int32_t rows, bool with_blob)
   return sums;
 }
 
+// Sends the pipeline's commands and reads their results; the rows of a
+// FETCH are summed. The number of rows the FETCH brought, or -1.
+int pipelined_fetch(PGconn *pg, const std::vector<std::string> &commands, int binary_command,
+                    bool with_blob, Sums &sums)
+{
+  for (size_t k = 0; k < commands.size(); ++k) {
+    if (!PQsendQueryParams(pg, commands[k].c_str(), 0, nullptr, nullptr, nullptr, nullptr,
+                           static_cast<int>(k) == binary_command ? 1 : 0))
+      fail(std::string("libpq: ") + PQerrorMessage(pg));
+  }
+  if (!PQpipelineSync(pg))
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  int fetched = -1;
+  for (size_t k = 0; k <= commands.size(); ++k) {
+    PGresult *result = PQgetResult(pg);
+    const ExecStatusType kind = PQresultStatus(result);
+    if (kind != PGRES_COMMAND_OK && kind != PGRES_TUPLES_OK && kind != PGRES_PIPELINE_SYNC)
+      fail(std::string("libpq: ") + PQerrorMessage(pg));
+    if (kind == PGRES_TUPLES_OK) {
+      fetched = PQntuples(result);
+      sums.rows += fetched;
+      for (int r = 0; with_blob && r < fetched; ++r)
+        sums.blob_bytes += PQgetisnull(result, r, 5) != 0 ? 0
+                           : PQfformat(result, 5) == 1 ? PQgetlength(result, r, 5)
+                                                       : (PQgetlength(result, r, 5) - 2) / 2;
+    }
+    PQclear(result);
+    if (kind != PGRES_PIPELINE_SYNC && PQgetResult(pg) != nullptr)
+      fail("libpq: a command gave more than one result");
+  }
+  return fetched;
+}
+
+// The worker's own statements of a pass, as the server log shows them,
+// sent bare through libpq: the cursor declared and its first 101 rows in
+// text form in one round trip, then arrays of 99 and 100 rows in binary,
+// each between a savepoint and its release in one round trip, then the
+// cursor closed with the commit. The registration reads before them are
+// left out: they are the worker's own cache misses, not the query's.
+Sums replay_pass(PGconn *pg, int32_t rows, bool with_blob)
+{
+  const std::string cursor = "vlm_cursor_bench";
+  const std::string declare =
+      "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR SELECT  x,  y,  id,  name,  value" +
+      (with_blob ? ",  bin" : "") + "  FROM  sf_points  WHERE (" + window(rows) + ")";
+  if (!PQenterPipelineMode(pg))
+    fail("libpq: no pipeline mode");
+  Sums sums;
+  int asked = 101;
+  int got = pipelined_fetch(
+      pg, {"BEGIN", declare, "FETCH FORWARD 101 FROM " + cursor}, -1, with_blob, sums);
+  for (int next = 99; got == asked; next = 100) {
+    asked = next;
+    got = pipelined_fetch(pg,
+                          {"SAVEPOINT vlm_statement",
+                           "FETCH FORWARD " + std::to_string(asked) + " FROM " + cursor,
+                           "RELEASE SAVEPOINT vlm_statement"},
+                          1, with_blob, sums);
+  }
+  if (!PQexitPipelineMode(pg))
+    fail("libpq: cannot leave pipeline mode");
+  PGresult *result = PQexec(pg, ("CLOSE " + cursor + "; COMMIT").c_str());
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  PQclear(result);
+  return sums;
+}
+
+// What the replay can check: the rows and the BLOB bytes.
+bool same_rows_and_bytes(const Sums &a, const Sums &b)
+{
+  return a.rows == b.rows && a.blob_bytes == b.blob_bytes;
+}
+
 struct Timing {
   double worker = 0;
   double libpq = 0;
   double floor = 0;
+  double replay = 0;
 };
 
 Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
@@ -236,7 +315,8 @@ Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
   // One of each first: caches, plans and buffers are warm after it.
   const Sums expected = libpq_pass(pg, rows, with_blob);
   const Sums got = worker_pass(stream, rows, with_blob);
-  if (expected.rows != rows || !(got == expected) || !(array_pass(pg, rows, with_blob) == expected))
+  if (expected.rows != rows || !(got == expected) || !(array_pass(pg, rows, with_blob) == expected) ||
+      !same_rows_and_bytes(replay_pass(pg, rows, with_blob), expected))
     fail("the worker and libpq read different rows");
   Timing timing;
   for (int round = 0; round < kRounds; ++round) {
@@ -249,6 +329,9 @@ Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
     start = Clock::now();
     array_pass(pg, rows, with_blob);
     timing.floor += seconds_since(start);
+    start = Clock::now();
+    replay_pass(pg, rows, with_blob);
+    timing.replay += seconds_since(start);
   }
   return timing;
 }
@@ -261,6 +344,9 @@ void report(const char *what, const Timing &timing)
   std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n",
               "floor, arrays of 100 through libpq:", 1000 * timing.floor / kRounds,
               "floor / libpq:", timing.floor / timing.libpq);
+  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n",
+              "the worker's statements, bare:", 1000 * timing.replay / kRounds,
+              "their floor / libpq:", timing.replay / timing.libpq);
 }
 
 // Row buffers of kMaxBuffer bytes, each cut at kMinBuffer at the earliest,

@@ -240,14 +240,8 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
   const int32_t status = db_sda_LOB_read(sda, fetch->locators[column][fetch->current], buffer,
                                          static_cast<uint32_t>(piece_size),
                                          static_cast<uint32_t>(offset) + 1, &amount, type);
-  // The caller's buffer ends zeroed after what was read (all of it on a
-  // failure), written once.
-  const auto read = static_cast<size_t>(
-      status != 0 && status != 99
-          ? 0
-          : std::min<uint32_t>(units ? amount * 2 : amount, static_cast<uint32_t>(piece_size)));
-  std::memset(static_cast<char *>(buffer) + read, 0, static_cast<size_t>(piece_size) - read);
   if (status != 0 && status != 99) {
+    std::memset(buffer, 0, static_cast<size_t>(piece_size)); // nothing of a failed read stays
     const DB_ORA_ERROR error = db_sda_oci_error(sda);
     VLS_print_vlmerr(stream->instance->log, 0, "db_stream_get_LOB_segment::OCILobRead error (%d)\n",
                      error.code);

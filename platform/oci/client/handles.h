@@ -208,7 +208,9 @@ struct OCIStmt {
   std::string cursor_name;
   std::weak_ptr<vlmoci::Connection> cursor_on;  // where the cursor is declared and open
   bool cursor_done = false;  // the cursor has no rows beyond `result`
-  vlmoci::Result result;     // the current chunk of a query, or a describe-only description
+  // The current chunk of a query, or a describe-only description; LOB
+  // locators that point into the chunk share it.
+  std::shared_ptr<PGresult> result;
   int next_row = 0;          // next row of `result` to hand out
   std::vector<int> fields;   // the columns of `result` the caller sees, without hidden row ids
   ub4 row_count = 0;

@@ -18,7 +18,7 @@ OraError not_locked() {
 }
 
 // Byte offset of character `index` (from 0) of UTF-8 text, or its size.
-size_t utf8_offset(const std::string& text, size_t index) {
+size_t utf8_offset(std::string_view text, size_t index) {
   size_t i = 0;
   for (; i < text.size() && index > 0; --index) {
     ++i;
@@ -126,11 +126,12 @@ OraError bound_locator_value(const HostBuffer& buffer, ub4 row, bool& binary, st
   if (!l || !l->initialized) return ora_error(22275);
   if (l->on_row) return ora_error(3001);  // the value of another row is not copied
   binary = buffer.type == SQLT_BLOB;
-  value = l->value;
+  value = l->value();
   return {};
 }
 
-void point_locator(OCILobLocator& l, const PGresult* result, int row, int field) {
+void point_locator(OCILobLocator& l, const std::shared_ptr<PGresult>& shared, int row, int field) {
+  const PGresult* result = shared.get();
   const Oid table = PQftable(result, field);
   int row_id_field = -1;
   for (int j = 0; table != InvalidOid && j < PQnfields(result); ++j) {
@@ -147,23 +148,21 @@ void point_locator(OCILobLocator& l, const PGresult* result, int row, int field)
     return;
   }
   const char* text = PQgetvalue(result, row, field);
-  if (PQfformat(result, field) == 1) {  // the value's own bytes
-    l.value.assign(text, static_cast<size_t>(PQgetlength(result, row, field)));
-    return;
-  }
-  if (!l.binary) {
-    l.value = text;
+  if (PQfformat(result, field) == 1 || !l.binary) {  // the value's own bytes, or its text
+    l.source = shared;
+    l.source_value = std::string_view(text, static_cast<size_t>(PQgetlength(result, row, field)));
     return;
   }
   size_t size = 0;
   unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-  if (bytes) l.value.assign(reinterpret_cast<const char*>(bytes), size);
+  if (bytes) l.own_value.assign(reinterpret_cast<const char*>(bytes), size);
   PQfreemem(bytes);
 }
 
 OraError lob_length(Connection& c, OCILobLocator& l, ub4& length) {
   if (!l.on_row) {
-    length = static_cast<ub4>(l.binary ? l.value.size() : utf16_length(l.value));
+    const std::string_view value = l.value();
+    length = static_cast<ub4>(l.binary ? value.size() : utf16_length(value));
     return {};
   }
   if (OraError e = resolve(c, l); !e.ok()) return e;
@@ -183,11 +182,12 @@ OraError lob_length(Connection& c, OCILobLocator& l, ub4& length) {
 
 OraError lob_read(Connection& c, OCILobLocator& l, ub4 offset, ub4 amount, std::string& out) {
   if (!l.on_row) {
+    const std::string_view value = l.value();
     if (l.binary) {
-      out = offset - 1 < l.value.size() ? l.value.substr(offset - 1, amount) : std::string();
+      out = offset - 1 < value.size() ? std::string(value.substr(offset - 1, amount)) : std::string();
     } else {
-      const size_t begin = utf8_offset(l.value, offset - 1);
-      out = l.value.substr(begin, utf8_offset(l.value, offset - 1 + size_t{amount}) - begin);
+      const size_t begin = utf8_offset(value, offset - 1);
+      out = std::string(value.substr(begin, utf8_offset(value, offset - 1 + size_t{amount}) - begin));
     }
     return {};
   }

@@ -6,7 +6,9 @@
 
 #include <libpq-fe.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "client/connection.h"
 #include "client/handles.h"
@@ -23,8 +25,13 @@ struct OCILobLocator {
   std::string row_id;
   std::string qualified_table;  // quoted names, read once from the catalogue
   std::string quoted_column;
-  // ... or the value itself (bytes, or UTF-8 characters).
-  std::string value;
+  // ... or the value itself (bytes, or UTF-8 characters): a view into the
+  // query result that holds it, kept alive by the locator, or its own copy
+  // where the result holds another form (escaped bytea text).
+  std::shared_ptr<const PGresult> source;
+  std::string_view source_value;
+  std::string own_value;
+  std::string_view value() const { return source ? source_value : std::string_view(own_value); }
 
   // A read in pieces: the next offset and the offset after the last unit.
   bool reading = false;
@@ -41,8 +48,10 @@ namespace vlmoci {
 
 // Makes the locator name column `field` of row `row` of a query result:
 // its row when the result carries the row id of the column's table (a
-// query with FOR UPDATE), else the value itself.
-void point_locator(OCILobLocator& locator, const PGresult* result, int row, int field);
+// query with FOR UPDATE), else the value itself, read in place from the
+// result, which the locator keeps.
+void point_locator(OCILobLocator& locator, const std::shared_ptr<PGresult>& result, int row,
+                   int field);
 
 // A locator bound as a value: an empty one (OCI_ATTR_LOBEMPTY) inserts an
 // empty LOB, one that holds a value inserts that value.

@@ -99,9 +99,10 @@ sword read_piece(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l, ub4* amtp,
   const ub4 room = utf16 ? bufl / 2 : bufl;
   ub4 want = std::min(l->read_end - l->read_next, room);
   if (l->binary && !l->on_row) {  // the value's own bytes, copied once
-    const size_t from = std::min<size_t>(l->read_next - 1, l->value.size());
-    const size_t count = std::min<size_t>(want, l->value.size() - from);
-    std::copy_n(l->value.data() + from, count, static_cast<char*>(bufp));
+    const std::string_view value = l->value();
+    const size_t from = std::min<size_t>(l->read_next - 1, value.size());
+    const size_t count = std::min<size_t>(want, value.size() - from);
+    std::copy_n(value.data() + from, count, static_cast<char*>(bufp));
     l->read_next += static_cast<ub4>(count);
     *amtp = static_cast<ub4>(count);
     l->reading = count > 0 && l->read_next < l->read_end;

@@ -651,6 +651,7 @@ sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
   }
   s.result = std::move(described);
   s.fields = visible_fields(s.result.get());
+  learn_row_form(s, c); // the first rows of the next execute come in the form the columns allow
   return OCI_SUCCESS;
 }
 
@@ -983,10 +984,10 @@ namespace
 enum class RowOutcome { Stored, Truncated, NeedData, Failed };
 
 // A LOB define receives the value's locator in the caller's descriptor.
-bool store_locator(const HostBuffer &buffer, ub4 out, const PGresult *result, int row, int col,
-                   OraError &failure)
+bool store_locator(const HostBuffer &buffer, ub4 out, const std::shared_ptr<PGresult> &result, int row,
+                   int col, OraError &failure)
 {
-  if (PQgetisnull(result, row, col)) {
+  if (PQgetisnull(result.get(), row, col)) {
     if (!buffer.has_indicator()) {
       failure = ora_error(1405);
       return false;
@@ -1025,7 +1026,7 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
       return RowOutcome::Failed;
     }
     if (define->buffer.type == SQLT_BLOB || define->buffer.type == SQLT_CLOB) {
-      if (!store_locator(define->buffer, out, result, row, col, failure))
+      if (!store_locator(define->buffer, out, s.result, row, col, failure))
         return RowOutcome::Failed;
       continue;
     }

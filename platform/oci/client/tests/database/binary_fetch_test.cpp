@@ -91,13 +91,19 @@ class BinaryFetch : public DatabaseTest {
   };
 
   // The rows in id order, two a fetch after the three of the execute; with
-  // the bytes through a BLOB locator when `with_bytes`.
-  std::vector<Row> read_rows(bool with_bytes) {
+  // the bytes through a BLOB locator when `with_bytes`; described before
+  // the execute when `describe_first`.
+  std::vector<Row> read_rows(bool with_bytes, bool describe_first = false) {
     const std::string sql = std::string("SELECT id, amount, ratio, name, code") +
                             (with_bytes ? ", data" : "") + " FROM t_bytes ORDER BY id";
     EXPECT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
                              static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
               OCI_SUCCESS);
+    if (describe_first) {
+      EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 0, 0, nullptr, nullptr, OCI_DESCRIBE_ONLY),
+                OCI_SUCCESS)
+          << a.error_text();
+    }
     int32_t ids[3];
     double ratios[3];
     char amounts[3][24], names[3][24], codes[3][8];
@@ -160,6 +166,9 @@ TEST_F(BinaryFetch, RowsWithBytesReadTheSameAsRowsWithout) {
   const std::vector<Row> bytes = read_rows(true);
   // Executed again, its first rows too come in binary form.
   EXPECT_EQ(read_rows(true), bytes);
+  // Described before its first execute, so do they.
+  ASSERT_EQ(a.execute("SELECT 1 FROM dual"), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(read_rows(true, true), bytes);
   ASSERT_EQ(plain.size(), kBytes.size());
   ASSERT_EQ(bytes.size(), kBytes.size());
   EXPECT_EQ(plain[1].amount, "-.5");

@@ -409,5 +409,52 @@ TEST_F(Lobs, WriteThroughALocatorOfAnOpenQueryStaysUncommitted) {
   EXPECT_EQ(length(), 0u);
 }
 
+// Locators filled from a query read their values after the next fetch
+// and after the statement runs something else: each keeps what it read.
+TEST_F(Lobs, QueriedLocatorsOutliveTheirFetchAndStatement) {
+  ASSERT_EQ(a.execute("UPDATE lob_rows SET b = HEXTORAW('00FF01'), c = 'première'"), OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute("INSERT INTO lob_rows (id, b, c) VALUES (2, EMPTY_BLOB(), 'x')"), OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute("INSERT INTO lob_rows (id, b, c) VALUES (3, HEXTORAW('7F00'), 'troisième ligne')"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  const struct {
+    const char* column;
+    ub2 type;
+    std::vector<std::string> values;  // of rows 1, 2 and 3
+    std::vector<ub4> lengths;         // in bytes or characters
+  } cases[] = {{"b", SQLT_BLOB, {std::string("\0\xff\x01", 3), "", std::string("\x7f\0", 2)}, {3, 0, 2}},
+               {"c", SQLT_CLOB, {"première", "x", "troisième ligne"}, {8, 1, 15}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const std::string sql = std::string("SELECT ") + c.column + " FROM lob_rows ORDER BY id";
+    ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+                             static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+              OCI_SUCCESS);
+    OCILobLocator* kept[3] = {};
+    for (size_t row = 0; row < 3; ++row) {
+      OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&kept[row]), OCI_DTYPE_LOB, 0, nullptr);
+      OCIDefine* define = nullptr;
+      ASSERT_EQ(OCIDefineByPos(a.stmt, &define, a.err, 1, &kept[row], sizeof kept[row], c.type,
+                               &indicator, nullptr, nullptr, OCI_DEFAULT),
+                OCI_SUCCESS);
+      const sword status = row == 0
+                               ? OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT)
+                               : OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
+      ASSERT_EQ(status, OCI_SUCCESS) << a.error_text();
+    }
+    ASSERT_EQ(a.execute("SELECT 1 FROM dual"), OCI_SUCCESS) << a.error_text();
+    for (size_t row = 0; row < 3; ++row) {
+      std::swap(locator, kept[row]);
+      EXPECT_EQ(length(), c.lengths[row]);
+      EXPECT_EQ(read_all(4), c.values[row]);
+      std::swap(locator, kept[row]);
+      OCIDescriptorFree(kept[row], OCI_DTYPE_LOB);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vlmoci::test::lob_test
