@@ -334,6 +334,7 @@ TEST_F(StreamQuery, ADirectPrepareMapsParseErrors)
 
 TEST_F(StreamQuery, AnInt64OutsideItsRangeFailsTheFetch)
 {
+  db_execute_ddlsql(db.get(), "DROP TABLE t_big", 0, DB_EXEC_COMMIT);
   for (const char *sql : {"CREATE TABLE t_big (id INTEGER, v NUMBER(20))",
                           "INSERT INTO t_big VALUES (1, -9223372036854775808)",
                           "INSERT INTO t_big VALUES (2, 99999999999999999999)"}) {
@@ -357,6 +358,7 @@ TEST_F(StreamQuery, AnInt64OutsideItsRangeFailsTheFetch)
 
 TEST_F(StreamQuery, ALongRawOfOnePieceArrivesWithItsRow)
 {
+  db_execute_ddlsql(db.get(), "DROP TABLE t_long", 0, DB_EXEC_COMMIT);
   ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE t_long (id INTEGER, v LONG RAW)", 1,
                               DB_EXEC_COMMIT),
             0)
