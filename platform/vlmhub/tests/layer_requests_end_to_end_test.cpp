@@ -452,6 +452,20 @@ struct Generation
   std::vector<VL_COLUMN_DEF> columns;
 };
 
+// The columns of the table before and after another connection makes it
+// again.
+Generation first_generation()
+{
+  return {{column_definition("ID", VL_COLUMN_INT32),
+           column_definition("NAME", VL_COLUMN_STRING, 20),
+           column_definition("SHAPE", VL_COLUMN_INT32)}};
+}
+Generation second_generation()
+{
+  return {{column_definition("ID", VL_COLUMN_INT32), column_definition("AREA", VL_COLUMN_FLOAT64),
+           column_definition("CODE", VL_COLUMN_INT16), column_definition("SHAPE", VL_COLUMN_INT32)}};
+}
+
 // The SQL that makes `table` with the generation's columns.
 std::string create_statement(const char *table, const Generation &generation)
 {
@@ -574,13 +588,8 @@ std::vector<std::string> read_two_columns(VL_CONNECTION *connection, const char 
 // is used again.
 TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
 {
-  const Generation first{{column_definition("ID", VL_COLUMN_INT32),
-                          column_definition("NAME", VL_COLUMN_STRING, 20),
-                          column_definition("SHAPE", VL_COLUMN_INT32)}};
-  const Generation second{{column_definition("ID", VL_COLUMN_INT32),
-                           column_definition("AREA", VL_COLUMN_FLOAT64),
-                           column_definition("CODE", VL_COLUMN_INT16),
-                           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation first = first_generation();
+  const Generation second = second_generation();
   const Generation renamed{{column_definition("ID", VL_COLUMN_INT32),
                             column_definition("AREA", VL_COLUMN_FLOAT64),
                             column_definition("GEOM", VL_COLUMN_INT32)}};
@@ -759,13 +768,8 @@ protected:
 // drop goes through.
 TEST_F(TwoConnections, ATableDroppedByTheOtherConnectionTakesRowsInItsNewColumns)
 {
-  const Generation first{{column_definition("ID", VL_COLUMN_INT32),
-                          column_definition("NAME", VL_COLUMN_STRING, 20),
-                          column_definition("SHAPE", VL_COLUMN_INT32)}};
-  const Generation second{{column_definition("ID", VL_COLUMN_INT32),
-                           column_definition("AREA", VL_COLUMN_FLOAT64),
-                           column_definition("CODE", VL_COLUMN_INT16),
-                           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation first = first_generation();
+  const Generation second = second_generation();
   const std::vector<std::string> first_rows{"1:row 1", "2:row 2"};
   const std::vector<std::string> second_rows{"1:1.5", "2:3.0"};
   struct Case
