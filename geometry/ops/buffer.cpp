@@ -28,6 +28,8 @@ using Points = std::vector<GkSysPoint>;
 
 constexpr int64_t kCoordinateLimit = 2147483647;
 constexpr GkSysEnvelope kEmptyEnvelope = {INT64_MAX, INT64_MAX, 0, 0};
+/* The input's own filter tolerance, in system units. */
+constexpr double kFilterTolerance = 4.0;
 
 /* The 96-point circle template, built once: its entries never change. */
 struct BufferTemplate {
@@ -162,10 +164,11 @@ public:
     } else {
       OwnedShape copy(in_.kind, copyInput(ringLike, curves));
       if (copy.shape.numPoints > 0) {
-        const int32_t kept = GksFilterFeat(&copy.shape, 4.0);
+        const int32_t kept = GksFilterFeat(&copy.shape, kFilterTolerance);
         if (kept >= 0) {
           copy.points.resize(static_cast<size_t>(kept));
           copy.refresh();
+          filtered_ = true;
         } else if (kept != GK_INTEGRITY_ERROR) {
           return kept;
         }
@@ -218,12 +221,17 @@ private:
     const GkSysEnvelope box = envelopeOf(first, end);
     const double size = static_cast<double>(std::max(box.maxx - box.minx, box.maxy - box.miny));
     const double tolerance =
-        std::max(1.0, std::min(std::max(4.0, std::fabs(d_) / 100000.0), size / 10.0));
-    run_.resize(static_cast<size_t>(end - first));
-    const int32_t kept = GksFilter(first, static_cast<int32_t>(end - first), run_.data(), tolerance);
-    if (kept < 0)
-      throw std::bad_alloc();
-    run_.resize(static_cast<size_t>(kept));
+        std::max(1.0, std::min(std::max(kFilterTolerance, std::fabs(d_) / 100000.0), size / 10.0));
+    if (filtered_ && tolerance <= kFilterTolerance) {
+      /* Filtering again within the same tolerance keeps every point. */
+      run_.assign(first, end);
+    } else {
+      run_.resize(static_cast<size_t>(end - first));
+      const int32_t kept = GksFilter(first, static_cast<int32_t>(end - first), run_.data(), tolerance);
+      if (kept < 0)
+        throw std::bad_alloc();
+      run_.resize(static_cast<size_t>(kept));
+    }
     run_.erase(std::unique(run_.begin(), run_.end(), samePoint), run_.end());
   }
 
@@ -268,6 +276,7 @@ private:
   GkShape &result_;
   int32_t maxpts_;
   bool area_ = false;
+  bool filtered_ = false; /* the copy went through GksFilterFeat */
   const GkCircleTemplate &tmpl_ = bufferTemplate().tmpl;
   ClosedPaths paths_;
   Points run_;

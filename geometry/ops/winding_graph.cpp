@@ -80,7 +80,8 @@ GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
 }
 
 /* Sorts records by their key, least significant digit first, passing
-   over the digits where all keys agree; the order of equal keys is left
+   over the digits where all keys agree (digits of 8 bits for a few
+   thousand records, of 11 above); the order of equal keys is left
    unspecified. */
 template <class T> void sortByKey(std::vector<T> &records)
 {
@@ -88,8 +89,8 @@ template <class T> void sortByKey(std::vector<T> &records)
     std::sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.key < b.key; });
     return;
   }
-  constexpr int bits = 11;
-  constexpr uint64_t mask = (uint64_t{1} << bits) - 1;
+  const int bits = records.size() < 8192 ? 8 : 11;
+  const uint64_t mask = (uint64_t{1} << bits) - 1;
   uint64_t differ = 0;
   for (const T &r : records)
     differ |= r.key ^ records.front().key;
@@ -208,16 +209,33 @@ private:
       f(i);
   }
 
-  /* Points below 2^31 in magnitude as keys ordered by x, then y. */
-  static constexpr int64_t kBias = int64_t{1} << 31;
-  static uint64_t packed(const GkSysPoint &p)
-  {
-    return static_cast<uint64_t>(p.x + kBias) << 32 | static_cast<uint64_t>(p.y + kBias);
-  }
-  static GkSysPoint unpacked(uint64_t key)
-  {
-    return {static_cast<int64_t>(key >> 32) - kBias, static_cast<int64_t>(key & 0xFFFFFFFFu) - kBias};
-  }
+  /* Points of the segments' box as keys ordered by x, then y, in as few
+     bits as the box needs. */
+  struct PointKeys {
+    GkSysPoint low{0, 0};
+    int yBits = 0;
+
+    explicit PointKeys(const std::vector<PathSegment> &segments)
+    {
+      low = segments.front().a;
+      int64_t highY = low.y;
+      for (const PathSegment &s : segments) {
+        low.x = std::min(low.x, s.a.x);
+        low.y = std::min(low.y, s.a.y);
+        highY = std::max(highY, s.a.y);
+      }
+      while (yBits < 63 && (highY - low.y) >> yBits != 0)
+        ++yBits;
+    }
+    uint64_t packed(const GkSysPoint &p) const
+    {
+      return static_cast<uint64_t>(p.x - low.x) << yBits | static_cast<uint64_t>(p.y - low.y);
+    }
+    GkSysPoint unpacked(uint64_t key) const
+    {
+      return {low.x + static_cast<int64_t>(key >> yBits), low.y + static_cast<int64_t>(key & ((uint64_t{1} << yBits) - 1))};
+    }
+  };
 
   void findHotPixels(const ChainGrid &grid)
   {
@@ -225,10 +243,11 @@ private:
       uint64_t key;    /* the point: x, then y */
       int32_t segment; /* starting there, or -1 */
     };
+    const PointKeys keys(segments_);
     std::vector<Hot> hot;
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
-      hot.push_back({packed(segments_[i].a), static_cast<int32_t>(i)});
+      hot.push_back({keys.packed(segments_[i].a), static_cast<int32_t>(i)});
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     std::vector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
@@ -258,7 +277,7 @@ private:
                 return;
               GkSysPoint at;
               if (boxesOverlap(s, t) && properCrossing(s, t, at))
-                hot.push_back({packed(at), -1});
+                hot.push_back({keys.packed(at), -1});
               nearVertices(si, ti);
               nearVertices(ti, si);
             });
@@ -273,7 +292,7 @@ private:
     uint64_t last = 0;
     for (const Hot &h : hot) {
       if (nodes.empty() || h.key != last)
-        nodes.push_back(unpacked(h.key));
+        nodes.push_back(keys.unpacked(h.key));
       last = h.key;
       const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)

@@ -65,22 +65,34 @@ class RingSplitter {
   // in order of position.
   void find_repeated(int32_t first, int32_t last) {
     const GkSysPoint *p = shape_.points;
-    std::vector<int32_t> order(static_cast<size_t>(last - first + 1));
-    for (int32_t i = first; i <= last; ++i) order[static_cast<size_t>(i - first)] = i;
-    std::sort(order.begin(), order.end(), [p](int32_t a, int32_t b) {
-      return p[a].x != p[b].x ? p[a].x < p[b].x : p[a].y < p[b].y;
-    });
-    repeated_.clear();
-    for (size_t i = 0; i < order.size();) {
-      size_t j = i + 1;
-      while (j < order.size() && GksSameXY(&p[order[i]], &p[order[j]])) ++j;
-      if (j - i >= 2) {
-        for (size_t k = i; k < j; ++k) repeated_.push_back(Vertex{order[k], 0, 0, 0});
+    const size_t count = static_cast<size_t>(last - first + 1);
+    // Open addressing over the part's points: each slot keeps the first
+    // position of one distinct point.
+    int shift = 64;
+    size_t slots = 1;
+    while (slots < 2 * count) slots <<= 1, --shift;
+    table_.assign(slots, -1);
+    seen_again_.assign(count, 0);
+    const size_t mask = slots - 1;
+    for (int32_t i = first; i <= last; ++i) {
+      const uint64_t key = static_cast<uint64_t>(p[i].x) * 0x9E3779B97F4A7C15u ^
+                           static_cast<uint64_t>(p[i].y) * 0xC2B2AE3D27D4EB4Fu;
+      for (size_t h = static_cast<size_t>(key >> shift);; h = (h + 1) & mask) {
+        const int32_t at = table_[h];
+        if (at < 0) {
+          table_[h] = i;
+          break;
+        }
+        if (GksSameXY(&p[at], &p[i])) {
+          seen_again_[static_cast<size_t>(at - first)] = 1;
+          seen_again_[static_cast<size_t>(i - first)] = 1;
+          break;
+        }
       }
-      i = j;
     }
-    std::sort(repeated_.begin(), repeated_.end(),
-              [](const Vertex &a, const Vertex &b) { return a.pos < b.pos; });
+    repeated_.clear();
+    for (size_t k = 0; k < count; ++k)
+      if (seen_again_[k]) repeated_.push_back(Vertex{first + static_cast<int32_t>(k), 0, 0, 0});
   }
 
   bool same(int32_t a, int32_t b) const {
@@ -330,6 +342,8 @@ class RingSplitter {
   std::vector<int64_t> z_;
   std::vector<int64_t> m_;
   std::vector<Vertex> repeated_;
+  std::vector<int32_t> table_;       // hash slots of find_repeated
+  std::vector<uint8_t> seen_again_;  // per position of the part
   double area_ = 0.0;
 };
 
