@@ -363,8 +363,7 @@ private:
     bySegment.build(segments_.size(), segmentOf, pixelOf);
 
     std::vector<int32_t> along, nearby;
-    pieceFrom_.reserve(segments_.size() + segmentOf.size());
-    pieceTo_.reserve(segments_.size() + segmentOf.size());
+    pieceKeys_.reserve(segments_.size() + segmentOf.size());
     for (size_t i = 0; i < segments_.size(); ++i) {
       if (bySegment.begin(i) == bySegment.end(i)) {
         addPiece(startNode_[i], startNode_[static_cast<size_t>(next_[i])]);
@@ -397,39 +396,30 @@ private:
     }
   }
 
-  /* A piece by its lower node; the upper one is negated, less one, when
-     the piece runs from it. */
+  /* A piece as its lower node, then twice its upper node, plus one when
+     the piece runs from the upper node. */
+  struct PieceKey {
+    uint64_t key;
+  };
   void addPiece(int32_t from, int32_t to)
   {
-    if (from < to) {
-      pieceFrom_.push_back(from);
-      pieceTo_.push_back(to);
-    } else {
-      pieceFrom_.push_back(to);
-      pieceTo_.push_back(-(from + 1));
-    }
+    const bool reversed = from > to;
+    const uint64_t low = static_cast<uint32_t>(reversed ? to : from), high = static_cast<uint32_t>(reversed ? from : to);
+    pieceKeys_.push_back({low << 33 | high << 1 | (reversed ? 1u : 0u)});
   }
 
-  /* Pieces grouped by their lower node, equal pieces summed. */
+  /* Pieces in order of their nodes, equal pieces summed. */
   void mergePieces()
   {
-    CompressedRows byFrom;
-    byFrom.build(graph_.nodes.size(), pieceFrom_, pieceTo_);
-    pieces_.reserve(pieceFrom_.size());
-    std::vector<int32_t> ends;
-    for (size_t u = 0; u < graph_.nodes.size(); ++u) {
-      ends.assign(byFrom.begin(u), byFrom.end(u));
-      for (int32_t &e : ends)
-        e = e >= 0 ? 2 * e : 2 * (-e - 1) + 1; /* node * 2 + reversed */
-      std::sort(ends.begin(), ends.end());
-      for (size_t j = 0; j < ends.size();) {
-        const int32_t v = ends[j] >> 1;
-        int32_t weight = 0;
-        for (; j < ends.size() && (ends[j] >> 1) == v; ++j)
-          weight += (ends[j] & 1) ? -1 : 1;
-        if (weight != 0)
-          pieces_.push_back({static_cast<int32_t>(u), v, weight, 0, 0});
-      }
+    sortByKey(pieceKeys_);
+    pieces_.reserve(pieceKeys_.size());
+    for (size_t j = 0; j < pieceKeys_.size();) {
+      const uint64_t nodes = pieceKeys_[j].key >> 1;
+      int32_t weight = 0;
+      for (; j < pieceKeys_.size() && pieceKeys_[j].key >> 1 == nodes; ++j)
+        weight += (pieceKeys_[j].key & 1) ? -1 : 1;
+      if (weight != 0)
+        pieces_.push_back({static_cast<int32_t>(nodes >> 32), static_cast<int32_t>(nodes & 0xFFFFFFFFu), weight, 0, 0});
     }
   }
 
@@ -438,18 +428,16 @@ private:
   void joinRuns()
   {
     const size_t nodes = graph_.nodes.size();
-    std::vector<int32_t> nodeOf, pieceOf;
-    nodeOf.reserve(pieces_.size() * 2);
-    pieceOf.reserve(pieces_.size() * 2);
-    for (size_t e = 0; e < pieces_.size(); ++e) {
-      nodeOf.push_back(pieces_[e].from);
-      pieceOf.push_back(static_cast<int32_t>(e));
-      nodeOf.push_back(pieces_[e].to);
-      pieceOf.push_back(static_cast<int32_t>(e));
-    }
-    CompressedRows around;
-    around.build(nodes, nodeOf, pieceOf);
-    const auto passing = [&](int32_t v) { return around.end(static_cast<size_t>(v)) - around.begin(static_cast<size_t>(v)) == 2; };
+    std::vector<int32_t> degree(nodes, 0);
+    for (const WindingEdge &piece : pieces_)
+      ++degree[static_cast<size_t>(piece.from)], ++degree[static_cast<size_t>(piece.to)];
+    /* The two pieces at each node of two, in piece order. */
+    std::vector<int32_t> pairs(2 * nodes, -1);
+    for (size_t e = 0; e < pieces_.size(); ++e)
+      for (const int32_t v : {pieces_[e].from, pieces_[e].to})
+        if (degree[static_cast<size_t>(v)] == 2)
+          pairs[2 * static_cast<size_t>(v) + (pairs[2 * static_cast<size_t>(v)] >= 0 ? 1 : 0)] = static_cast<int32_t>(e);
+    const auto passing = [&](int32_t v) { return degree[static_cast<size_t>(v)] == 2; };
     std::vector<uint8_t> used(pieces_.size(), 0);
     graph_.edges.reserve(pieces_.size());
     graph_.via.reserve(pieces_.size());
@@ -467,7 +455,7 @@ private:
           break;
         }
         graph_.via.push_back(v);
-        const int32_t *pair = around.begin(static_cast<size_t>(v));
+        const int32_t *pair = &pairs[2 * static_cast<size_t>(v)];
         e = pair[0] == e ? pair[1] : pair[0];
         u = v;
       }
@@ -495,7 +483,7 @@ private:
   std::vector<int32_t> startNode_; /* the node each segment starts on */
   std::vector<int32_t> crossingNodes_;
   std::vector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
-  std::vector<int32_t> pieceFrom_, pieceTo_;
+  std::vector<PieceKey> pieceKeys_;
   std::vector<WindingEdge> pieces_; /* merged, before joining */
 };
 
