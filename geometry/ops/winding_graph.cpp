@@ -5,6 +5,7 @@
    pieces cross. Pieces joining the same two nodes are merged into one edge
    whose weight is their count, each counted against its direction. */
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,39 +80,42 @@ GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
   return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
 }
 
-/* Sorts records by their key, least significant digit first, passing
-   over the digits where all keys agree (digits of 8 bits for a few
-   thousand records, of 11 above); the order of equal keys is left
-   unspecified. */
+/* Sorts records by their key: one pass scatters them into about twice as
+   many buckets by the key's highest bits, then each bucket is sorted on
+   its own (keys spread evenly over their range leave one or two records
+   a bucket). The order of equal keys is left unspecified. */
 template <class T> void sortByKey(std::vector<T> &records)
 {
-  if (records.size() < 256) {
-    std::sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.key < b.key; });
+  const auto byKey = [](const T &a, const T &b) { return a.key < b.key; };
+  if (records.size() < 64) {
+    std::sort(records.begin(), records.end(), byKey);
     return;
   }
-  const int bits = records.size() < 8192 ? 8 : 11;
-  const uint64_t mask = (uint64_t{1} << bits) - 1;
-  uint64_t differ = 0;
+  uint64_t any = 0;
   for (const T &r : records)
-    differ |= r.key ^ records.front().key;
-  std::vector<T> spare(records.size());
-  std::vector<uint32_t> count(size_t{1} << bits);
-  for (int shift = 0; shift < 64; shift += bits) {
-    if (((differ >> shift) & mask) == 0)
-      continue;
-    std::fill(count.begin(), count.end(), 0);
-    for (const T &r : records)
-      ++count[(r.key >> shift) & mask];
-    uint32_t sum = 0;
-    for (uint32_t &c : count) {
-      const uint32_t n = c;
-      c = sum;
-      sum += n;
+    any |= r.key;
+  const int bits = std::clamp(static_cast<int>(std::bit_width(records.size())) + 1, 8, 16);
+  const int shift = std::max(0, static_cast<int>(std::bit_width(any)) - bits);
+  std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
+  for (const T &r : records)
+    ++start[static_cast<size_t>(r.key >> shift) + 1];
+  for (size_t b = 1; b < start.size(); ++b)
+    start[b] += start[b - 1];
+  std::vector<T> sorted(records.size());
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  for (const T &r : records)
+    sorted[fill[static_cast<size_t>(r.key >> shift)]++] = r;
+  for (size_t b = 0; b + 1 < start.size(); ++b) {
+    const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
+    if (last - first > 16) {
+      std::sort(first, last, byKey);
+    } else {
+      for (auto it = first + (first != last ? 1 : 0); it < last; ++it)
+        for (auto at = it; at > first && byKey(*at, *(at - 1)); --at)
+          std::iter_swap(at, at - 1);
     }
-    for (const T &r : records)
-      spare[count[(r.key >> shift) & mask]++] = r;
-    records.swap(spare);
   }
+  records.swap(sorted);
 }
 
 class Noder
