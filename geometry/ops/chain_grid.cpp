@@ -60,8 +60,9 @@ ChainGrid::ChainGrid(const std::vector<PathSegment> &segments, const std::vector
   const double width = static_cast<double>(box.maxx - box.minx) + 1;
   const double height = static_cast<double>(box.maxy - box.miny) + 1;
   const double count = static_cast<double>(segments.size());
-  /* Cells about as long as the mean segment, at most four per segment. */
-  cell_ = std::max({length / count, std::sqrt(width * height / (4 * count)), 4.0});
+  /* Cells about as long as the mean segment, and no more cells than about
+     one per two segments: a tangle of short chains meets fewer cells. */
+  cell_ = std::max({length / count, std::sqrt(width * height * 9 / (4 * count)), 4.0});
   cols_ = static_cast<int32_t>(std::min(width / cell_ + 1, 65536.0));
   rows_ = static_cast<int32_t>(std::min(height / cell_ + 1, 65536.0));
   cell_ = std::max(width / cols_, height / rows_) * (1 + 1e-12);
