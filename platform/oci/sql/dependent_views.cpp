@@ -98,9 +98,21 @@ void set_aside_dependent_views_first(Tokens &tokens, const std::string &relation
   call_first(tokens, "oracompat.set_aside_dependent_views", relation);
 }
 
-void forget_invalid_view_first(Tokens &tokens, const std::string &relation)
+void replace_view_through_call(Tokens &tokens, const std::string &relation)
 {
-  call_first(tokens, "oracompat.forget_invalid_view", relation);
+  if (relation.empty())
+    return;
+  const std::size_t first = next_code(tokens, 0);
+  if (first < tokens.size())
+    tokens[first].space.clear();
+  const std::string statement = render(tokens);
+  tokens = Tokens{word("CALL", ""),
+                  word("oracompat.replace_view"),
+                  symbol("("),
+                  Token{TokenKind::String, quote_literal(relation), ""},
+                  symbol(","),
+                  Token{TokenKind::String, dollar_quote(statement, "vlm_view"), " "},
+                  symbol(")")};
 }
 
 int compile_view(Tokens &tokens, std::size_t view_word)

@@ -24,8 +24,11 @@ std::string table_with_changed_columns(const Tokens &tokens, std::size_t table_w
 // statement; nothing when `relation` is empty.
 void set_aside_dependent_views_first(Tokens &tokens, const std::string &relation);
 
-// CREATE OR REPLACE VIEW: an invalid view of that name goes first.
-void forget_invalid_view_first(Tokens &tokens, const std::string &relation);
+// CREATE OR REPLACE VIEW as "CALL oracompat.replace_view('relation',
+// $$statement$$)": an invalid view of that name goes first, and a view whose
+// columns the new query does not keep is made anew (PostgreSQL replaces a
+// view only when its columns stay).
+void replace_view_through_call(Tokens &tokens, const std::string &relation);
 
 // "ALTER VIEW name COMPILE" as the call that makes an invalid view again
 // (ORA-04063 when it does not compile); other ALTER VIEW forms stay as

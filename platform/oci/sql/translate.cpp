@@ -430,7 +430,7 @@ bool rewrite_view(Tokens &tokens, int &code)
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
   if (replaces)
-    forget_invalid_view_first(tokens, relation_named_after(tokens, k));
+    replace_view_through_call(tokens, relation_named_after(tokens, k));
   return true;
 }
 

@@ -253,14 +253,51 @@ END
 $$;
 ALTER PROCEDURE oracompat.forget_invalid_view_of(oid) OWNER TO oracompat_package_owner;
 
-CREATE OR REPLACE PROCEDURE oracompat.forget_invalid_view(relation text)
+-- CREATE OR REPLACE VIEW (`statement`, run as the caller): an invalid view
+-- of that name goes first; a view whose columns the new query does not
+-- keep (which PostgreSQL cannot replace) is dropped and made anew with its
+-- grants and comment, the views over it set aside and made again.
+CREATE OR REPLACE PROCEDURE oracompat.replace_view(relation text, statement text)
   LANGUAGE plpgsql
   AS $$
 DECLARE
   target oid := to_regclass(relation);
+  old pg_catalog.pg_class;
+  view_name text;
+  old_comment text;
+  grant_row record;
 BEGIN
   IF target IS NOT NULL THEN
     CALL oracompat.forget_invalid_view_of(target);
+  END IF;
+  BEGIN
+    EXECUTE statement;
+    RETURN;
+  EXCEPTION WHEN invalid_table_definition THEN
+    target := to_regclass(relation);
+    SELECT * INTO old FROM pg_catalog.pg_class WHERE oid = target AND relkind = 'v' AND NOT relhastriggers;
+    IF NOT FOUND THEN
+      RAISE;
+    END IF;
+  END;
+  view_name := target::pg_catalog.regclass::text;
+  old_comment := pg_catalog.obj_description(target, 'pg_class');
+  CALL oracompat.set_aside_views_of(target);
+  PERFORM pg_catalog.set_config('oracompat.recompiling', 'on', true);
+  EXECUTE pg_catalog.format('DROP VIEW %s', view_name);
+  PERFORM pg_catalog.set_config('oracompat.recompiling', 'off', true);
+  EXECUTE statement;
+  FOR grant_row IN
+    SELECT a.grantee, a.privilege_type, a.is_grantable FROM pg_catalog.aclexplode(old.relacl) a
+     WHERE a.grantee <> old.relowner
+  LOOP
+    EXECUTE pg_catalog.format('GRANT %s ON %s TO %s%s', grant_row.privilege_type, view_name,
+                              CASE WHEN grant_row.grantee = 0 THEN 'PUBLIC'
+                                   ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(grant_row.grantee)) END,
+                              CASE WHEN grant_row.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+  END LOOP;
+  IF old_comment IS NOT NULL THEN
+    EXECUTE pg_catalog.format('COMMENT ON VIEW %s IS %L', view_name, old_comment);
   END IF;
 END
 $$;

@@ -471,7 +471,8 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t DROP CONSTRAINT c", "ALTER TABLE t DROP CONSTRAINT c"},
       {"ALTER VIEW \"Mixed\" COMPILE", "CALL oracompat.compile_view('\"mIXED\"')"},
       {"CREATE OR REPLACE FORCE VIEW v (x) AS SELECT a FROM t",
-       "CALL oracompat.forget_invalid_view('v'); CREATE OR REPLACE VIEW v (x) AS SELECT a FROM t"},
+       "CALL oracompat.replace_view('v', $vlm_view$CREATE OR REPLACE VIEW v (x) AS SELECT a "
+       "FROM t$vlm_view$)"},
       {"CREATE VIEW v AS SELECT a FROM t", "CREATE VIEW v AS SELECT a FROM t"},
   };
   for (const Case &c : cases)
