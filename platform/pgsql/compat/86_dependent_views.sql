@@ -47,7 +47,8 @@ BEGIN
     RETURN;
   END IF;
   views := oracompat.views_over(target);
-  IF views IS NULL THEN
+  -- Views of owners this routine cannot act for stay, and the DDL fails.
+  IF views IS NULL OR EXISTS (SELECT FROM pg_class WHERE oid = ANY (views) AND NOT pg_has_role(relowner, 'USAGE')) THEN
     RETURN;
   END IF;
   INSERT INTO oracompat.kept_view (schema_name, view_name, owner, definition, options, columns,
@@ -156,7 +157,7 @@ DECLARE
 BEGIN
   SELECT string_agg(format('NULL::%s AS %I', t, c), ', ' ORDER BY i) INTO columns
     FROM unnest(k.columns, k.column_types) WITH ORDINALITY u(c, t, i);
-  EXECUTE format('CREATE VIEW %s AS SELECT %s FROM oracompat.view_has_errors(%L)', view_name, columns,
+  EXECUTE format('CREATE VIEW %s AS SELECT %s WHERE oracompat.invalid_view(%L)', view_name, columns,
                  oracompat.oracle_name(k.schema_name) || '.' || oracompat.oracle_name(k.view_name));
   EXECUTE format('ALTER VIEW %s OWNER TO %I', view_name, k.owner);
   RETURN view_name::regclass::oid;
