@@ -99,6 +99,37 @@ BEGIN
 END
 $$;
 
+-- A view's owner, grants and comments, as they were before it was made
+-- again.
+CREATE OR REPLACE FUNCTION oracompat.restore_view_properties(view_name text, owner name, acl aclitem[],
+                                                            comment text, columns name[],
+                                                            column_comments text[]) RETURNS void
+  LANGUAGE plpgsql
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+DECLARE
+  grant_row record;
+BEGIN
+  EXECUTE format('ALTER VIEW %s OWNER TO %I', view_name, owner);
+  FOR grant_row IN
+    SELECT a.grantee, a.privilege_type, a.is_grantable FROM aclexplode(acl) a
+     WHERE a.grantee <> (SELECT oid FROM pg_roles WHERE rolname = owner)
+  LOOP
+    EXECUTE format('GRANT %s ON %s TO %s%s', grant_row.privilege_type, view_name,
+                   CASE WHEN grant_row.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(grant_row.grantee)) END,
+                   CASE WHEN grant_row.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+  END LOOP;
+  IF comment IS NOT NULL THEN
+    EXECUTE format('COMMENT ON VIEW %s IS %L', view_name, comment);
+  END IF;
+  FOR i IN 1 .. coalesce(array_length(columns, 1), 0) LOOP
+    IF column_comments[i] IS NOT NULL THEN
+      EXECUTE format('COMMENT ON COLUMN %s.%I IS %L', view_name, columns[i], column_comments[i]);
+    END IF;
+  END LOOP;
+END
+$$;
+
 -- Makes a kept view again (a placeholder of it goes first) with its owner,
 -- options, grants and comments; false when it does not compile.
 CREATE OR REPLACE FUNCTION oracompat.make_kept_view(k oracompat.kept_view) RETURNS boolean
@@ -107,7 +138,6 @@ CREATE OR REPLACE FUNCTION oracompat.make_kept_view(k oracompat.kept_view) RETUR
   AS $$
 DECLARE
   view_name text := format('%I.%I', k.schema_name, k.view_name);
-  grant_row record;
 BEGIN
   IF k.view_oid IS NOT NULL THEN
     EXECUTE format('DROP VIEW %s', view_name);
@@ -122,31 +152,16 @@ BEGIN
                 AND d.refobjid <> r.ev_class AND NOT has_table_privilege(k.owner, d.refobjid, 'SELECT')) THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges'; -- undoes the view
   END IF;
-  EXECUTE format('ALTER VIEW %s OWNER TO %I', view_name, k.owner);
-  FOR grant_row IN
-    SELECT a.grantee, a.privilege_type, a.is_grantable FROM aclexplode(k.acl) a
-     WHERE a.grantee <> (SELECT oid FROM pg_roles WHERE rolname = k.owner)
-  LOOP
-    EXECUTE format('GRANT %s ON %s TO %s%s', grant_row.privilege_type, view_name,
-                   CASE WHEN grant_row.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(grant_row.grantee)) END,
-                   CASE WHEN grant_row.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
-  END LOOP;
-  IF k.comment IS NOT NULL THEN
-    EXECUTE format('COMMENT ON VIEW %s IS %L', view_name, k.comment);
-  END IF;
-  FOR i IN 1 .. coalesce(array_length(k.columns, 1), 0) LOOP
-    IF k.column_comments[i] IS NOT NULL THEN
-      EXECUTE format('COMMENT ON COLUMN %s.%I IS %L', view_name, k.columns[i], k.column_comments[i]);
-    END IF;
-  END LOOP;
+  PERFORM oracompat.restore_view_properties(view_name, k.owner, k.acl, k.comment, k.columns,
+                                            k.column_comments);
   RETURN true;
 EXCEPTION WHEN OTHERS THEN
   RETURN false;
 END
 $$;
 
--- A placeholder of an invalid kept view; its oid, NULL when the name is
--- taken.
+-- A placeholder of an invalid kept view, with the view's grants and
+-- comments; its oid, NULL when the name is taken.
 CREATE OR REPLACE FUNCTION oracompat.make_placeholder(k oracompat.kept_view) RETURNS oid
   LANGUAGE plpgsql
   SET search_path = pg_catalog, pg_temp
@@ -159,7 +174,8 @@ BEGIN
     FROM unnest(k.columns, k.column_types) WITH ORDINALITY u(c, t, i);
   EXECUTE format('CREATE VIEW %s AS SELECT %s WHERE oracompat.invalid_view(%L)', view_name, columns,
                  oracompat.oracle_name(k.schema_name) || '.' || oracompat.oracle_name(k.view_name));
-  EXECUTE format('ALTER VIEW %s OWNER TO %I', view_name, k.owner);
+  PERFORM oracompat.restore_view_properties(view_name, k.owner, k.acl, k.comment, k.columns,
+                                            k.column_comments);
   RETURN view_name::regclass::oid;
 EXCEPTION WHEN OTHERS THEN
   RETURN NULL;
@@ -266,7 +282,6 @@ DECLARE
   old pg_catalog.pg_class;
   view_name text;
   old_comment text;
-  grant_row record;
 BEGIN
   IF target IS NOT NULL THEN
     CALL oracompat.forget_invalid_view_of(target);
@@ -281,25 +296,16 @@ BEGIN
       RAISE;
     END IF;
   END;
-  view_name := target::pg_catalog.regclass::text;
+  view_name := (SELECT pg_catalog.format('%I.%I', n.nspname, old.relname)
+                  FROM pg_catalog.pg_namespace n WHERE n.oid = old.relnamespace);
   old_comment := pg_catalog.obj_description(target, 'pg_class');
   CALL oracompat.set_aside_views_of(target);
   PERFORM pg_catalog.set_config('oracompat.recompiling', 'on', true);
   EXECUTE pg_catalog.format('DROP VIEW %s', view_name);
   PERFORM pg_catalog.set_config('oracompat.recompiling', 'off', true);
   EXECUTE statement;
-  FOR grant_row IN
-    SELECT a.grantee, a.privilege_type, a.is_grantable FROM pg_catalog.aclexplode(old.relacl) a
-     WHERE a.grantee <> old.relowner
-  LOOP
-    EXECUTE pg_catalog.format('GRANT %s ON %s TO %s%s', grant_row.privilege_type, view_name,
-                              CASE WHEN grant_row.grantee = 0 THEN 'PUBLIC'
-                                   ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(grant_row.grantee)) END,
-                              CASE WHEN grant_row.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
-  END LOOP;
-  IF old_comment IS NOT NULL THEN
-    EXECUTE pg_catalog.format('COMMENT ON VIEW %s IS %L', view_name, old_comment);
-  END IF;
+  PERFORM oracompat.restore_view_properties(view_name, pg_catalog.pg_get_userbyid(old.relowner), old.relacl,
+                                            old_comment, NULL, NULL);
 END
 $$;
 
