@@ -12,7 +12,7 @@
 
 -- The views over `target` (the views over those too), each after the views
 -- it selects from, when all of them can be set aside: plain views without
--- triggers. NULL when there are none or one cannot be.
+-- triggers, not temporary. NULL when there are none or one cannot be.
 CREATE OR REPLACE FUNCTION oracompat.views_over(target oid) RETURNS oid[]
   LANGUAGE sql STABLE
   SET search_path = pg_catalog, pg_temp
@@ -30,7 +30,7 @@ CREATE OR REPLACE FUNCTION oracompat.views_over(target oid) RETURNS oid[]
   ), ordered AS (
     SELECT view_oid, max(depth) AS depth FROM over GROUP BY view_oid
   )
-  SELECT CASE WHEN bool_and(c.relkind = 'v' AND NOT c.relhastriggers)
+  SELECT CASE WHEN bool_and(c.relkind = 'v' AND NOT c.relhastriggers AND c.relpersistence <> 't')
               THEN array_agg(o.view_oid ORDER BY o.depth, o.view_oid) END
     FROM ordered o JOIN pg_class c ON c.oid = o.view_oid
 $$;
