@@ -28,23 +28,6 @@ std::size_t read_relation(const Tokens &tokens, std::size_t from, std::string &r
   return k;
 }
 
-void call_first(Tokens &tokens, const char *procedure, const std::string &relation)
-{
-  if (relation.empty())
-    return;
-  const std::size_t first = next_code(tokens, 0);
-  Tokens before{word("CALL", first < tokens.size() ? tokens[first].space : ""),
-                word(procedure),
-                symbol("("),
-                Token{TokenKind::String, quote_literal(relation), ""},
-                symbol(")"),
-                symbol(";")};
-  if (first < tokens.size())
-    tokens[first].space.assign(1, ' ');
-  tokens.insert(tokens.begin() + at(first < tokens.size() ? first : tokens.size()), before.begin(),
-                before.end());
-}
-
 // Whether a MODIFY clause starting at `from` ("(a NUMBER, b NULL)" or "a
 // NUMBER") gives a column a new type; NULL, NOT NULL and DEFAULT alone
 // leave the views as they are.
@@ -83,9 +66,9 @@ std::string table_with_changed_columns(const Tokens &tokens, std::size_t table_w
     return {};
   const std::size_t object = next_code(tokens, action + 1);
   const bool lob = object < tokens.size() && tokens[object].is("LOB");
-  const bool key = object < tokens.size() &&
-                   (tokens[object].is("PRIMARY") || tokens[object].is("UNIQUE") ||
-                    tokens[object].is("CONSTRAINT"));
+  const bool key =
+      object < tokens.size() && (tokens[object].is("PRIMARY") || tokens[object].is("UNIQUE") ||
+                                 tokens[object].is("CONSTRAINT"));
   if ((tokens[action].is("MODIFY") && !lob && modifies_a_type(tokens, object)) ||
       (tokens[action].is("DROP") && !key) || tokens[action].is("RENAME")) {
     return relation;
@@ -95,7 +78,17 @@ std::string table_with_changed_columns(const Tokens &tokens, std::size_t table_w
 
 void set_aside_dependent_views_first(Tokens &tokens, const std::string &relation)
 {
-  call_first(tokens, "oracompat.set_aside_dependent_views", relation);
+  const std::size_t first = next_code(tokens, 0);
+  if (relation.empty() || first >= tokens.size())
+    return;
+  const Tokens before{word("CALL", tokens[first].space),
+                      word("oracompat.set_aside_dependent_views"),
+                      symbol("("),
+                      Token{TokenKind::String, quote_literal(relation), ""},
+                      symbol(")"),
+                      symbol(";")};
+  tokens[first].space.assign(1, ' ');
+  tokens.insert(tokens.begin() + at(first), before.begin(), before.end());
 }
 
 void replace_view_through_call(Tokens &tokens, const std::string &relation)
@@ -106,13 +99,11 @@ void replace_view_through_call(Tokens &tokens, const std::string &relation)
   if (first < tokens.size())
     tokens[first].space.clear();
   const std::string statement = render(tokens);
-  tokens = Tokens{word("CALL", ""),
-                  word("oracompat.replace_view"),
-                  symbol("("),
-                  Token{TokenKind::String, quote_literal(relation), ""},
-                  symbol(","),
-                  Token{TokenKind::String, dollar_quote(statement, "vlm_view"), " "},
-                  symbol(")")};
+  tokens =
+      Tokens{word("CALL", ""), word("oracompat.replace_view"),
+             symbol("("),      Token{TokenKind::String, quote_literal(relation), ""},
+             symbol(","),      Token{TokenKind::String, dollar_quote(statement, "vlm_view"), " "},
+             symbol(")")};
 }
 
 int compile_view(Tokens &tokens, std::size_t view_word)

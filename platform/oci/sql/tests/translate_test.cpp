@@ -400,7 +400,8 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t MODIFY (a NULL, b DEFAULT 1)",
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
-       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
+       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN n TYPE "
+       "varchar(160) USING n::varchar(160);\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)",

@@ -983,16 +983,21 @@ TEST_F(OracleSqlForms, ViewsOverAChangedTableInAnotherSession)
                {"UPDATE f_emp SET name = 'king of all the land' WHERE id = 1", {}, {}},
                {"COMMIT", {}, {}},
            });
-  check(other, {{"SELECT name FROM f_names ORDER BY id", {}, {{"king of all the land"}, {"jones"}}}});
+  check(other,
+        {{"SELECT name FROM f_names ORDER BY id", {}, {{"king of all the land"}, {"jones"}}}});
   check(a, {{"ALTER TABLE f_emp RENAME COLUMN name TO label", {}, {}}});
   check(other, {
                    {"SELECT name FROM f_names ORDER BY id", {}, {}, 4063},
-                   {"SELECT status FROM user_objects WHERE object_name = 'F_NAMES'", {}, {{"INVALID"}}},
+                   {"SELECT status FROM user_objects WHERE object_name = 'F_NAMES'",
+                    {},
+                    {{"INVALID"}}},
                    {"ALTER VIEW f_names COMPILE", {}, {}, 4063},
                });
   check(a, {{"ALTER TABLE f_emp RENAME COLUMN label TO name", {}, {}}});
   check(other, {
-                   {"SELECT name FROM f_names ORDER BY id", {}, {{"king of all the land"}, {"jones"}}},
+                   {"SELECT name FROM f_names ORDER BY id",
+                    {},
+                    {{"king of all the land"}, {"jones"}}},
                    {"DROP VIEW f_names", {}, {}},
                });
 }
