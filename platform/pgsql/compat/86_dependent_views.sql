@@ -196,7 +196,8 @@ BEGIN
     RETURN;
   END IF;
   PERFORM set_config('oracompat.recompiling', 'on', true);
-  FOR k IN SELECT * FROM oracompat.kept_view ORDER BY id FOR UPDATE LOOP
+  -- Views another session is making again are left to it.
+  FOR k IN SELECT * FROM oracompat.kept_view ORDER BY id FOR UPDATE SKIP LOCKED LOOP
     IF NOT EXISTS (SELECT FROM oracompat.kept_view n WHERE n.id = ANY (k.needs))
        AND oracompat.make_kept_view(k) THEN
       DELETE FROM oracompat.kept_view WHERE id = k.id;
