@@ -4,7 +4,8 @@
 -- oracompat.kept_view, the views are dropped) and made again when the DDL
 -- ends. A view that no longer compiles stays invalid: a placeholder of its
 -- name and columns raises ORA-04063, and later DDL (CREATE TABLE, CREATE
--- VIEW, ALTER TABLE, ALTER VIEW ... COMPILE) tries it again.
+-- VIEW, ALTER TABLE, ALTER VIEW, GRANT) and ALTER VIEW ... COMPILE try it
+-- again.
 --
 -- The routines that make, drop or own views of other logins run as
 -- oracompat_package_owner (a member of every login role); the views are
@@ -161,7 +162,8 @@ END
 $$;
 
 -- A placeholder of an invalid kept view, with the view's grants and
--- comments; its oid, NULL when the name is taken.
+-- comments; its oid. Fails when the DDL took the view's name (RENAME t TO
+-- v), which undoes that DDL.
 CREATE OR REPLACE FUNCTION oracompat.make_placeholder(k oracompat.kept_view) RETURNS oid
   LANGUAGE plpgsql
   SET search_path = pg_catalog, pg_temp
@@ -177,8 +179,6 @@ BEGIN
   PERFORM oracompat.restore_view_properties(view_name, k.owner, k.acl, k.comment, k.columns,
                                             k.column_comments);
   RETURN view_name::regclass::oid;
-EXCEPTION WHEN OTHERS THEN
-  RETURN NULL;
 END
 $$;
 
@@ -190,7 +190,6 @@ CREATE OR REPLACE PROCEDURE oracompat.recompile_views()
   AS $$
 DECLARE
   k oracompat.kept_view;
-  placeholder oid;
 BEGIN
   IF current_setting('oracompat.recompiling', true) = 'on' OR NOT EXISTS (SELECT FROM oracompat.kept_view) THEN
     RETURN;
@@ -202,12 +201,7 @@ BEGIN
        AND oracompat.make_kept_view(k) THEN
       DELETE FROM oracompat.kept_view WHERE id = k.id;
     ELSIF k.view_oid IS NULL THEN
-      placeholder := oracompat.make_placeholder(k);
-      IF placeholder IS NULL THEN
-        DELETE FROM oracompat.kept_view WHERE id = k.id;
-      ELSE
-        UPDATE oracompat.kept_view SET view_oid = placeholder WHERE id = k.id;
-      END IF;
+      UPDATE oracompat.kept_view SET view_oid = oracompat.make_placeholder(k) WHERE id = k.id;
     END IF;
   END LOOP;
   PERFORM set_config('oracompat.recompiling', 'off', true);
