@@ -72,7 +72,8 @@ CREATE OR REPLACE VIEW oracompat.user_tables AS
 
 CREATE OR REPLACE VIEW oracompat.all_views AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS view_name,
-         pg_get_viewdef(c.oid) AS text
+         coalesce((SELECT k.definition FROM oracompat.kept_view k WHERE k.view_oid = c.oid),
+                  pg_get_viewdef(c.oid)) AS text
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
    WHERE c.relkind IN ('v', 'm') AND has_table_privilege(c.oid, 'SELECT');
 
