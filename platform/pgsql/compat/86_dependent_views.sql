@@ -182,14 +182,18 @@ BEGIN
 END
 $$;
 
--- Makes again every kept view that compiles, in the order they were set
--- aside; a view over an invalid one stays invalid.
-CREATE OR REPLACE PROCEDURE oracompat.recompile_views()
+-- Makes again the kept views that compile, in the order they were set
+-- aside: those this transaction set aside, the invalid ones whose query
+-- names one of `objects` (schema.name as the catalogue writes it; NULL:
+-- every invalid view) and those over a view made again here. A view over
+-- an invalid one stays invalid.
+CREATE OR REPLACE PROCEDURE oracompat.recompile_views(objects text[] DEFAULT NULL)
   LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp
   AS $$
 DECLARE
   k oracompat.kept_view;
+  made bigint[] := '{}';
 BEGIN
   IF current_setting('oracompat.recompiling', true) = 'on' OR NOT EXISTS (SELECT FROM oracompat.kept_view) THEN
     RETURN;
@@ -197,9 +201,14 @@ BEGIN
   PERFORM set_config('oracompat.recompiling', 'on', true);
   -- Views another session is making again are left to it.
   FOR k IN SELECT * FROM oracompat.kept_view ORDER BY id FOR UPDATE SKIP LOCKED LOOP
+    IF k.view_oid IS NOT NULL AND objects IS NOT NULL AND NOT k.needs && made
+       AND NOT EXISTS (SELECT FROM unnest(objects) o WHERE position(o IN k.definition) > 0) THEN
+      CONTINUE;
+    END IF;
     IF NOT EXISTS (SELECT FROM oracompat.kept_view n WHERE n.id = ANY (k.needs))
        AND oracompat.make_kept_view(k) THEN
       DELETE FROM oracompat.kept_view WHERE id = k.id;
+      made := made || k.id;
     ELSIF k.view_oid IS NULL THEN
       UPDATE oracompat.kept_view SET view_oid = oracompat.make_placeholder(k) WHERE id = k.id;
     END IF;
@@ -208,7 +217,7 @@ BEGIN
   PERFORM set_config('oracompat.views_set_aside', 'off', true);
 END
 $$;
-ALTER PROCEDURE oracompat.recompile_views() OWNER TO oracompat_package_owner;
+ALTER PROCEDURE oracompat.recompile_views(text[]) OWNER TO oracompat_package_owner;
 
 -- Whether a view is valid, after trying to make it again when it is not.
 CREATE OR REPLACE FUNCTION oracompat.view_compiles(target oid) RETURNS boolean
@@ -304,16 +313,27 @@ BEGIN
 END
 $$;
 
--- After CREATE, ALTER and GRANT: kept views that compile now are made again;
--- after DROP: the views this transaction set aside.
+-- After DROP: the views this transaction set aside are made again; after
+-- CREATE and ALTER also the invalid views over what they made or changed;
+-- after GRANT every invalid view that compiles now.
 CREATE OR REPLACE FUNCTION oracompat.recompile_views_after_ddl() RETURNS event_trigger
   LANGUAGE plpgsql
   AS $$
+DECLARE
+  objects text[];
 BEGIN
-  IF tg_tag LIKE 'DROP %' AND current_setting('oracompat.views_set_aside', true) IS DISTINCT FROM 'on' THEN
-    RETURN;
+  IF tg_tag LIKE 'DROP %' THEN
+    IF current_setting('oracompat.views_set_aside', true) = 'on' THEN
+      CALL oracompat.recompile_views('{}');
+    END IF;
+  ELSIF tg_tag = 'GRANT' THEN
+    CALL oracompat.recompile_views();
+  ELSE
+    -- A column changed counts as its table.
+    objects := ARRAY(SELECT (pg_catalog.pg_identify_object(classid, objid, 0)).identity
+                       FROM pg_catalog.pg_event_trigger_ddl_commands() WHERE objid <> 0);
+    CALL oracompat.recompile_views(objects);
   END IF;
-  CALL oracompat.recompile_views();
 END
 $$;
 
