@@ -71,6 +71,10 @@ constexpr const char *kUserForms[] = {
     ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "
      "FOR r IN c LOOP :o := c%ROWCOUNT; END LOOP; :p := n; s := 'abcdef'; EXCEPTION WHEN "
      "VALUE_ERROR OR OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;"),
+    "ALTER TABLE s.\"Parts\" MODIFY (name VARCHAR2(100) NOT NULL, w DEFAULT 1)",
+    "ALTER TABLE parts RENAME COLUMN name TO label",
+    "ALTER VIEW s.part_names COMPILE",
+    "CREATE OR REPLACE FORCE VIEW part_names (id, name) AS SELECT 1, 'nut' FROM dual",
 };
 
 std::string stem_name(const fs::path &file, int index)

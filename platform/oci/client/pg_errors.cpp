@@ -213,8 +213,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // An owner that does not exist, or whose objects the login cannot reach, hides
   // the object as a missing one (creating in another's schema stays a privilege
   // error).
+  const bool creates = starts_with_word(sql, "create") ||
+                       starts_with_word(sql, "call oracompat.replace_view(");
   if ((is("3F000") && !contains(sql, "::regnamespace")) ||
-      (is("42501") && contains(message, "for schema") && !starts_with_word(sql, "create"))) {
+      (is("42501") && contains(message, "for schema") && !creates)) {
     return ora_error(uses_sequence_of(sql, owner_named(message)) ? 2289 : 942);
   }
   if (is("42501"))

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "sql/column_types.h"
+#include "sql/dependent_views.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -769,8 +770,14 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     return 0;
   }
   if (verb.is("ALTER")) {
-    if (tokens[second].is("TABLE"))
-      return alter_table(tokens, second, extra);
+    if (tokens[second].is("TABLE")) {
+      const std::string changed = table_with_changed_columns(tokens, second);
+      const int code = alter_table(tokens, second, extra);
+      set_aside_dependent_views_first(tokens, code == 0 ? changed : std::string());
+      return code;
+    }
+    if (tokens[second].is("VIEW"))
+      return compile_view(tokens, second);
     if (tokens[second].is("SEQUENCE"))
       sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
     if (tokens[second].is("INDEX")) {
@@ -812,11 +819,15 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
         tokens.erase(tokens.begin() + at(i));
       }
     }
+    const std::string dropped = relation_named_after(tokens, second);
     drop_trigger_functions_first(tokens, first, second);
+    set_aside_dependent_views_first(tokens, dropped);
     return 0;
   }
   if (verb.is("DROP") && tokens[second].is("VIEW")) {
+    const std::string dropped = relation_named_after(tokens, second);
     drop_trigger_functions_first(tokens, first, second);
+    set_aside_dependent_views_first(tokens, dropped);
     return 0;
   }
   if (verb.is("TRUNCATE")) {
@@ -847,11 +858,13 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     std::size_t to = find_top_level(tokens, second, tokens.size(), "TO");
     if (to >= tokens.size())
       return 905;
+    const std::string renamed = relation_named_after(tokens, first);
     Tokens out{word("ALTER", verb.space), word("TABLE")};
     append(out, copy(tokens, {second, to}));
     out.push_back(word("RENAME"));
     append(out, copy(tokens, {to, tokens.size()}));
     tokens = std::move(out);
+    set_aside_dependent_views_first(tokens, renamed);
     return 0;
   }
   return 0;

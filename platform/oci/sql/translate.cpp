@@ -7,6 +7,7 @@
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
+#include "sql/dependent_views.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -410,7 +411,8 @@ bool rewrite_view(Tokens &tokens, int &code)
   if (k >= tokens.size() || !tokens[k].is("CREATE"))
     return false;
   k = next_code(tokens, k + 1);
-  if (k < tokens.size() && tokens[k].is("OR"))
+  const bool replaces = k < tokens.size() && tokens[k].is("OR");
+  if (replaces)
     k = next_code(tokens, next_code(tokens, k + 1) + 1);
   if (k < tokens.size() && (tokens[k].is("FORCE") || tokens[k].is("NOFORCE"))) {
     tokens.erase(tokens.begin() + at(k));
@@ -427,6 +429,8 @@ bool rewrite_view(Tokens &tokens, int &code)
   code = rewrite_dml(query, StatementType::Select, locks_rows);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
+  if (replaces)
+    replace_view_through_call(tokens, relation_named_after(tokens, k));
   return true;
 }
 

@@ -72,7 +72,8 @@ CREATE OR REPLACE VIEW oracompat.user_tables AS
 
 CREATE OR REPLACE VIEW oracompat.all_views AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS view_name,
-         pg_get_viewdef(c.oid) AS text
+         coalesce((SELECT k.definition FROM oracompat.kept_view k WHERE k.view_oid = c.oid),
+                  pg_get_viewdef(c.oid)) AS text
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
    WHERE c.relkind IN ('v', 'm') AND has_table_privilege(c.oid, 'SELECT');
 
@@ -250,7 +251,9 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
          c.oid::bigint::numeric AS object_id,
          CASE c.relkind WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
                         WHEN 'm' THEN 'VIEW' ELSE 'TABLE' END AS object_type,
-         'VALID'::text AS status, CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary,
+         CASE WHEN c.relkind = 'v' AND c.oid IN (SELECT view_oid FROM oracompat.kept_view)
+              THEN 'INVALID' ELSE 'VALID' END::text AS status,
+         CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary,
          coalesce(t.created, it.created) AS created, coalesce(t.last_ddl_time, it.last_ddl_time) AS last_ddl_time
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
     LEFT JOIN oracompat.object_time t ON t.classid = 'pg_class'::regclass AND t.objid = c.oid

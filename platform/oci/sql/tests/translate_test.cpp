@@ -400,10 +400,12 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t MODIFY (a NULL, b DEFAULT 1)",
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
-       "ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
+       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN n TYPE "
+       "varchar(160) USING n::varchar(160);\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
-      {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+      {"ALTER TABLE t DROP (a, b)",
+       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
       {"ALTER TABLE o.f1 DROP PRIMARY KEY CASCADE",
        "SELECT oracompat.drop_primary_key('o.f1','true')"},
@@ -417,8 +419,10 @@ TEST(Translate, Definitions)
        "CALL oracompat.add_constraint_noting_exceptions('o.t','CONSTRAINT A1_FK1 FOREIGN KEY "
        "(shape) REFERENCES o.f1','o.VLM_EXCEPTIONS','f','a1_fk1','shape','o.f1',NULL)"},
       {"DROP TABLE t CASCADE CONSTRAINTS",
-       "CALL oracompat.drop_trigger_functions('t'); DROP TABLE t CASCADE"},
+       "CALL oracompat.set_aside_dependent_views('t'); CALL oracompat.drop_trigger_functions('t'); "
+       "DROP TABLE t CASCADE"},
       {"DROP VIEW Vlm.\"Mixed\"",
+       "CALL oracompat.set_aside_dependent_views('Vlm.\"mIXED\"'); "
        "CALL oracompat.drop_trigger_functions('Vlm.\"mIXED\"'); DROP VIEW Vlm.\"mIXED\""},
       {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
       {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
@@ -432,7 +436,7 @@ TEST(Translate, Definitions)
       {"ALTER SESSION SET SQL_TRACE = TRUE", "SET vlm_session.sql_trace = 'TRUE'"},
       {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'",
        "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
-      {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
+      {"RENAME a TO b", "CALL oracompat.set_aside_dependent_views('a'); ALTER TABLE a RENAME TO b"},
       {"SET TRANSACTION READ ONLY", "SET TRANSACTION READ ONLY"},
       {"ALTER INDEX vlm.VLM_XMLID_IX3 REBUILD COMPUTE STATISTICS NOLOGGING",
        "REINDEX INDEX vlm.VLM_XMLID_IX3"},
@@ -456,6 +460,21 @@ TEST(Translate, Definitions)
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
+      // Views over a table whose columns change are set aside first; a new
+      // NOT NULL or a dropped constraint leaves them.
+      {"ALTER TABLE s.t RENAME COLUMN a TO b",
+       "CALL oracompat.set_aside_dependent_views('s.t'); ALTER TABLE s.t RENAME COLUMN a TO b"},
+      {"ALTER TABLE t MODIFY b NUMBER(5) NOT NULL",
+       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN b TYPE "
+       "numeric(5) USING b::numeric(5), ALTER COLUMN b SET NOT NULL;\n"
+       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
+       "ARRAY[NULL]::text[])"},
+      {"ALTER TABLE t DROP CONSTRAINT c", "ALTER TABLE t DROP CONSTRAINT c"},
+      {"ALTER VIEW \"Mixed\" COMPILE", "CALL oracompat.compile_view('\"mIXED\"')"},
+      {"CREATE OR REPLACE FORCE VIEW v (x) AS SELECT a FROM t",
+       "CALL oracompat.replace_view('v', $vlm_view$CREATE OR REPLACE VIEW v (x) AS SELECT a "
+       "FROM t$vlm_view$)"},
+      {"CREATE VIEW v AS SELECT a FROM t", "CREATE VIEW v AS SELECT a FROM t"},
   };
   for (const Case &c : cases)
     expect_translation(c);

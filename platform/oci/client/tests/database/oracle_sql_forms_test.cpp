@@ -968,5 +968,39 @@ TEST_F(OracleSqlForms, ForUpdateNowaitOfALockedRow)
   check(a, {{"SELECT id FROM f_emp WHERE id = 2 FOR UPDATE NOWAIT", {}, {{"2"}}}});
 }
 
+// A view another session has read and run again stays readable there when
+// its table changes under it, and an invalid view is invalid for both.
+TEST_F(OracleSqlForms, ViewsOverAChangedTableInAnotherSession)
+{
+  OciSession other;
+  other.logon_test_user();
+  a.execute("DROP VIEW f_names"); // left by an earlier run
+  check(a, {{"CREATE VIEW f_names AS SELECT id, name FROM f_emp WHERE id < 3", {}, {}}});
+  for (int run = 0; run < 3; ++run)
+    check(other, {{"SELECT name FROM f_names ORDER BY id", {}, {{"king"}, {"jones"}}}});
+  check(a, {
+               {"ALTER TABLE f_emp MODIFY (name VARCHAR2(30))", {}, {}},
+               {"UPDATE f_emp SET name = 'king of all the land' WHERE id = 1", {}, {}},
+               {"COMMIT", {}, {}},
+           });
+  check(other,
+        {{"SELECT name FROM f_names ORDER BY id", {}, {{"king of all the land"}, {"jones"}}}});
+  check(a, {{"ALTER TABLE f_emp RENAME COLUMN name TO label", {}, {}}});
+  check(other, {
+                   {"SELECT name FROM f_names ORDER BY id", {}, {}, 4063},
+                   {"SELECT status FROM user_objects WHERE object_name = 'F_NAMES'",
+                    {},
+                    {{"INVALID"}}},
+                   {"ALTER VIEW f_names COMPILE", {}, {}, 4063},
+               });
+  check(a, {{"ALTER TABLE f_emp RENAME COLUMN label TO name", {}, {}}});
+  check(other, {
+                   {"SELECT name FROM f_names ORDER BY id",
+                    {},
+                    {{"king of all the land"}, {"jones"}}},
+                   {"DROP VIEW f_names", {}, {}},
+               });
+}
+
 } // namespace
 } // namespace vlmoci::test::oracle_sql_forms_test
