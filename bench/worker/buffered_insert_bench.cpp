@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "bench_libpq.h"
-#include "listener_sessions.h"
 #include "bench_login.h"
 #include "bench_sql.h"
 #include "gk_generate.h"
+#include "listener_sessions.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"

@@ -38,9 +38,9 @@
 #include <zlib.h>
 
 #include "bench_libpq.h"
-#include "listener_sessions.h"
 #include "bench_login.h"
 #include "bench_sql.h"
+#include "listener_sessions.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_pixel_codec.h"

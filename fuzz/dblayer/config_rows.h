@@ -37,8 +37,7 @@ inline bool read_config_rows(const uint8_t *data, size_t size, ConfigRows &rows)
     rows.parameters.push_back(const_cast<char *>(parameter));
     rows.configs.push_back(const_cast<char *>(config));
   }
-  rows.list = DB_DBTUNE_ROW_LIST{rows.keywords.data(), rows.parameters.data(),
-                                 rows.configs.data(),
+  rows.list = DB_DBTUNE_ROW_LIST{rows.keywords.data(), rows.parameters.data(), rows.configs.data(),
                                  static_cast<int32_t>(rows.keywords.size())};
   return true;
 }

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "config_rows.h"
 #include "dbtune/layer_config.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_index.h"
 #include "vlm_spatial_index.h"
-#include "config_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

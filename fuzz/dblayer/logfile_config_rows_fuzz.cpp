@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dbtune/logfile_config.h"
 #include "config_rows.h"
+#include "dbtune/logfile_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "dbtune/readers/raster_config.h"
 #include "config_rows.h"
+#include "dbtune/readers/raster_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -142,8 +142,8 @@ int32_t db_old_state_scan_hand_out(DB_INSTANCE *instance, const char *variant,
   return -51;
 }
 
-int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant,
-                               int32_t step, const char *where, VL_STATEINFO *state)
+int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant, int32_t step,
+                               const char *where, VL_STATEINFO *state)
 {
   OldStateScan *scan = db_old_state_scan_record(instance);
   if (!scan)

@@ -75,8 +75,8 @@ struct OldStateVariant {
 // One step of a variant's scan: DB_SCAN_CLOSE ends it (0), DB_SCAN_OPEN
 // opens it on `where` and gives its first row, any other step the next row;
 // DB_SCAN_END past the last row, -14 when no scan is open.
-int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant,
-                               int32_t step, const char *where, VL_STATEINFO *state);
+int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant, int32_t step,
+                               const char *where, VL_STATEINFO *state);
 
 // Records the statement's Oracle error and ends the scan; -51.
 int32_t db_old_state_scan_fail(DB_INSTANCE *instance, OldStateScan *scan, DB_SDA *statement);

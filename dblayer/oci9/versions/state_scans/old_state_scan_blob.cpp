@@ -98,7 +98,7 @@ int32_t read_lineage(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_
 int32_t S_old_state_scan81(DB_INSTANCE *instance, int32_t step, const char *where,
                            VL_STATEINFO *state)
 {
-  static constexpr OldStateVariant kBlobVariant{kVariant,       kColumns,       6, ready_locators,
-                                                define_lineage, read_lineage};
+  static constexpr OldStateVariant kBlobVariant{kVariant,       kColumns,       6,
+                                                ready_locators, define_lineage, read_lineage};
   return db_old_state_scan_step(instance, kBlobVariant, step, where, state);
 }

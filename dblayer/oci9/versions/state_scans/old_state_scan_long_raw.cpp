@@ -96,7 +96,7 @@ int32_t take_lineage(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_
 int32_t S_old_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
                          VL_STATEINFO *state)
 {
-  static constexpr OldStateVariant kLongRawVariant{kVariant,       kColumns,    7, nullptr,
-                                                   define_lineage, take_lineage};
+  static constexpr OldStateVariant kLongRawVariant{kVariant, kColumns,       7,
+                                                   nullptr,  define_lineage, take_lineage};
   return db_old_state_scan_step(instance, kLongRawVariant, step, where, state);
 }
