@@ -106,7 +106,6 @@ protected:
     EXPECT_EQ(DB_log_delete(db.get(), found.logfile_name), 0);
     return ids;
   }
-
 };
 
 using Ids = std::vector<int32_t>;
