@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "bench_libpq.h"
-#include "bench_listener.h"
 #include "bench_login.h"
 #include "bench_sql.h"
 #include "gk_generate.h"
+#include "listener_sessions.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -378,14 +378,10 @@ int main(int argc, char **argv)
   if (argc < 2 || !programs || count < 1)
     fail("usage: VLMHOME=<home> vlmworker-buffered-insert-bench USER [rows], the password on "
          "standard input");
-  const char *user = argv[1];
-  std::string password = bench::read_password("the login's");
-  DB_INSTANCE *instance = bench::log_in(user, password);
-  PGconn *pg = bench::libpq_in_schema_of(user);
-  setenv("VLMNOIPTEST", "1", 1);
-  const bench::Listener listener(programs);
-  VL_CONNECTION *connection = listener.client(user, password);
-  bench::wipe(password);
+  const bench::ListenerSessions sessions(programs, argv[1]);
+  DB_INSTANCE *instance = sessions.instance();
+  PGconn *pg = sessions.pg();
+  VL_CONNECTION *connection = sessions.connection();
   VL_COORDREF *coordref = plane();
   make_layer(instance, connection, coordref);
   prepare_batch(pg);

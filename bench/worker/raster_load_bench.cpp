@@ -38,9 +38,9 @@
 #include <zlib.h>
 
 #include "bench_libpq.h"
-#include "bench_listener.h"
 #include "bench_login.h"
 #include "bench_sql.h"
+#include "listener_sessions.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_pixel_codec.h"
@@ -270,14 +270,10 @@ int main(int argc, char **argv)
   if (argc < 2 || !programs || side < kTile)
     fail("usage: VLMHOME=<home> vlmworker-raster-load-bench USER [side], the password on "
          "standard input");
-  const char *user = argv[1];
-  std::string password = bench::read_password("the login's");
-  DB_INSTANCE *instance = bench::log_in(user, password);
-  PGconn *pg = bench::libpq_in_schema_of(user);
-  setenv("VLMNOIPTEST", "1", 1);
-  const bench::Listener listener(programs);
-  VL_CONNECTION *connection = listener.client(user, password);
-  bench::wipe(password);
+  const bench::ListenerSessions sessions(programs, argv[1]);
+  DB_INSTANCE *instance = sessions.instance();
+  PGconn *pg = sessions.pg();
+  VL_CONNECTION *connection = sessions.connection();
   const int32_t raster_column = make_tables(instance, connection);
   PGresult *prepared = PQprepare(pg, "rl_tile",
                                  "INSERT INTO rl_tiles VALUES ($1::int, $2::int, $3::int, "

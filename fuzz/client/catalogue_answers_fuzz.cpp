@@ -171,18 +171,8 @@ void run_request(VL_CONNECTION *connection, int request)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  if (size < 1 || size > 8192)
+  if (size < 1)
     return 0;
-  const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  const bool raw = (data[0] & 2) != 0;
-  const int request = ((data[0] >> 2) & 7) % 6;
   const int32_t release = (data[0] & 0x20) != 0 ? kOlderRelease : kRelease;
-  const fuzzlink::AnsweredClient client({kind, 0, release, release}, data + 1, size - 1, raw,
-                                        [request](CHANLSYS *worker, fuzzlink::Fields &fields) {
-                                          write_answer(worker, request, fields);
-                                          CH_flush(worker);
-                                        });
-  if (VL_CONNECTION *connection = client.connection(); connection != nullptr)
-    run_request(connection, request);
-  return 0;
+  return fuzzlink::answer_numbered_request(data, size, release, 6, write_answer, run_request);
 }

@@ -245,17 +245,5 @@ void run_request(VL_CONNECTION *connection, int request)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  if (size < 1 || size > 8192)
-    return 0;
-  const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  const bool raw = (data[0] & 2) != 0;
-  const int request = (data[0] >> 2) & 7;
-  const fuzzlink::AnsweredClient client({kind, 0, kRelease, kRelease}, data + 1, size - 1, raw,
-                                        [request](CHANLSYS *worker, fuzzlink::Fields &fields) {
-                                          write_answer(worker, request, fields);
-                                          CH_flush(worker);
-                                        });
-  if (VL_CONNECTION *connection = client.connection(); connection != nullptr)
-    run_request(connection, request);
-  return 0;
+  return fuzzlink::answer_numbered_request(data, size, kRelease, 8, write_answer, run_request);
 }

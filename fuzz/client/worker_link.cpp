@@ -53,3 +53,21 @@ fuzzlink::AnsweredClient::~AnsweredClient()
   if (worker_ >= 0)
     close(worker_);
 }
+
+int fuzzlink::answer_numbered_request(const uint8_t *data, size_t size, int32_t release,
+                                      int requests, RequestAnswerWriter write, RequestRunner run)
+{
+  if (size < 1 || size > 8192)
+    return 0;
+  const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
+  const bool raw = (data[0] & 2) != 0;
+  const int request = ((data[0] >> 2) & 7) % requests;
+  const AnsweredClient client({kind, 0, release, release}, data + 1, size - 1, raw,
+                              [request, write](CHANLSYS *worker, Fields &fields) {
+                                write(worker, request, fields);
+                                CH_flush(worker);
+                              });
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr)
+    run(connection, request);
+  return 0;
+}

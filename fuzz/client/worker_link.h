@@ -102,6 +102,16 @@ private:
   VL_CONNECTION *connection_ = nullptr;
 };
 
+// The run of a target of numbered requests: byte 0 picks the channel kind
+// (bit 0: XDR), raw answers (bit 1) and the request (bits 2 to 4, modulo
+// `requests`); the rest feeds `write` the worker's answers to the request
+// `run` then makes, over a link at `release`. Inputs of no byte or above
+// 8 KiB are passed over.
+using RequestAnswerWriter = void (*)(CHANLSYS *worker, int request, Fields &fields);
+using RequestRunner = void (*)(VL_CONNECTION *connection, int request);
+int answer_numbered_request(const uint8_t *data, size_t size, int32_t release, int requests,
+                            RequestAnswerWriter write, RequestRunner run);
+
 } // namespace fuzzlink
 
 #endif

@@ -1,40 +1,26 @@
-// Feeds arbitrary rows of the storage keyword table to the reader that
-// takes them into the layer storage record. The input: the keyword asked
-// for, NUL, then rows of keyword, NUL, parameter, NUL, configuration
-// string, NUL (a row cut short ends the input). The record is a heap block
-// of exactly its size, so a write past it is caught. The record's texts
+// Feeds arbitrary rows of the storage keyword table (config_rows.h) to
+// the reader that takes them into the layer storage record. The record is
+// a heap block of exactly its size, so a write past it is caught. The record's texts
 // then make an SDO layer's index parameters, which must close their quotes
 // and hold no other.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "config_rows.h"
 #include "dbtune/layer_config.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_index.h"
 #include "vlm_spatial_index.h"
-#include "nul_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  const char *keyword = vlm_fuzz::next_text(data, size);
-  if (keyword == nullptr)
+  vlm_fuzz::ConfigRows input;
+  if (!vlm_fuzz::read_config_rows(data, size, input))
     return 0;
-  std::vector<char *> keywords, parameters, configs;
-  while (true) {
-    const char *row_keyword = vlm_fuzz::next_text(data, size);
-    const char *parameter = row_keyword ? vlm_fuzz::next_text(data, size) : nullptr;
-    const char *config = parameter ? vlm_fuzz::next_text(data, size) : nullptr;
-    if (config == nullptr)
-      break;
-    keywords.push_back(const_cast<char *>(row_keyword));
-    parameters.push_back(const_cast<char *>(parameter));
-    configs.push_back(const_cast<char *>(config));
-  }
-  DB_DBTUNE_ROW_LIST rows{keywords.data(), parameters.data(), configs.data(),
-                          static_cast<int32_t>(keywords.size())};
+  const char *keyword = input.keyword;
+  DB_DBTUNE_ROW_LIST &rows = input.list;
   auto *config = static_cast<DB_LAYER_CONFIG *>(std::malloc(sizeof(DB_LAYER_CONFIG)));
   db_layer_config_take_rows(config, &rows, keyword);
   for (const char *clause : {config->F_STORAGE, config->S_INDEX_SP_FID,

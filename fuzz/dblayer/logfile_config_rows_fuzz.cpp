@@ -1,36 +1,22 @@
-// Feeds arbitrary rows of the storage keyword table to the reader that
-// takes them into the log-file storage record. The input: the keyword
-// asked for, NUL, then rows of keyword, NUL, parameter, NUL, configuration
-// string, NUL (a row cut short ends the input). The record is a heap
-// block of exactly its size, so a write past it is caught.
+// Feeds arbitrary rows of the storage keyword table (config_rows.h) to
+// the reader that takes them into the log-file storage record. The record
+// is a heap block of exactly its size, so a write past it is caught.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "config_rows.h"
 #include "dbtune/logfile_config.h"
-#include "nul_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  const char *keyword = vlm_fuzz::next_text(data, size);
-  if (keyword == nullptr)
+  vlm_fuzz::ConfigRows input;
+  if (!vlm_fuzz::read_config_rows(data, size, input))
     return 0;
-  std::vector<char *> keywords, parameters, configs;
-  while (true) {
-    const char *row_keyword = vlm_fuzz::next_text(data, size);
-    const char *parameter = row_keyword ? vlm_fuzz::next_text(data, size) : nullptr;
-    const char *config = parameter ? vlm_fuzz::next_text(data, size) : nullptr;
-    if (config == nullptr)
-      break;
-    keywords.push_back(const_cast<char *>(row_keyword));
-    parameters.push_back(const_cast<char *>(parameter));
-    configs.push_back(const_cast<char *>(config));
-  }
-  DB_DBTUNE_ROW_LIST rows{keywords.data(), parameters.data(), configs.data(),
-                          static_cast<int32_t>(keywords.size())};
+  const char *keyword = input.keyword;
+  DB_DBTUNE_ROW_LIST &rows = input.list;
   auto *config = static_cast<DB_LOGFILE_CONFIG *>(std::malloc(sizeof(DB_LOGFILE_CONFIG)));
   db_logfile_config_take_rows(config, &rows, keyword);
   for (const char *clause :

@@ -9,6 +9,7 @@
 
 #include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
+#include "schema/registration_names.h"
 #include "schema/schema_errors.h"
 #include "vlm_dbcolumn_registry.h"
 #include "vlm_dbms.h"
@@ -109,17 +110,7 @@ extern "C" VL_ERROR_CODE registered_column_alter(Registration_Cache *cache, cons
 {
   Server_Connection *conn = cache->conn;
   VL_REGINFO registration{};
-  VL_ERROR_CODE status = DB_table_parse_name(conn->dbms, table, registration.database,
-                                             registration.owner, registration.table_name);
-  if (status != 0)
-    return status;
-  if (registration.database[0] == '\0' &&
-      (status = DB_database_get_current(conn->dbms, registration.database)) != 0)
-    return status;
-  definitions::fold_name(conn, registration.owner, sizeof registration.owner);
-  definitions::fold_name(conn, registration.table_name, sizeof registration.table_name);
-  status = SM_registration_find(conn->sm_server, registration.database, registration.owner,
-                                registration.table_name, &registration);
+  VL_ERROR_CODE status = registration_find_by_name(conn, table, &registration);
   if (status != 0)
     return status;
   char user[SV_NAME_SIZE] = "";

@@ -239,17 +239,7 @@ VL_ERROR_CODE registration_get_dependent_tables(Registration_Cache *cache, const
   *count = 0;
   Server_Connection *conn = cache->conn;
   VL_REGINFO registration{};
-  VL_ERROR_CODE status = DB_table_parse_name(conn->dbms, table, registration.database,
-                                             registration.owner, registration.table_name);
-  if (status != 0)
-    return status;
-  if (registration.database[0] == '\0' &&
-      (status = DB_database_get_current(conn->dbms, registration.database)) != 0)
-    return status;
-  definitions::fold_name(conn, registration.owner, sizeof registration.owner);
-  definitions::fold_name(conn, registration.table_name, sizeof registration.table_name);
-  status = SM_registration_find(conn->sm_server, registration.database, registration.owner,
-                                registration.table_name, &registration);
+  VL_ERROR_CODE status = registration_find_by_name(conn, table, &registration);
   if (status != 0)
     return status;
   status = DB_registration_get_dependent_tables(conn->dbms, &registration, table, names, count);

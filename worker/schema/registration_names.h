@@ -9,3 +9,9 @@
 // user than the connected one.
 VL_ERROR_CODE registration_parse_own_name(Server_Connection *conn, const char *name,
                                           VL_REGINFO *registration);
+
+// The registration of the table "[database.][owner.]table" (the current
+// database when none is named), its names folded as stored, from the
+// shared registrations.
+VL_ERROR_CODE registration_find_by_name(Server_Connection *conn, const char *name,
+                                        VL_REGINFO *registration);

@@ -173,56 +173,44 @@ TEST(RasterLoad, ASmallTileBufferGoesOutInSeveralBuffersEachAfterTheLastOnesAnsw
   EXPECT_EQ(load->tiles.size(), 4u);
 }
 
-TEST(RasterLoad, DataThatEndOneScanlineEarlyAreInvalid)
+// A load the client refuses ends with one more buffer carrying the failure;
+// the worker's answer to it is read and dropped, and the execute answers
+// the client's status.
+TEST(RasterLoad, ARefusedLoadEndsWithOneBufferCarryingItsFailure)
 {
-  Image image(kTile, kTile);
-  image.short_by = 1;
-  Attribute a(image);
-  auto load = std::make_shared<Load>();
-  const auto band = rasterworker::band(7, kTile, kTile, kTile, kType8);
-  // The worker's answer to the refused load is read and dropped.
-  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), load_step({band}, load, {Long(-51)})});
-  Bound b;
-  bind_stream(c, b, &a.record);
-  EXPECT_EQ(VL_stream_execute(b.stream), -295);
-  c.free();
-  c.worker->wait_until_done();
-  EXPECT_TRUE(c.worker->failures().empty());
-  EXPECT_EQ(load->buffer_statuses, (std::vector<int32_t>{-295}));
-}
-
-TEST(RasterLoad, ARefusedBlockEndsTheLoadWithOneMoreBufferCarryingTheFailure)
-{
-  Image image(4, kTile);
-  image.per_call_extra = 0.5; // 2.5 scanlines
-  image.per_call = 2;
-  Attribute a(image);
-  auto load = std::make_shared<Load>();
-  const auto band = rasterworker::band(7, 4, kTile, kTile, kType8);
-  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), load_step({band}, load, {Long(-51)})});
-  Bound b;
-  bind_stream(c, b, &a.record);
-  EXPECT_EQ(VL_stream_execute(b.stream), -1);
-  c.free();
-  c.worker->wait_until_done();
-  EXPECT_TRUE(c.worker->failures().empty());
-  EXPECT_EQ(load->buffer_statuses, (std::vector<int32_t>{-1}));
-  EXPECT_TRUE(load->tiles.empty());
-}
-
-TEST(RasterLoad, BandRecordsThatDoNotMatchTheAttributeAreRefused)
-{
-  Image image(kTile, kTile);
-  Attribute a(image);
-  auto load = std::make_shared<Load>();
-  const auto band = rasterworker::band(7, kTile, kTile, 2 * kTile, kType8); // another tiling
-  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), load_step({band}, load, {Long(-51)})});
-  Bound b;
-  bind_stream(c, b, &a.record);
-  EXPECT_EQ(VL_stream_execute(b.stream), -66);
-  c.free();
-  c.worker->wait_until_done();
-  EXPECT_EQ(load->buffer_statuses, (std::vector<int32_t>{-66}));
+  const struct Case {
+    const char *name;
+    int32_t width;
+    int32_t short_by;      // scanlines the callback leaves out
+    double per_call_extra; // a fraction of a scanline more in every block
+    int32_t per_call;
+    int32_t band_tile; // the tile size of the worker's band record
+    VL_ERROR_CODE status;
+  } cases[] = {
+      {"data that end one scanline early are invalid", kTile, 1, 0, 4, kTile, -295},
+      {"a block of 2.5 scanlines is refused", 4, 0, 0.5, 2, kTile, -1},
+      {"a band record of another tiling is refused", kTile, 0, 0, 4, 2 * kTile, -66},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image(c.width, kTile);
+    image.short_by = c.short_by;
+    image.per_call_extra = c.per_call_extra;
+    image.per_call = c.per_call;
+    Attribute a(image);
+    auto load = std::make_shared<Load>();
+    const auto band = rasterworker::band(7, c.width, kTile, c.band_tile, kType8);
+    TestConnection t(CH_KIND_SOCKET,
+                     {streamtest::create(kId), load_step({band}, load, {Long(-51)})});
+    Bound b;
+    bind_stream(t, b, &a.record);
+    EXPECT_EQ(VL_stream_execute(b.stream), c.status);
+    t.free();
+    t.worker->wait_until_done();
+    EXPECT_TRUE(t.worker->failures().empty());
+    EXPECT_EQ(load->buffer_statuses, (std::vector<int32_t>{c.status}));
+    EXPECT_TRUE(load->tiles.empty());
+  }
 }
 
 TEST(RasterLoad, ARasterOfAnExtentOnlySendsOneEmptyLastBuffer)

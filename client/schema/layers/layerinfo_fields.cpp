@@ -1,5 +1,6 @@
 // The layer record's fields: identity, texts, dates, sizes, extents, grid
 // sizes and spatial index, and the qualified table name with its column.
+#include "records/text_fields.h"
 #include "schema/layers/layerinfo_checks.h"
 #include "vlm_spatial_index.h"
 
@@ -17,24 +18,11 @@ constexpr VL_ERROR_CODE invalid_keyword = -87;
 constexpr VL_ERROR_CODE invalid_index_kind = -318;
 constexpr VL_ERROR_CODE invalid_spatial_column = -161;
 
-// Copies a text field into the caller's buffer, which holds the field.
-template <size_t N> void copy_out(const char (&field)[N], char *buffer)
-{
-  const size_t length = strnlen(field, N - 1);
-  std::memcpy(buffer, field, length);
-  buffer[length] = '\0';
-}
-
 // Stores `text` in the field when it fits with its NUL: 0, or `too_long`.
 template <size_t N>
 VL_ERROR_CODE copy_in(char (&field)[N], const char *text, VL_ERROR_CODE too_long)
 {
-  const size_t length = strnlen(text, N);
-  if (length >= N)
-    return too_long;
-  std::memcpy(field, text, length);
-  std::memset(field + length, 0, N - length);
-  return 0;
+  return text_fields::copy_in(field, text) ? 0 : too_long;
 }
 
 // Seconds since 1970 as local time; all zero for a time never set.
@@ -106,7 +94,7 @@ VL_ERROR_CODE VL_layerinfo_get_description_API(const VL_LAYERINFO *layer, char *
     return status;
   if (description == nullptr)
     return invalid_pointer;
-  copy_out(layer->description, description);
+  text_fields::copy_out(description, layer->description);
   return 0;
 }
 
@@ -125,7 +113,7 @@ VL_ERROR_CODE VL_layerinfo_get_creation_keyword_API(const VL_LAYERINFO *layer, c
     return status;
   if (config_keyword == nullptr)
     return invalid_pointer;
-  copy_out(layer->layer_config, config_keyword);
+  text_fields::copy_out(config_keyword, layer->layer_config);
   return 0;
 }
 
@@ -314,7 +302,7 @@ VL_ERROR_CODE VL_layerinfo_get_spatial_column_API(const VL_LAYERINFO *layer, cha
     name += owner + ".";
   name.append(layer->table, strnlen(layer->table, sizeof layer->table));
   std::memcpy(table, name.c_str(), name.size() + 1);
-  copy_out(layer->spatial_column, column);
+  text_fields::copy_out(column, layer->spatial_column);
   return 0;
 }
 

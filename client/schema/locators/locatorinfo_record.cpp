@@ -1,5 +1,6 @@
 // The locator record: its life cycle, the accessors of its fields and its
 // property pairs as a whole. Every text read out ends inside its field.
+#include "records/text_fields.h"
 #include "schema/locators/locator_properties.h"
 #include "vlm_locator_api.h"
 #include "wire/construct_io.h"
@@ -26,38 +27,17 @@ VL_ERROR_CODE usable(const VL_LOCATORINFO *locator)
   return VLS_locator_info_ok(locator);
 }
 
-template <size_t N> void copy_out(char *target, const char (&field)[N])
-{
-  const size_t length = strnlen(field, N - 1);
-  std::memcpy(target, field, length);
-  target[length] = '\0';
-}
-
 template <size_t N>
 VL_ERROR_CODE get_text(const VL_LOCATORINFO *locator, char (VL_LOCATORINFO::*field)[N],
                        char *target)
 {
-  if (const VL_ERROR_CODE status = usable(locator); status != 0)
-    return status;
-  if (target == nullptr)
-    return invalid_pointer;
-  copy_out(target, locator->*field);
-  return 0;
+  return text_fields::get(usable, locator, field, target);
 }
 
 template <size_t N>
 VL_ERROR_CODE set_text(VL_LOCATORINFO *locator, char (VL_LOCATORINFO::*field)[N], const char *text)
 {
-  if (const VL_ERROR_CODE status = usable(locator); status != 0)
-    return status;
-  if (text == nullptr)
-    return invalid_pointer;
-  const size_t length = strnlen(text, N);
-  if (length > N - 1)
-    return invalid_value;
-  std::memcpy(locator->*field, text, length);
-  std::memset(locator->*field + length, 0, N - length);
-  return 0;
+  return text_fields::set(usable, locator, field, text);
 }
 
 // A refusal of the pairs before anything is built: -65 or -66.

@@ -1,5 +1,6 @@
 // The metadata record: its life cycle and the accessors of its fields.
 // Every text read out ends inside its field, whatever the record holds.
+#include "records/text_fields.h"
 #include "vlm_metadata_api.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@ namespace
 
 constexpr VL_ERROR_CODE client_memory = -13;
 constexpr VL_ERROR_CODE invalid_pointer = -65;
-constexpr VL_ERROR_CODE invalid_value = -66;
 constexpr VL_ERROR_CODE not_initialized = -264;
 constexpr VL_ERROR_CODE unsupported_object_type = -265;
 constexpr char live_tag[4] = {'M', 't', 'D', '\0'};
@@ -26,44 +26,18 @@ VL_ERROR_CODE usable(const VL_METADATAINFO *record)
   return VLS_metadata_info_ok(record);
 }
 
-// The field's text, at most its size less one, and the NUL.
-template <size_t N> void copy_out(char *target, const char (&field)[N])
-{
-  const size_t length = strnlen(field, N - 1);
-  std::memcpy(target, field, length);
-  target[length] = '\0';
-}
-
-// Fields are named by member, so that a null record is refused before any
-// of its fields is touched.
 template <size_t N>
 VL_ERROR_CODE get_text(const VL_METADATAINFO *record, char (VL_METADATAINFO::*field)[N],
                        char *target)
 {
-  if (const VL_ERROR_CODE status = usable(record); status != 0)
-    return status;
-  if (target == nullptr)
-    return invalid_pointer;
-  copy_out(target, record->*field);
-  return 0;
+  return text_fields::get(usable, record, field, target);
 }
 
-// A text of at most N - 1 characters, stored whole with its NUL.
 template <size_t N>
 VL_ERROR_CODE set_text(VL_METADATAINFO *record, char (VL_METADATAINFO::*member)[N],
                        const char *text)
 {
-  if (const VL_ERROR_CODE status = usable(record); status != 0)
-    return status;
-  if (text == nullptr)
-    return invalid_pointer;
-  const size_t length = strnlen(text, N);
-  if (length > N - 1)
-    return invalid_value;
-  char(&field)[N] = record->*member;
-  std::memcpy(field, text, length);
-  std::memset(field + length, 0, N - length);
-  return 0;
+  return text_fields::set(usable, record, member, text);
 }
 
 } // namespace
@@ -168,9 +142,9 @@ VL_ERROR_CODE VL_metadatainfo_get_object_name_API(const VL_METADATAINFO *metadat
   char database[sizeof metadata_record->object_database];
   char owner[sizeof metadata_record->object_owner];
   char name[sizeof metadata_record->object_name];
-  copy_out(database, metadata_record->object_database);
-  copy_out(owner, metadata_record->object_owner);
-  copy_out(name, metadata_record->object_name);
+  text_fields::copy_out(database, metadata_record->object_database);
+  text_fields::copy_out(owner, metadata_record->object_owner);
+  text_fields::copy_out(name, metadata_record->object_name);
   // 31 + 1 + 31 + 1 + 159 characters at most.
   if (database[0] != '\0')
     std::snprintf(object_name, qualified_name_size, database[0] == ' ' ? "%s:%s.%s" : "%s.%s.%s",

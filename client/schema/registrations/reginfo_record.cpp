@@ -1,4 +1,5 @@
 // The registration record: its life, its fields and its flags.
+#include "records/text_fields.h"
 #include "vlm_registration_api.h"
 
 #include <cstdio>
@@ -25,13 +26,6 @@ VL_ERROR_CODE usable(const VL_REGINFO *registration)
   return VLS_registration_info_ok(registration);
 }
 
-template <size_t N> void copy_out(char *out, const char (&field)[N])
-{
-  const size_t length = strnlen(field, N - 1);
-  std::memcpy(out, field, length);
-  out[length] = '\0';
-}
-
 template <typename Value> VL_ERROR_CODE get(const VL_REGINFO *registration, Value *out, Value value)
 {
   if (const VL_ERROR_CODE status = usable(registration); status != 0)
@@ -49,7 +43,7 @@ VL_ERROR_CODE get_text(const VL_REGINFO *registration, char *out, const char (&f
     return status;
   if (out == nullptr)
     return invalid_pointer;
-  copy_out(out, field);
+  text_fields::copy_out(out, field);
   return 0;
 }
 
@@ -223,7 +217,7 @@ extern "C" VL_ERROR_CODE VL_reginfo_get_rowid_column_API(const VL_REGINFO *regis
     return 0;
   }
   *type = system_rowids(registration) ? VL_REG_ROWID_SYSTEM : VL_REG_ROWID_USER;
-  copy_out(rowid_column, registration->rowid_column);
+  text_fields::copy_out(rowid_column, registration->rowid_column);
   return 0;
 }
 
@@ -235,9 +229,9 @@ extern "C" VL_ERROR_CODE VL_reginfo_get_table_name_API(const VL_REGINFO *registr
   if (table_name == nullptr)
     return invalid_pointer;
   char database[33], owner[33], table[161];
-  copy_out(database, registration->database);
-  copy_out(owner, registration->owner);
-  copy_out(table, registration->table_name);
+  text_fields::copy_out(database, registration->database);
+  text_fields::copy_out(owner, registration->owner);
+  text_fields::copy_out(table, registration->table_name);
   // 32 + 1 + 32 + 1 + 160 characters at most, within the 227 of the buffer.
   if (database[0] != '\0')
     std::snprintf(table_name, 227, database[0] == ' ' ? "%s:%s.%s" : "%s.%s.%s", database, owner,

@@ -1,6 +1,7 @@
 // The spatial reference record: its life cycle, its fields and the
 // coordinate reference it owns.
 #include "gk_coordref.h"
+#include "records/text_fields.h"
 #include "vlm_coordref_api.h"
 #include "vlm_spatialref_api.h"
 
@@ -12,44 +13,25 @@ namespace
 
 constexpr VL_ERROR_CODE client_memory = -13;
 constexpr VL_ERROR_CODE invalid_pointer = -65;
-constexpr VL_ERROR_CODE invalid_value = -66;
 constexpr VL_ERROR_CODE not_initialized = -257;
 constexpr char live_tag[4] = {'S', 'r', 'F', '\0'};
 constexpr char freed_tag[4] = {'f', 'R', 's', '\0'};
 
-// The field's text, at most its size less one, and the NUL.
-template <size_t N> void copy_out(char *target, const char (&field)[N])
+VL_ERROR_CODE usable(const VL_SPATIALREF *record)
 {
-  const size_t length = strnlen(field, N - 1);
-  std::memcpy(target, field, length);
-  target[length] = '\0';
+  return VLS_spatialrefinfo_is_ok(record) ? 0 : not_initialized;
 }
 
 template <size_t N>
 VL_ERROR_CODE get_text(const VL_SPATIALREF *record, char (VL_SPATIALREF::*member)[N], char *target)
 {
-  if (!VLS_spatialrefinfo_is_ok(record))
-    return not_initialized;
-  if (target == nullptr)
-    return invalid_pointer;
-  copy_out(target, record->*member);
-  return 0;
+  return text_fields::get(usable, record, member, target);
 }
 
 template <size_t N>
 VL_ERROR_CODE set_text(VL_SPATIALREF *record, char (VL_SPATIALREF::*member)[N], const char *text)
 {
-  if (!VLS_spatialrefinfo_is_ok(record))
-    return not_initialized;
-  if (text == nullptr)
-    return invalid_pointer;
-  const size_t length = strnlen(text, N);
-  if (length > N - 1)
-    return invalid_value;
-  char(&field)[N] = record->*member;
-  std::memcpy(field, text, length);
-  std::memset(field + length, 0, N - length);
-  return 0;
+  return text_fields::set(usable, record, member, text);
 }
 
 template <typename T>

@@ -99,6 +99,36 @@ protected:
                                      nullptr, nullptr, shape),
               0);
   }
+  // Rows 1 to `count` through `insert` (closed after): the lines of
+  // feature_shape, the name `prefix` and the id, none for every
+  // `unnamed_every`th.
+  void fill_layer(VL_STREAM *insert, const char *table, int32_t count, const std::string &prefix,
+                  int32_t unnamed_every)
+  {
+    ASSERT_EQ(VL_stream_insert_table(insert, table, 3, columns), 0);
+    for (int32_t i = 1; i <= count; ++i) {
+      feature_shape(i);
+      const std::string name = prefix + " " + std::to_string(i);
+      ASSERT_EQ(VL_stream_set_integer(insert, 1, &i), 0);
+      ASSERT_EQ(VL_stream_set_string(insert, 2, i % unnamed_every == 0 ? nullptr : name.c_str()),
+                0);
+      ASSERT_EQ(VL_stream_set_shape(insert, 3, shape), 0);
+      ASSERT_EQ(VL_stream_execute(insert), 0) << i << " " << connection->error.err_msg1;
+    }
+    ASSERT_EQ(VL_stream_close(insert, 1), 0);
+  }
+  // An export file at `path` for the rows of `layer`, made with the three
+  // columns.
+  static void create_file(const std::string &path, VL_LAYERINFO *layer, VL_FILEINFO **fileinfo)
+  {
+    ASSERT_EQ(VL_fileinfo_create(fileinfo), 0);
+    ASSERT_EQ(VL_fileinfo_set_name(*fileinfo, path.c_str()), 0);
+    ASSERT_EQ(VL_fileinfo_set_type(*fileinfo, VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT, nullptr), 0);
+    ASSERT_EQ(VL_fileinfo_set_layerinfo(*fileinfo, layer), 0);
+    const VL_COLUMN_DEF file_columns[3] = {
+        {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+    ASSERT_EQ(VL_file_create(*fileinfo, 3, const_cast<VL_COLUMN_DEF *>(file_columns)), 0);
+  }
   std::vector<double> coordinates()
   {
     int32_t count = 0;
@@ -174,28 +204,13 @@ TEST_F(ExportFileRoundTrip, ALayerExportedToAFileAndImportedBackHoldsTheSameRows
   VL_LAYERINFO *target = make_layer("E2E_EXPORT_TO");
   VL_STREAM *insert = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &insert), 0);
-  ASSERT_EQ(VL_stream_insert_table(insert, "E2E_EXPORT_FROM", 3, columns), 0);
-  for (int32_t i = 1; i <= kFeatures; ++i) {
-    feature_shape(i);
-    const std::string name = "feature " + std::to_string(i);
-    ASSERT_EQ(VL_stream_set_integer(insert, 1, &i), 0);
-    ASSERT_EQ(VL_stream_set_string(insert, 2, i % 5 == 0 ? nullptr : name.c_str()), 0);
-    ASSERT_EQ(VL_stream_set_shape(insert, 3, shape), 0);
-    ASSERT_EQ(VL_stream_execute(insert), 0) << i << " " << connection->error.err_msg1;
-  }
-  ASSERT_EQ(VL_stream_close(insert, 1), 0);
+  ASSERT_NO_FATAL_FAILURE(fill_layer(insert, "E2E_EXPORT_FROM", kFeatures, "feature", 5));
 
   // Export: the layer's rows queried and each written to the file.
   VlmTempFolder folder{"export-file"};
   const std::string path = folder.file("features.vlx");
   VL_FILEINFO *fileinfo = nullptr;
-  ASSERT_EQ(VL_fileinfo_create(&fileinfo), 0);
-  ASSERT_EQ(VL_fileinfo_set_name(fileinfo, path.c_str()), 0);
-  ASSERT_EQ(VL_fileinfo_set_type(fileinfo, VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT, nullptr), 0);
-  ASSERT_EQ(VL_fileinfo_set_layerinfo(fileinfo, source), 0);
-  const VL_COLUMN_DEF file_columns[3] = {
-      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
-  ASSERT_EQ(VL_file_create(fileinfo, 3, const_cast<VL_COLUMN_DEF *>(file_columns)), 0);
+  ASSERT_NO_FATAL_FAILURE(create_file(path, source, &fileinfo));
   VL_STREAM *query = nullptr, *file = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &query), 0);
   ASSERT_EQ(VL_stream_create(connection, &file), 0);
@@ -306,28 +321,13 @@ TEST_F(ExportFileRoundTrip, AFileImportedIntoANewLayerAndReplacingItHoldsTheSame
   VL_LAYERINFO *source = make_layer("E2E_IMPORT_FROM");
   VL_STREAM *insert = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &insert), 0);
-  ASSERT_EQ(VL_stream_insert_table(insert, "E2E_IMPORT_FROM", 3, columns), 0);
-  for (int32_t i = 1; i <= kImported; ++i) {
-    feature_shape(i);
-    const std::string name = "place " + std::to_string(i);
-    ASSERT_EQ(VL_stream_set_integer(insert, 1, &i), 0);
-    ASSERT_EQ(VL_stream_set_string(insert, 2, i % 4 == 0 ? nullptr : name.c_str()), 0);
-    ASSERT_EQ(VL_stream_set_shape(insert, 3, shape), 0);
-    ASSERT_EQ(VL_stream_execute(insert), 0) << i << " " << connection->error.err_msg1;
-  }
-  ASSERT_EQ(VL_stream_close(insert, 1), 0);
+  ASSERT_NO_FATAL_FAILURE(fill_layer(insert, "E2E_IMPORT_FROM", kImported, "place", 4));
 
   // The layer exported through a stream bound to the file.
   VlmTempFolder folder{"import-file"};
   const std::string path = folder.file("places.vlx");
   VL_FILEINFO *fileinfo = nullptr;
-  ASSERT_EQ(VL_fileinfo_create(&fileinfo), 0);
-  ASSERT_EQ(VL_fileinfo_set_name(fileinfo, path.c_str()), 0);
-  ASSERT_EQ(VL_fileinfo_set_type(fileinfo, VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT, nullptr), 0);
-  ASSERT_EQ(VL_fileinfo_set_layerinfo(fileinfo, source), 0);
-  const VL_COLUMN_DEF file_columns[3] = {
-      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
-  ASSERT_EQ(VL_file_create(fileinfo, 3, const_cast<VL_COLUMN_DEF *>(file_columns)), 0);
+  ASSERT_NO_FATAL_FAILURE(create_file(path, source, &fileinfo));
   VL_STREAM *file = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &file), 0);
   char from[] = "E2E_IMPORT_FROM";

@@ -195,6 +195,25 @@ protected:
     EXPECT_EQ(VL_rasterattr_set_pixel_type(attribute, VLS_PIXEL_TYPE_UCHAR), 0);
     EXPECT_EQ(VL_rasterattr_set_pyramid_info(attribute, max_level, 0, interpolation), 0);
     EXPECT_EQ(VL_rasterattr_set_callback(attribute, give_scanline, &image), 0);
+    const VL_ERROR_CODE status = insert_row(table, attribute);
+    VL_rasterattr_free(attribute);
+    return status;
+  }
+
+  // One row of a plain `image` placed at `extent`; the status of the
+  // execute.
+  VL_ERROR_CODE insert_at(const char *table, Image &image, int32_t tile, const VL_ENVELOPE &extent)
+  {
+    VL_RASTERATTR *attribute = plain_attribute(image, tile);
+    EXPECT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+    const VL_ERROR_CODE status = insert_row(table, attribute);
+    VL_rasterattr_free(attribute);
+    return status;
+  }
+
+  // The row of ID 1 with `attribute`; the status of the execute.
+  VL_ERROR_CODE insert_row(const char *table, VL_RASTERATTR *attribute)
+  {
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(connection, &stream), 0);
     char id[] = "ID", img[] = "IMG";
@@ -209,8 +228,38 @@ protected:
     if (status == 0)
       status = VL_stream_execute(stream);
     VL_stream_free(stream);
-    VL_rasterattr_free(attribute);
     return status;
+  }
+
+  // An update of row 1 with `attribute` written as the client's load
+  // writes it, up to its tiles: the stream, and the raster's one band as
+  // the worker answers it. The caller sends the tiles and frees the stream.
+  void begin_tile_update(const char *table, VL_RASTERATTR *attribute, VL_STREAM **stream,
+                         VL_RASBANDINFO *band)
+  {
+    ASSERT_EQ(VL_stream_create(connection, stream), 0);
+    char img[] = "IMG";
+    char *columns[] = {img};
+    ASSERT_EQ(VL_stream_update_table(*stream, table, 1, columns, "ID = 1"), 0);
+    (*stream)->row.values[0] = attribute;
+    (*stream)->row.indicators[0] = VL_IND_VALUE;
+    CHANLSYS *channel = connection->channel;
+    ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
+    ASSERT_EQ(CH_write_long(channel, (*stream)->server_stream_id), 0);
+    ASSERT_EQ(VLS_stream_write_parameters(*stream), 0);
+    ASSERT_EQ(VLS_write_out_of_band_row(channel, &(*stream)->row), 0);
+    ASSERT_EQ(CH_write_long(channel, (*stream)->raster_column_id), 0);
+    ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
+    ASSERT_EQ(CH_flush(channel), 0);
+    (*stream)->row.values[0] = nullptr;
+    (*stream)->row.indicators[0] = VL_IND_NULL;
+    VL_ERROR_CODE answer = -1;
+    int32_t count = 0;
+    ASSERT_EQ(CH_read_long(channel, &answer), 0);
+    ASSERT_EQ(answer, 0);
+    ASSERT_EQ(CH_read_long(channel, &count), 0);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(CH_read_rasterband_list(channel, band, &count), 0);
   }
 
   // Opens a query of the table's raster and fetches its one row.
@@ -481,30 +530,9 @@ TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
     SCOPED_TRACE(c.table);
     make_table(c.table, true);
     Image first(kTile, kTile);
-    {
-      VL_RASTERATTR *attribute = plain_attribute(first, kTile);
-      const VL_ENVELOPE extent{0, 0, 15, 15};
-      ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
-      VL_STREAM *stream = nullptr;
-      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-      char id[] = "ID", img[] = "IMG";
-      char *columns[] = {id, img};
-      int32_t key = 1;
-      int16_t indicator = VL_IND_VALUE;
-      ASSERT_EQ(VL_stream_insert_table(stream, c.table, 2, columns), 0);
-      ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
-      ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
-      ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
-      VL_stream_free(stream);
-      VL_rasterattr_free(attribute);
-    }
+    ASSERT_EQ(insert_at(c.table, first, kTile, {0, 0, 15, 15}), 0) << connection->error.err_msg1;
     const std::string id = std::to_string(raster_column_id(c.table));
 
-    VL_STREAM *stream = nullptr;
-    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-    char img[] = "IMG";
-    char *columns[] = {img};
-    ASSERT_EQ(VL_stream_update_table(stream, c.table, 1, columns, "ID = 1"), 0);
     Image second(kTile, kTile, 50);
     VL_RASTERATTR *attribute = plain_attribute(second, kTile);
     const VL_ENVELOPE moved{8, 0, 23, 15};
@@ -512,26 +540,11 @@ TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
       ASSERT_EQ(VL_rasterattr_set_extent(attribute, &moved), 0);
       ASSERT_EQ(VL_rasterattr_set_mosaic_mode(attribute, c.mosaic_mode), 0);
     }
-    stream->row.values[0] = attribute;
-    stream->row.indicators[0] = VL_IND_VALUE;
-    CHANLSYS *channel = connection->channel;
-    ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
-    ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
-    ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
-    ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
-    ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
-    ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
-    ASSERT_EQ(CH_flush(channel), 0);
-    stream->row.values[0] = nullptr;
-    stream->row.indicators[0] = VL_IND_NULL;
-    VL_ERROR_CODE answer = -1;
-    int32_t count = 0;
-    ASSERT_EQ(CH_read_long(channel, &answer), 0);
-    ASSERT_EQ(answer, 0);
-    ASSERT_EQ(CH_read_long(channel, &count), 0);
-    ASSERT_EQ(count, 1);
+    VL_STREAM *stream = nullptr;
     VL_RASBANDINFO band{};
-    ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+    ASSERT_NO_FATAL_FAILURE(begin_tile_update(c.table, attribute, &stream, &band));
+    CHANLSYS *channel = connection->channel;
+    VL_ERROR_CODE answer = -1;
     RB_Buffer *buffer = nullptr;
     ASSERT_EQ(RB_init(&buffer, 4096), 0);
     VL_RASTILEINFO tile{};
@@ -664,55 +677,20 @@ TEST_F(RasterLoadEndToEnd, AClipRemovesTheTilesItSendsEmpty)
   make_table("E2E_RASTER_CLIP", true);
   constexpr int32_t kTile = 16;
   Image first(2 * kTile, kTile);
-  {
-    VL_RASTERATTR *attribute = plain_attribute(first, kTile);
-    const VL_ENVELOPE extent{0, 0, 31, 15};
-    ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
-    VL_STREAM *stream = nullptr;
-    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-    char id[] = "ID", img[] = "IMG";
-    char *columns[] = {id, img};
-    int32_t key = 1;
-    int16_t indicator = VL_IND_VALUE;
-    ASSERT_EQ(VL_stream_insert_table(stream, "E2E_RASTER_CLIP", 2, columns), 0);
-    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
-    ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
-    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
-    VL_stream_free(stream);
-    VL_rasterattr_free(attribute);
-  }
+  ASSERT_EQ(insert_at("E2E_RASTER_CLIP", first, kTile, {0, 0, 31, 15}), 0)
+      << connection->error.err_msg1;
   const std::string id = std::to_string(raster_column_id("E2E_RASTER_CLIP"));
 
-  VL_STREAM *stream = nullptr;
-  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-  char img[] = "IMG";
-  char *columns[] = {img};
-  ASSERT_EQ(VL_stream_update_table(stream, "E2E_RASTER_CLIP", 1, columns, "ID = 1"), 0);
   Image whole(3 * kTile, kTile, 9);
   VL_RASTERATTR *attribute = plain_attribute(whole, kTile);
   const VL_ENVELOPE extent{0, 0, 47, 15};
   ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
   ASSERT_EQ(VL_rasterattr_set_mosaic_mode(attribute, 2), 0);
-  stream->row.values[0] = attribute;
-  stream->row.indicators[0] = VL_IND_VALUE;
-  CHANLSYS *channel = connection->channel;
-  ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
-  ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
-  ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
-  ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
-  ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
-  ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
-  ASSERT_EQ(CH_flush(channel), 0);
-  stream->row.values[0] = nullptr;
-  stream->row.indicators[0] = VL_IND_NULL;
-  VL_ERROR_CODE answer = -1;
-  int32_t count = 0;
-  ASSERT_EQ(CH_read_long(channel, &answer), 0);
-  ASSERT_EQ(answer, 0);
-  ASSERT_EQ(CH_read_long(channel, &count), 0);
-  ASSERT_EQ(count, 1);
+  VL_STREAM *stream = nullptr;
   VL_RASBANDINFO band{};
-  ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+  ASSERT_NO_FATAL_FAILURE(begin_tile_update("E2E_RASTER_CLIP", attribute, &stream, &band));
+  CHANLSYS *channel = connection->channel;
+  VL_ERROR_CODE answer = -1;
   RB_Buffer *buffer = nullptr;
   ASSERT_EQ(RB_init(&buffer, 4096), 0);
   std::vector<unsigned char> pixels(kTile * kTile, 200);

@@ -21,6 +21,7 @@
 #include "hub_fixture.h"
 #include "hub_session.h"
 #include "ops/srchtest.h"
+#include "superuser_value.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -43,23 +44,6 @@ namespace
 using namespace hub_test;
 
 constexpr const char *kTable = "E2E_SDO_PARCELS";
-
-// One value of a query as the database's superuser sees it.
-std::string superuser(const std::string &sql)
-{
-  PGconn *pg = PQconnectdb("");
-  std::string out = "error";
-  if (PQstatus(pg) == CONNECTION_OK) {
-    PGresult *result = PQexec(pg, sql.c_str());
-    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
-      out = PQgetisnull(result, 0, 0) ? "NULL" : PQgetvalue(result, 0, 0);
-    else if (PQresultStatus(result) != PGRES_TUPLES_OK)
-      out = std::string("error ") + PQerrorMessage(pg);
-    PQclear(result);
-  }
-  PQfinish(pg);
-  return out;
-}
 
 // The plan of a query with sequential scans switched off.
 std::string plan(const std::string &sql)
@@ -145,16 +129,17 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   VL_layerinfo_free(read);
 
   const std::string lower = "lower(relname) = 'e2e_sdo_parcels'";
-  EXPECT_EQ(superuser("SELECT format_type(atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON "
+  EXPECT_EQ(
+      superuser_value("SELECT format_type(atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON "
                       "c.oid = a.attrelid WHERE lower(c.relname) = 'e2e_sdo_parcels' AND "
                       "lower(a.attname) = 'shape'"),
-            "mdsys.sdo_geometry");
-  EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
-                      "s.table_oid WHERE " +
-                      lower),
+      "mdsys.sdo_geometry");
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
+                            "s.table_oid WHERE " +
+                            lower),
             "1");
-  EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
-                      "lower(table_name) = 'e2e_sdo_parcels'"),
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
+                            "lower(table_name) = 'e2e_sdo_parcels'"),
             "1");
 
   // Three squares written through a stream, read back whole.
@@ -178,19 +163,20 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   const std::string table = std::string(DB_TEST_USER) + ".e2e_sdo_parcels";
   // The rows as the database holds them, to the coordinate reference's
   // resolution.
-  EXPECT_EQ(superuser("SELECT string_agg(concat_ws(' ', id, round(postgis.ST_XMin(b)::numeric, 3), "
+  EXPECT_EQ(
+      superuser_value("SELECT string_agg(concat_ws(' ', id, round(postgis.ST_XMin(b)::numeric, 3), "
                       "round(postgis.ST_YMin(b)::numeric, 3), round(postgis.ST_XMax(b)::numeric, "
                       "3), round(postgis.ST_YMax(b)::numeric, 3)), ';' ORDER BY id) FROM (SELECT "
                       "id, postgis.Box3D(mdsys.sdo_postgis(shape)) AS b FROM " +
                       table + ") x"),
-            "1 10.000 10.000 60.000 60.000;2 400.000 400.000 450.000 480.000;3 800.000 100.000 "
-            "900.000 150.000");
+      "1 10.000 10.000 60.000 60.000;2 400.000 400.000 450.000 480.000;3 800.000 100.000 "
+      "900.000 150.000");
 
   // A window over the second square, answered through the GiST index.
   const std::string window = "SELECT id FROM " + table +
                              " WHERE mdsys.sdo_box(shape) && box(point(380, 380), "
                              "point(480, 480))";
-  EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+  EXPECT_EQ(superuser_value("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
   EXPECT_NE(plan(window).find("Index Scan using"), std::string::npos) << plan(window);
   VL_ENVELOPE computed{};
   double minz = -1, maxz = -1;
@@ -198,11 +184,11 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
       VL_layer_calculate_extent(connection, kTable, "SHAPE", 0, &computed, &minz, &maxz, nullptr),
       0)
       << connection->error.err_msg1;
-  const std::string postgis =
-      superuser("SELECT concat_ws(',', postgis.ST_XMin(e), postgis.ST_YMin(e), postgis.ST_XMax(e), "
-                "postgis.ST_YMax(e)) FROM "
-                "(SELECT postgis.ST_Extent(mdsys.sdo_postgis(shape)) AS e FROM " +
-                std::string(DB_TEST_USER) + ".e2e_sdo_parcels) x");
+  const std::string postgis = superuser_value(
+      "SELECT concat_ws(',', postgis.ST_XMin(e), postgis.ST_YMin(e), postgis.ST_XMax(e), "
+      "postgis.ST_YMax(e)) FROM "
+      "(SELECT postgis.ST_Extent(mdsys.sdo_postgis(shape)) AS e FROM " +
+      std::string(DB_TEST_USER) + ".e2e_sdo_parcels) x");
   double expected[4] = {};
   ASSERT_EQ(std::sscanf(postgis.c_str(), "%lf,%lf,%lf,%lf", &expected[0], &expected[1],
                         &expected[2], &expected[3]),
@@ -270,11 +256,12 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
     EXPECT_EQ(VL_layerinfo_get_spatial_index(altered, &kind, &p[0], &p[1], &p[2]), 0);
     EXPECT_EQ(kind, step.kind);
     VL_layerinfo_free(altered);
-    EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
+    EXPECT_EQ(
+        superuser_value("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
                         "s.table_oid WHERE " +
                         lower),
-              step.indexes);
-    EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+        step.indexes);
+    EXPECT_EQ(superuser_value("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
   }
 
   // A search through the worker with the geometry column selected: the
@@ -317,25 +304,25 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
   // The user's rows stay; the layer's definition and metadata row go, and
   // no feature or grid index table was ever made.
-  EXPECT_EQ(superuser("SELECT count(*) FROM " + table), "3");
-  EXPECT_EQ(superuser("SELECT count(*) FROM pg_class WHERE relname ~* '^[fs]" +
-                      std::to_string(layer_id) +
-                      "$' AND relnamespace = (SELECT oid FROM "
-                      "pg_namespace WHERE lower(nspname) = lower('" DB_TEST_USER "'))"),
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM " + table), "3");
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM pg_class WHERE relname ~* '^[fs]" +
+                            std::to_string(layer_id) +
+                            "$' AND relnamespace = (SELECT oid FROM "
+                            "pg_namespace WHERE lower(nspname) = lower('" DB_TEST_USER "'))"),
             "0");
-  EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
-                      "lower(table_name) = 'e2e_sdo_parcels'"),
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
+                            "lower(table_name) = 'e2e_sdo_parcels'"),
             "0");
-  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.layers WHERE lower(table_name) = "
-                      "'e2e_sdo_parcels'"),
+  EXPECT_EQ(superuser_value("SELECT count(*) FROM vlm.layers WHERE lower(table_name) = "
+                            "'e2e_sdo_parcels'"),
             "0");
   EXPECT_EQ(connection->link_lost, 0);
 
   // The stand-in holds few row-id pipes for the whole cluster: the
   // registration's goes.
-  const std::string registration = superuser(
+  const std::string registration = superuser_value(
       "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_PARCELS'");
-  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+  superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 
 // Filters without a search envelope (the spatial filters go first): the
@@ -343,7 +330,7 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
 TEST_F(SdoLayer, FiltersWithoutASearchTestEveryRowsGeometry)
 {
   constexpr const char *kTable = "E2E_SDO_FILTERED";
-  superuser("DROP TABLE IF EXISTS " DB_TEST_USER ".e2e_sdo_filtered");
+  superuser_value("DROP TABLE IF EXISTS " DB_TEST_USER ".e2e_sdo_filtered");
   ASSERT_NO_FATAL_FAILURE(create_sdo_layer(kTable));
 
   // Boxes of 50 on a 5 x 5 grid of 100 (ID = row * 5 + column).
@@ -363,7 +350,7 @@ TEST_F(SdoLayer, FiltersWithoutASearchTestEveryRowsGeometry)
   }
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   VL_stream_free(stream);
-  ASSERT_EQ(superuser("SELECT count(*) FROM " DB_TEST_USER ".e2e_sdo_filtered"), "25");
+  ASSERT_EQ(superuser_value("SELECT count(*) FROM " DB_TEST_USER ".e2e_sdo_filtered"), "25");
 
   VL_SHAPE *diamond = box(0, 0, 1, 1);
   const VL_POINT ring[] = {{250, 40}, {460, 250}, {250, 460}, {40, 250}, {250, 40}};
@@ -434,9 +421,9 @@ TEST_F(SdoLayer, FiltersWithoutASearchTestEveryRowsGeometry)
   }
 
   ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
-  const std::string registration = superuser(
+  const std::string registration = superuser_value(
       "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_FILTERED'");
-  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+  superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "superuser_value.h"
 #include "vlm_anno_api.h"
 #include "vlm_column_values_api.h"
 #include "vlm_columninfo_api.h"
@@ -72,23 +73,6 @@ Outline outline_of(const VL_SHAPE *shape)
     o.coordinates.push_back(p.y);
   }
   return o;
-}
-
-// One value of a query as the database's superuser sees it.
-std::string superuser(const std::string &sql)
-{
-  PGconn *pg = PQconnectdb("");
-  std::string out = "error";
-  if (PQstatus(pg) == CONNECTION_OK) {
-    PGresult *result = PQexec(pg, sql.c_str());
-    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
-      out = PQgetisnull(result, 0, 0) ? "NULL" : PQgetvalue(result, 0, 0);
-    else if (PQresultStatus(result) != PGRES_TUPLES_OK)
-      out = std::string("error ") + PQerrorMessage(pg);
-    PQclear(result);
-  }
-  PQfinish(pg);
-  return out;
 }
 
 std::string as_text(const VL_SHAPE *shape)
@@ -352,13 +336,13 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     const std::string table = std::string(DB_TEST_USER) + "." + storage.table;
     for (auto &[key, shape] : sent) {
       const std::string text = as_text(shape);
-      EXPECT_EQ(superuser("SELECT postgis.ST_Equals(mdsys.sdo_postgis(shape), "
-                          "postgis.ST_GeomFromText('" +
-                          text + "')) FROM " + table + " WHERE id = " + std::to_string(key)),
+      EXPECT_EQ(superuser_value("SELECT postgis.ST_Equals(mdsys.sdo_postgis(shape), "
+                                "postgis.ST_GeomFromText('" +
+                                text + "')) FROM " + table + " WHERE id = " + std::to_string(key)),
                 "t")
           << key << " " << text << " | "
-          << superuser("SELECT postgis.ST_AsText(mdsys.sdo_postgis(shape)) FROM " + table +
-                       " WHERE id = " + std::to_string(key));
+          << superuser_value("SELECT postgis.ST_AsText(mdsys.sdo_postgis(shape)) FROM " + table +
+                             " WHERE id = " + std::to_string(key));
     }
   }
   EXPECT_EQ(VL_layer_delete(connection, storage.table, "SHAPE"), 0) << connection->error.err_msg1;
@@ -366,10 +350,10 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
   // The stand-in holds few row-id pipes for the whole cluster: the
   // registration's goes with the table.
   const std::string registration =
-      superuser("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
-                std::string(storage.table) + "'");
+      superuser_value("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
+                      std::string(storage.table) + "'");
   EXPECT_EQ(VL_table_delete(connection, storage.table), 0) << connection->error.err_msg1;
-  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+  superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, ShapeRoundTrip,

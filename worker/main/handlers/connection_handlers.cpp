@@ -6,6 +6,7 @@
 #include "main/handlers/handler_table.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
+#include "main/handlers/stream_id_request.h"
 #include "main/svr_funcs.h"
 #include "vlm_channel_records.h"
 
@@ -47,14 +48,10 @@ int get_connection_error_string_request(Server_Connection *conn)
 
 int get_stream_error_request(Server_Connection *conn)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  VL_ERROR error{};
-  return answer_error(conn, *get_stream_error(&error, stream));
+  return sv::with_stream_of_request(conn, [conn](Server_Stream *stream) {
+    VL_ERROR error{};
+    return answer_error(conn, *get_stream_error(&error, stream));
+  });
 }
 
 int begin_transaction_request(Server_Connection *conn)

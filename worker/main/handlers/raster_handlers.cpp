@@ -11,6 +11,7 @@
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
 #include "main/handlers/request_blocks.h"
+#include "main/handlers/stream_id_request.h"
 #include "main/svr_loop.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
@@ -359,13 +360,9 @@ int raster_band_change_request(Server_Connection *conn)
 // the reply has no stream to write it for.
 int next_raster_buffer_request(Server_Connection *conn)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  return ops().next_raster_buffer(conn->channel, stream);
+  return sv::with_stream_of_request(conn, [conn](Server_Stream *stream) {
+    return ops().next_raster_buffer(conn->channel, stream);
+  });
 }
 
 // 148 sets the constraint, 149 also runs the tile query; both operations

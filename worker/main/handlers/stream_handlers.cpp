@@ -7,6 +7,7 @@
 #include "main/handlers/handler_table.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
+#include "main/handlers/stream_id_request.h"
 #include "main/handlers/stream_operations.h"
 #include "vlm_channel_values.h"
 
@@ -196,15 +197,11 @@ int update_sdo_dim_table_request(Server_Connection *conn)
 // A stream id; the operation writes the whole reply.
 int written_by_operation(Server_Connection *conn, SV_STREAM_EXECUTION operation, bool clear)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  if (clear)
-    stream_clear_error(stream);
-  return written_reply(conn, operation(conn->channel, stream));
+  return sv::with_stream_of_request(conn, [&](Server_Stream *stream) {
+    if (clear)
+      stream_clear_error(stream);
+    return written_reply(conn, operation(conn->channel, stream));
+  });
 }
 
 int execute_sql_request(Server_Connection *conn)
@@ -234,15 +231,11 @@ using BufferedExecution = VL_ERROR_CODE (*)(CHANLSYS *, Server_Stream *, int32_t
 // A buffered stream's operation writes its reply; otherwise the status.
 int execute_write(Server_Connection *conn, BufferedExecution buffered, SV_STREAM_EXECUTION plain)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  if (!stream->buffered)
-    return sv::answer(conn, plain(conn->channel, stream));
-  return written_reply(conn, buffered(conn->channel, stream, 0));
+  return sv::with_stream_of_request(conn, [&](Server_Stream *stream) {
+    if (!stream->buffered)
+      return sv::answer(conn, plain(conn->channel, stream));
+    return written_reply(conn, buffered(conn->channel, stream, 0));
+  });
 }
 
 int execute_insert_table_request(Server_Connection *conn)
@@ -258,35 +251,27 @@ int execute_update_row_request(Server_Connection *conn)
 // Runs the stream's rows through its plug-in; -128 for a stream bound to none.
 int ssa_execute_request(Server_Connection *conn)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  stream_clear_error(stream);
-  switch (stream->ssa_mode) {
-  case SV_SSA_MODE_WRITE:
-    if (!stream->buffered)
-      return sv::answer(conn, ops().execute_insert_ssa(conn->channel, stream));
-    return written_reply(conn, ops().execute_buffered_insert_ssa(conn->channel, stream, 0));
-  case SV_SSA_MODE_FETCH:
-    return written_reply(conn, ops().execute_stream(conn->channel, stream));
-  default:
-    return sv::answer(conn, invalid_for_stream);
-  }
+  return sv::with_stream_of_request(conn, [conn](Server_Stream *stream) {
+    stream_clear_error(stream);
+    switch (stream->ssa_mode) {
+    case SV_SSA_MODE_WRITE:
+      if (!stream->buffered)
+        return sv::answer(conn, ops().execute_insert_ssa(conn->channel, stream));
+      return written_reply(conn, ops().execute_buffered_insert_ssa(conn->channel, stream, 0));
+    case SV_SSA_MODE_FETCH:
+      return written_reply(conn, ops().execute_stream(conn->channel, stream));
+    default:
+      return sv::answer(conn, invalid_for_stream);
+    }
+  });
 }
 
 // A stream id; the status of the operation.
 int stream_execution(Server_Connection *conn, SV_STREAM_EXECUTION operation)
 {
-  sv::Request request(conn);
-  int32_t stream_id = 0;
-  request.long_value(stream_id);
-  Server_Stream *stream = request.stream(stream_id);
-  if (!request.ok())
-    return request.answer_refusal();
-  return sv::answer(conn, operation(conn->channel, stream));
+  return sv::with_stream_of_request(conn, [&](Server_Stream *stream) {
+    return sv::answer(conn, operation(conn->channel, stream));
+  });
 }
 
 int execute_update_table_request(Server_Connection *conn)

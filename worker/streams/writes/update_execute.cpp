@@ -193,29 +193,22 @@ VL_ERROR_CODE S_finish_updated_row(Server_Stream *stream, VL_ERROR_CODE status, 
   return status;
 }
 
-// A set row executes as a where-clause update of its one row. A raster
-// value is loaded after the row (new bands for the selected row's raster)
-// and a null one clears the row's raster; either is kept when the row is
-// written and undone when it is not.
-VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
+} // extern "C"
+
+namespace
 {
-  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE &&
-      (stream->write_flags & SV_WRITE_SET_ROW) == 0)
-    return kInvalidForStream;
+
+// Writes the received row after a set-up that gave `status`: its loaded
+// raster (column `raster_index`, -1 for none) read from the channel and
+// inserted first, or refused after a failed set-up; a cleared raster
+// found. The raster's change is kept when the row is written and undone
+// when it is not.
+VL_ERROR_CODE write_received_row(CHANLSYS *channel, Server_Stream *stream, VL_ERROR_CODE status,
+                                 int16_t raster_index, int32_t has_raster, int32_t has_xml,
+                                 SV_RASTER_UPDATE &raster)
+{
   Row_Pointers &row = stream->row;
-  VL_ERROR_CODE status = S_receive_parameter_info(channel, stream);
-  int32_t has_lob = 0, has_xml = 0, has_raster = 0;
-  if (status == 0)
-    status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
-  const int16_t raster_index = has_raster ? raster_cell::loaded_column(row) : -1;
-  if (status != 0 && status != kNetworkError && raster_index >= 0)
-    return S_refuse_raster_load(channel, stream, status);
-  if (status != 0)
-    return status;
   int32_t layer_id = 0, held = 0;
-  if (!stream->executed)
-    status = S_prepare_row_locks(stream, 1, 0);
-  SV_RASTER_UPDATE raster{};
   VL_RASTERATTR loaded{};
   if (raster_index >= 0) {
     int32_t column_id = 0, raster_id = 0;
@@ -240,6 +233,35 @@ VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
   return status;
 }
 
+} // namespace
+
+extern "C" {
+
+// A set row executes as a where-clause update of its one row. A raster
+// value is loaded after the row (new bands for the selected row's raster)
+// and a null one clears the row's raster; either is kept when the row is
+// written and undone when it is not.
+VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
+{
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE &&
+      (stream->write_flags & SV_WRITE_SET_ROW) == 0)
+    return kInvalidForStream;
+  Row_Pointers &row = stream->row;
+  VL_ERROR_CODE status = S_receive_parameter_info(channel, stream);
+  int32_t has_lob = 0, has_xml = 0, has_raster = 0;
+  if (status == 0)
+    status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  const int16_t raster_index = has_raster ? raster_cell::loaded_column(row) : -1;
+  if (status != 0 && status != kNetworkError && raster_index >= 0)
+    return S_refuse_raster_load(channel, stream, status);
+  if (status != 0)
+    return status;
+  if (!stream->executed)
+    status = S_prepare_row_locks(stream, 1, 0);
+  SV_RASTER_UPDATE raster{};
+  return write_received_row(channel, stream, status, raster_index, has_raster, has_xml, raster);
+}
+
 VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
 {
   if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW ||
@@ -253,36 +275,14 @@ VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
     return S_refuse_raster_load(channel, stream, status);
   if (status != 0)
     return status;
-  int32_t layer_id = 0, held = 0;
   VL_ERROR_CODE written = S_prepare_row_locks(stream, 0, 0);
   SV_RASTER_UPDATE raster{};
-  VL_RASTERATTR loaded{};
   if (has_raster && written == 0) {
     raster.by_row_id = 1;
     written = DB_registered_table_get_row_query_column(stream->connection->dbms,
                                                        &stream->registration, raster.row_column);
   }
-  if (raster_index >= 0) {
-    int32_t column_id = 0, raster_id = 0;
-    written = written != 0 ? S_refuse_raster_load(channel, stream, written)
-                           : S_read_and_insert_raster(channel, stream, &loaded, &column_id,
-                                                      &raster_id, &raster);
-  } else if (written == 0 && has_raster) {
-    written = S_find_cleared_raster(stream, &raster);
-  }
-  if (written == 0) {
-    const raster_cell::Swap swap(row, raster_index, &loaded);
-    written = S_write_updated_row(stream, &layer_id, &held);
-  }
-  S_free_row_lobs(has_xml, &row);
-  written = S_finish_updated_row(stream, written, layer_id, &held);
-  if (written == 0)
-    S_raster_update_commit(stream, &raster);
-  else
-    S_raster_update_rollback(stream, &raster);
-  S_raster_update_free(&raster);
-  stream->executed = 1;
-  return written;
+  return write_received_row(channel, stream, written, raster_index, has_raster, has_xml, raster);
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/held_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/names/object_names.h"
@@ -28,19 +29,6 @@ bool plain(const char *name)
   return db_is_plain_identifier(name, kNameLimit);
 }
 
-// An SDA freed when it goes.
-struct Statement {
-  explicit Statement(DB_INSTANCE *instance)
-  {
-    db_sda_init(instance, &sda);
-  }
-  ~Statement()
-  {
-    db_sda_free(&sda);
-  }
-  DB_SDA sda;
-};
-
 } // namespace
 
 bool S_check_for_f_table(DB_INSTANCE *instance, const char *owner, const char *table)
@@ -56,7 +44,7 @@ bool S_check_for_f_table(DB_INSTANCE *instance, const char *owner, const char *t
   const std::string sql = std::string("SELECT fid,numofpts,entity,eminx,eminy,emaxx,emaxy,eminz,"
                                       "emaxz,min_measure,max_measure,area,len,points FROM ") +
                           owner + "." + table;
-  Statement probe(instance);
+  HeldSda probe(instance);
   if (int32_t status = db_sda_prepare_stmt(&probe.sda, sql.c_str()); status != 0) {
     VLS_print_vlmerr(instance->log, 0, "S_check_for_f_table::OCI Parse error (%d).\n", status);
     return true;
@@ -95,7 +83,7 @@ int32_t S_get_geometry_type(DB_INSTANCE *instance, const char *owner, const char
       status != 0) {
     return status;
   }
-  Statement query(instance);
+  HeldSda query(instance);
   query.sda.defines_requested = 1;
   SDO_GEOMETRY *object = nullptr;
   SDO_GEOMETRY_ind *indicator = nullptr;

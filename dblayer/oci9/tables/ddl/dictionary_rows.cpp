@@ -3,27 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/held_sda.h"
 #include "core/ora_errors.h"
 
 namespace
 {
 
 constexpr uint16_t kTruncated = 1406;
-
-// A statement descriptor freed with its holder.
-struct HeldSda {
-  explicit HeldSda(DB_INSTANCE *instance)
-  {
-    db_sda_init(instance, &sda);
-  }
-  ~HeldSda()
-  {
-    db_sda_free(&sda);
-  }
-  HeldSda(const HeldSda &) = delete;
-  HeldSda &operator=(const HeldSda &) = delete;
-  DB_SDA sda;
-};
 
 } // namespace
 

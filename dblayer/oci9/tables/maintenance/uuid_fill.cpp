@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "core/held_sda.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
@@ -19,21 +20,6 @@ namespace
 {
 
 constexpr int32_t kMultiversioned = 0x8;
-
-// A statement freed with its holder.
-struct Statement {
-  explicit Statement(DB_INSTANCE *instance)
-  {
-    db_sda_init(instance, &sda);
-  }
-  ~Statement()
-  {
-    db_sda_free(&sda);
-  }
-  Statement(const Statement &) = delete;
-  Statement &operator=(const Statement &) = delete;
-  DB_SDA sda;
-};
 
 struct GeneratorFree {
   void operator()(VL_UUIDGENERATOR *generator) const
@@ -73,7 +59,7 @@ public:
   // value.
   int32_t copy_from(const std::string &business, const std::string &adds)
   {
-    Statement read(instance_);
+    HeldSda read(instance_);
     read.sda.binds_requested = 1;
     read.sda.defines_requested = 1;
     const std::string sql =
@@ -116,7 +102,7 @@ private:
   template <typename Value>
   int32_t for_each_row(const std::string &table, const std::string &select, Value value)
   {
-    Statement rows(instance_);
+    HeldSda rows(instance_);
     rows.sda.defines_requested = 1;
     if (int32_t status = db_sda_prepare_stmt(&rows.sda, select.c_str()); status != 0)
       return status;
@@ -124,7 +110,7 @@ private:
                                    nullptr, sizeof row_ids_[0], nullptr) != 0) {
       return record(rows.sda);
     }
-    Statement update(instance_);
+    HeldSda update(instance_);
     update.sda.binds_requested = 2;
     const std::string sql = "UPDATE " + table + " SET " + column_ + " = :uuid_val WHERE " +
                             row_id_ + " = :rowid_val";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/held_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "query/rows_by_uuid.h"
@@ -15,20 +16,6 @@ namespace
 
 constexpr int32_t batch = 100;
 constexpr int32_t rowid_size = 19;
-
-struct Statement {
-  explicit Statement(DB_INSTANCE *instance)
-  {
-    db_sda_init(instance, &sda);
-  }
-  ~Statement()
-  {
-    db_sda_free(&sda);
-  }
-  Statement(const Statement &) = delete;
-  Statement &operator=(const Statement &) = delete;
-  DB_SDA sda;
-};
 
 struct GeneratorFree {
   void operator()(VL_UUIDGENERATOR *generator) const
@@ -53,7 +40,7 @@ int32_t db_fill_uuids_by_rowid(DB_INSTANCE *instance, const char *table, const c
   const std::unique_ptr<VL_UUIDGENERATOR, GeneratorFree> generator(made);
   char rowids[batch][rowid_size] = {};
   char uuids[batch][DB_UUID_STRIDE] = {};
-  Statement rows(instance);
+  HeldSda rows(instance);
   rows.sda.defines_requested = 1;
   const std::string select = std::string("SELECT ROWID FROM ") + table;
   if (int32_t status = db_sda_prepare_stmt(&rows.sda, select.c_str()); status != 0)
@@ -62,7 +49,7 @@ int32_t db_fill_uuids_by_rowid(DB_INSTANCE *instance, const char *table, const c
                                  rowid_size, nullptr) != 0) {
     return record(instance, rows.sda);
   }
-  Statement update(instance);
+  HeldSda update(instance);
   update.sda.binds_requested = 2;
   const std::string sql =
       std::string("UPDATE ") + table + " SET " + column + " = :uuid_val WHERE ROWID = :row_val";

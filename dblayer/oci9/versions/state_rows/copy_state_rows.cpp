@@ -64,26 +64,14 @@ int32_t move(Copy &c, const std::string &source_lineage, int32_t target_state,
   const std::string target = std::to_string(target_state);
   const std::string own = "VLM_STATE_ID = " + target + " AND " + t.row_id + " IN (" + work + ")";
   OrphanLogs orphans(c.instance, c.registration, t);
-  int32_t status = orphans.open_shapes();
-  if (status == 0)
-    status = orphans.log_shapes_where(own);
-  if (status == 0)
-    status = orphans.close_shapes();
-  if (status == 0)
-    status = orphans.log_rasters_where(own);
-  if (status == 0)
-    status = orphans.log_documents_where(own);
+  int32_t status = orphans.log_adds_where(own);
   if (status == 0) {
     status = S_execute_dmlsql(
         c.instance, (std::string("DELETE FROM ") + t.adds + " WHERE " + own).c_str(),
         DB_EXEC_DEFAULT, "Error when deleting new rows before copy between states.");
   }
   if (status == 0)
-    status = orphans.clean_up_shapes();
-  if (status == 0)
-    status = orphans.clean_up_rasters();
-  if (status == 0)
-    status = orphans.clean_up_documents();
+    status = orphans.clean_up_in_turn();
   if (status == 0) {
     const std::string sql = std::string("INSERT INTO ") + t.deletes +
                             " (DELETED_AT, VLM_DELETES_ROW_ID, VLM_STATE_ID) SELECT " + target +

@@ -175,3 +175,35 @@ int32_t OrphanLogs::clean_up_documents()
   const int32_t deleted = db_xml_delete_deleted_logfiles(instance_, &documents_);
   return status != 0 ? status : deleted;
 }
+
+int32_t OrphanLogs::log_adds_where(const std::string &condition)
+{
+  int32_t status = open_shapes();
+  if (status == 0)
+    status = log_shapes_where(condition);
+  if (status == 0)
+    status = close_shapes();
+  if (status == 0)
+    status = log_rasters_where(condition);
+  if (status == 0)
+    status = log_documents_where(condition);
+  return status;
+}
+
+int32_t OrphanLogs::clean_up_in_turn()
+{
+  int32_t status = clean_up_shapes();
+  if (status == 0)
+    status = clean_up_rasters();
+  if (status == 0)
+    status = clean_up_documents();
+  return status;
+}
+
+int32_t OrphanLogs::clean_up_every()
+{
+  const int32_t shapes = clean_up_shapes();
+  const int32_t rasters = clean_up_rasters();
+  const int32_t documents = clean_up_documents();
+  return shapes != 0 ? shapes : rasters != 0 ? rasters : documents;
+}

@@ -51,6 +51,11 @@ public:
   int32_t log_documents_where(const std::string &condition);
   int32_t log_documents_by_query(const char *deleting, const char *adds_states);
 
+  // The shapes (the shape log file opened and closed around them), rasters
+  // and documents of the adds rows that meet the condition, stopping at the
+  // first failure.
+  int32_t log_adds_where(const std::string &condition);
+
   // Deletes the logged shapes no row refers to (unless none was logged)
   // and the log file: the failure of the log file's close or deletion.
   int32_t clean_up_shapes();
@@ -60,6 +65,10 @@ public:
   // Deletes the logged documents no row refers to and the log files: the
   // first failure.
   int32_t clean_up_documents();
+  // The three clean-ups in turn, stopping at the first failure.
+  int32_t clean_up_in_turn();
+  // Every clean-up, whatever fails: the first failure.
+  int32_t clean_up_every();
 
   bool has_shapes() const
   {

@@ -52,15 +52,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
   const std::string own_adds =
       "VLM_STATE_ID = " + state + " AND " + tables.row_id + " IN (" + rows + ")";
   OrphanLogs orphans(instance, registration, tables);
-  int32_t status = orphans.open_shapes();
-  if (status == 0)
-    status = orphans.log_shapes_where(own_adds);
-  if (status == 0)
-    status = orphans.close_shapes();
-  if (status == 0)
-    status = orphans.log_rasters_where(own_adds);
-  if (status == 0)
-    status = orphans.log_documents_where(own_adds);
+  int32_t status = orphans.log_adds_where(own_adds);
   if (status == 0) {
     status = S_execute_dmlsql(
         instance, (std::string("DELETE FROM ") + tables.adds + " WHERE  " + own_adds).c_str(),
@@ -74,11 +66,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
                               "Error when removing rows from the deletes table");
   }
   if (status == 0)
-    status = orphans.clean_up_shapes();
-  if (status == 0)
-    status = orphans.clean_up_rasters();
-  if (status == 0)
-    status = orphans.clean_up_documents();
+    status = orphans.clean_up_in_turn();
   return status == 0 ? 0 : db_state_rows_rollback(instance, status);
 }
 
@@ -133,15 +121,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
       " AND VLM_STATE_ID >= COALESCE(" + newest_deletion(adds + "." + row_id) + ", -1)";
   OrphanLogs orphans(instance, registration, tables);
   if (status == 0)
-    status = orphans.open_shapes();
-  if (status == 0)
-    status = orphans.log_shapes_where(removed_adds);
-  if (status == 0)
-    status = orphans.close_shapes();
-  if (status == 0)
-    status = orphans.log_rasters_where(removed_adds);
-  if (status == 0)
-    status = orphans.log_documents_where(removed_adds);
+    status = orphans.log_adds_where(removed_adds);
   if (status == 0) {
     status = S_execute_dmlsql(instance, ("DELETE FROM " + adds + " WHERE " + removed_adds).c_str(),
                               DB_EXEC_DEFAULT, "Error when removing rows from the adds table");
@@ -155,11 +135,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
                               "Error when removing rows from the deletes table");
   }
   if (status == 0)
-    status = orphans.clean_up_shapes();
-  if (status == 0)
-    status = orphans.clean_up_rasters();
-  if (status == 0)
-    status = orphans.clean_up_documents();
+    status = orphans.clean_up_in_turn();
   if (status != 0) {
     VLS_print_vlmerr(instance->log, 1, kLineageFailure, "Error restoring rows", status);
     return db_state_rows_rollback(instance, status);

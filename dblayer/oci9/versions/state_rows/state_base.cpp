@@ -209,8 +209,5 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
   if (status != 0)
     return db_state_rows_rollback(instance, status);
   // The fold stands; every clean-up runs and the first failure is the result.
-  const int32_t shapes = logs.clean_up_shapes();
-  const int32_t rasters = logs.clean_up_rasters();
-  const int32_t documents = logs.clean_up_documents();
-  return shapes != 0 ? shapes : rasters != 0 ? rasters : documents;
+  return logs.clean_up_every();
 }

@@ -6,6 +6,7 @@
 
 #include "core/instance.h"
 #include "core/oci_lobs.h"
+#include "core/ora_errors.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scans.h"
 #include "vlm_compressed_feature.h"
@@ -15,6 +16,53 @@ namespace
 
 // Set while the LONG RAW variant serves the process's older-layout scans.
 std::atomic<bool> long_raw_variant{false};
+
+int32_t define_columns(const OldStateVariant &variant, OldStateScan *scan)
+{
+  OldStateRowBatch *b = scan->batch;
+  int32_t status = db_define_state_columns(&scan->statement, &b->states);
+  if (status == 0) {
+    status = db_sda_define_by_pos(&scan->statement, 5, b->lineage_lengths, sizeof(int32_t),
+                                  SQLT_INT, nullptr, nullptr, nullptr);
+  }
+  return status == 0 ? variant.define_lineage(scan) : status;
+}
+
+int32_t open_scan(DB_INSTANCE *instance, const OldStateVariant &variant, OldStateScan *scan,
+                  const char *where)
+{
+  db_old_state_scan_close(scan);
+  *scan = OldStateScan{};
+  std::string text;
+  try {
+    text = db_old_state_scan_text(variant.columns, where);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  scan->batch = new (std::nothrow) OldStateRowBatch{};
+  if (!scan->batch)
+    return -12;
+  if (variant.ready) {
+    if (int32_t status = variant.ready(instance, scan); status != 0) {
+      db_old_state_scan_close(scan);
+      return status;
+    }
+  }
+  db_sda_init(instance, &scan->statement);
+  db_sda_init(instance, &scan->rowid_statement);
+  scan->statement.defines_requested = variant.column_count;
+  if (int32_t status = db_sda_prepare_stmt(&scan->statement, text.c_str()); status != 0) {
+    db_old_state_scan_close(scan);
+    return status;
+  }
+  if (define_columns(variant, scan) != 0 ||
+      db_old_state_scan_take(scan, db_sda_execute_and_fetch(&scan->statement, DB_STATE_BATCH)) !=
+          0) {
+    return db_old_state_scan_fail(instance, scan, &scan->statement);
+  }
+  scan->open = true;
+  return 0;
+}
 
 } // namespace
 
@@ -91,6 +139,43 @@ int32_t db_old_state_scan_hand_out(DB_INSTANCE *instance, const char *variant,
                 "The lineage of state %d does not hold its %d state ids", state->id,
                 state->lineage_length);
   db_instance_set_xerr(instance, error);
+  return -51;
+}
+
+int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant, int32_t step,
+                               const char *where, VL_STATEINFO *state)
+{
+  OldStateScan *scan = db_old_state_scan_record(instance);
+  if (!scan)
+    return -12;
+  if (step == DB_SCAN_CLOSE) {
+    db_old_state_scan_close(scan);
+    return 0;
+  }
+  if (step == DB_SCAN_OPEN) {
+    if (int32_t status = open_scan(instance, variant, scan, where); status != 0)
+      return status;
+  } else if (!scan->open) {
+    return -14;
+  }
+  if (scan->rows_left == 0 && !scan->end_of_data &&
+      db_old_state_scan_take(scan, db_sda_fetch(&scan->statement, DB_STATE_BATCH)) != 0) {
+    return db_old_state_scan_fail(instance, scan, &scan->statement);
+  }
+  if (scan->rows_left == 0) {
+    db_old_state_scan_close(scan);
+    return DB_SCAN_END;
+  }
+  const int32_t row = db_old_state_scan_row(scan, state);
+  if (scan->batch->lineage_null[row] == -1)
+    return db_old_state_scan_hand_out(instance, variant.name, nullptr, 0, state);
+  return variant.lineage(instance, scan, row, state);
+}
+
+int32_t db_old_state_scan_fail(DB_INSTANCE *instance, OldStateScan *scan, DB_SDA *statement)
+{
+  dberr(instance, db_sda_oci_error(statement));
+  db_old_state_scan_close(scan);
   return -51;
 }
 

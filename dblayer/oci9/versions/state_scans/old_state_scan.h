@@ -58,6 +58,29 @@ int32_t db_old_state_scan_take(OldStateScan *scan, int32_t status);
 // The record of the current row without its lineage, the row consumed.
 int32_t db_old_state_scan_row(OldStateScan *scan, VL_STATEINFO *state);
 
+// What sets a variant apart: its name in the log, its select list of
+// `column_count` columns (the state columns and lineage_length first), a
+// step readying the new scan before its statement (null when none), the
+// defines of its lineage columns, and the hand-out of a row's non-NULL
+// lineage.
+struct OldStateVariant {
+  const char *name;
+  const char *columns;
+  int32_t column_count;
+  int32_t (*ready)(DB_INSTANCE *instance, OldStateScan *scan);
+  int32_t (*define_lineage)(OldStateScan *scan);
+  int32_t (*lineage)(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_STATEINFO *state);
+};
+
+// One step of a variant's scan: DB_SCAN_CLOSE ends it (0), DB_SCAN_OPEN
+// opens it on `where` and gives its first row, any other step the next row;
+// DB_SCAN_END past the last row, -14 when no scan is open.
+int32_t db_old_state_scan_step(DB_INSTANCE *instance, const OldStateVariant &variant, int32_t step,
+                               const char *where, VL_STATEINFO *state);
+
+// Records the statement's Oracle error and ends the scan; -51.
+int32_t db_old_state_scan_fail(DB_INSTANCE *instance, OldStateScan *scan, DB_SDA *statement);
+
 // Whether a stored lineage of `total` bytes can be one of `count` ids: its
 // length and each id take a varLONG of at most VLS_VARLONG_MAX_SIZE bytes.
 // The row's bytes beyond its slot are read into room of that size, so a

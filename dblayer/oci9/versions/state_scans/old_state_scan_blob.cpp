@@ -21,62 +21,16 @@ constexpr const char *kColumns =
 constexpr int32_t kBlob = 6; // the product's column type of a BLOB
 constexpr int32_t kMoreData = 99;
 
-int32_t fail(DB_INSTANCE *instance, OldStateScan *scan)
+int32_t ready_locators(DB_INSTANCE *instance, OldStateScan *scan)
 {
-  dberr(instance, db_sda_oci_error(&scan->statement));
-  db_old_state_scan_close(scan);
-  return -51;
+  return db_oci_LOB_alloc_descriptors(instance, &scan->locators, DB_STATE_BATCH);
 }
 
-int32_t define_columns(OldStateScan *scan)
+int32_t define_lineage(OldStateScan *scan)
 {
   OldStateRowBatch *b = scan->batch;
-  DB_SDA *statement = &scan->statement;
-  int32_t status = db_define_state_columns(statement, &b->states);
-  if (status == 0) {
-    status = db_sda_define_by_pos(statement, 5, b->lineage_lengths, sizeof(int32_t), SQLT_INT,
-                                  nullptr, nullptr, nullptr);
-  }
-  if (status == 0) {
-    status = db_sda_define_by_pos(statement, 6, scan->locators, sizeof(OCILobLocator *), SQLT_BLOB,
-                                  b->lineage_null, nullptr, b->return_codes);
-  }
-  return status;
-}
-
-int32_t open_scan(DB_INSTANCE *instance, OldStateScan *scan, const char *where)
-{
-  db_old_state_scan_close(scan);
-  *scan = OldStateScan{};
-  std::string text;
-  try {
-    text = db_old_state_scan_text(kColumns, where);
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-  scan->batch = new (std::nothrow) OldStateRowBatch{};
-  if (!scan->batch)
-    return -12;
-  if (int32_t status = db_oci_LOB_alloc_descriptors(instance, &scan->locators, DB_STATE_BATCH);
-      status != 0) {
-    db_old_state_scan_close(scan);
-    return status;
-  }
-  db_sda_init(instance, &scan->statement);
-  db_sda_init(instance, &scan->rowid_statement);
-  scan->statement.defines_requested = 6;
-  if (int32_t status = db_sda_prepare_stmt(&scan->statement, text.c_str()); status != 0) {
-    db_old_state_scan_close(scan);
-    return status;
-  }
-  if (define_columns(scan) != 0)
-    return fail(instance, scan);
-  if (db_old_state_scan_take(scan, db_sda_execute_and_fetch(&scan->statement, DB_STATE_BATCH)) !=
-      0) {
-    return fail(instance, scan);
-  }
-  scan->open = true;
-  return 0;
+  return db_sda_define_by_pos(&scan->statement, 6, scan->locators, sizeof(OCILobLocator *),
+                              SQLT_BLOB, b->lineage_null, nullptr, b->return_codes);
 }
 
 // The rest of a lineage longer than its slot, read on behind the slot's
@@ -121,35 +75,10 @@ int32_t read_rest(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, uint32
   return db_old_state_scan_hand_out(instance, kVariant, scan->overflow.data(), available, state);
 }
 
-} // namespace
-
-int32_t S_old_state_scan81(DB_INSTANCE *instance, int32_t step, const char *where,
-                           VL_STATEINFO *state)
+// The first slot's worth of the row's lineage through its locator; the
+// rest in the same read when there is more.
+int32_t read_lineage(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_STATEINFO *state)
 {
-  OldStateScan *scan = db_old_state_scan_record(instance);
-  if (!scan)
-    return -12;
-  if (step == DB_SCAN_CLOSE) {
-    db_old_state_scan_close(scan);
-    return 0;
-  }
-  if (step == DB_SCAN_OPEN) {
-    if (int32_t status = open_scan(instance, scan, where); status != 0)
-      return status;
-  } else if (!scan->open) {
-    return -14;
-  }
-  if (scan->rows_left == 0 && !scan->end_of_data &&
-      db_old_state_scan_take(scan, db_sda_fetch(&scan->statement, DB_STATE_BATCH)) != 0) {
-    return fail(instance, scan);
-  }
-  if (scan->rows_left == 0) {
-    db_old_state_scan_close(scan);
-    return DB_SCAN_END;
-  }
-  const int32_t row = db_old_state_scan_row(scan, state);
-  if (scan->batch->lineage_null[row] == -1)
-    return db_old_state_scan_hand_out(instance, kVariant, nullptr, 0, state);
   uint32_t amount = 0;
   unsigned char *slot = scan->batch->slots[row];
   const int32_t status = db_sda_LOB_read(&scan->statement, scan->locators[row], slot,
@@ -162,4 +91,14 @@ int32_t S_old_state_scan81(DB_INSTANCE *instance, int32_t step, const char *wher
   db_sda_free(&scan->statement);
   scan->open = false;
   return status;
+}
+
+} // namespace
+
+int32_t S_old_state_scan81(DB_INSTANCE *instance, int32_t step, const char *where,
+                           VL_STATEINFO *state)
+{
+  static constexpr OldStateVariant kBlobVariant{kVariant,       kColumns,       6,
+                                                ready_locators, define_lineage, read_lineage};
+  return db_old_state_scan_step(instance, kBlobVariant, step, where, state);
 }

@@ -19,61 +19,17 @@ constexpr const char *kColumns =
     "SELECT state_id,owner,creation_time,closing_time,       lineage_length,lineage,ROWID";
 constexpr uint16_t kTruncated = 1406;
 
-int32_t fail(DB_INSTANCE *instance, OldStateScan *scan, DB_SDA *statement)
-{
-  dberr(instance, db_sda_oci_error(statement));
-  db_old_state_scan_close(scan);
-  return -51;
-}
-
-int32_t define_columns(OldStateScan *scan)
+int32_t define_lineage(OldStateScan *scan)
 {
   OldStateRowBatch *b = scan->batch;
   DB_SDA *statement = &scan->statement;
-  int32_t status = db_define_state_columns(statement, &b->states);
-  if (status == 0) {
-    status = db_sda_define_by_pos(statement, 5, b->lineage_lengths, sizeof(int32_t), SQLT_INT,
-                                  nullptr, nullptr, nullptr);
-  }
-  if (status == 0) {
-    status = db_sda_define_by_pos(statement, 6, b->slots, DB_LINEAGE_SLOT_SIZE, SQLT_LBI,
-                                  b->lineage_null, b->slot_lengths, b->return_codes);
-  }
+  int32_t status = db_sda_define_by_pos(statement, 6, b->slots, DB_LINEAGE_SLOT_SIZE, SQLT_LBI,
+                                        b->lineage_null, b->slot_lengths, b->return_codes);
   if (status == 0) {
     status = db_sda_define_by_pos(statement, 7, b->rowids, DB_ROWID_CHARS, SQLT_CHR, nullptr,
                                   nullptr, nullptr);
   }
   return status;
-}
-
-int32_t open_scan(DB_INSTANCE *instance, OldStateScan *scan, const char *where)
-{
-  db_old_state_scan_close(scan);
-  *scan = OldStateScan{};
-  std::string text;
-  try {
-    text = db_old_state_scan_text(kColumns, where);
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-  scan->batch = new (std::nothrow) OldStateRowBatch{};
-  if (!scan->batch)
-    return -12;
-  db_sda_init(instance, &scan->statement);
-  db_sda_init(instance, &scan->rowid_statement);
-  scan->statement.defines_requested = 7;
-  if (int32_t status = db_sda_prepare_stmt(&scan->statement, text.c_str()); status != 0) {
-    db_old_state_scan_close(scan);
-    return status;
-  }
-  if (define_columns(scan) != 0)
-    return fail(instance, scan, &scan->statement);
-  const int32_t status =
-      db_old_state_scan_take(scan, db_sda_execute_and_fetch(&scan->statement, DB_STATE_BATCH));
-  if (status != 0)
-    return fail(instance, scan, &scan->statement);
-  scan->open = true;
-  return 0;
 }
 
 int32_t prepare_rowid_statement(OldStateScan *scan)
@@ -103,7 +59,7 @@ int32_t read_again(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_ST
   if (!scan->rowid_prepared) {
     if (int32_t status = prepare_rowid_statement(scan); status != 0) {
       if (scan->rowid_prepared)
-        return fail(instance, scan, &scan->rowid_statement);
+        return db_old_state_scan_fail(instance, scan, &scan->rowid_statement);
       db_old_state_scan_close(scan);
       return status;
     }
@@ -120,10 +76,19 @@ int32_t read_again(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_ST
   if (db_sda_define_by_pos(statement, 1, scan->overflow.data(), static_cast<int32_t>(total),
                            SQLT_LBI, nullptr, nullptr, nullptr) != 0 ||
       db_sda_execute_and_fetch(statement, 1) != 0) {
-    return fail(instance, scan, statement);
+    return db_old_state_scan_fail(instance, scan, statement);
   }
   return db_old_state_scan_hand_out(instance, kVariant, scan->overflow.data(),
                                     static_cast<int32_t>(total), state);
+}
+
+// The row's lineage as fetched, or read again when its slot cut it short.
+int32_t take_lineage(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_STATEINFO *state)
+{
+  const OldStateRowBatch &b = *scan->batch;
+  if (b.return_codes[row] == kTruncated)
+    return read_again(instance, scan, row, state);
+  return db_old_state_scan_hand_out(instance, kVariant, b.slots[row], b.slot_lengths[row], state);
 }
 
 } // namespace
@@ -131,32 +96,7 @@ int32_t read_again(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_ST
 int32_t S_old_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
                          VL_STATEINFO *state)
 {
-  OldStateScan *scan = db_old_state_scan_record(instance);
-  if (!scan)
-    return -12;
-  if (step == DB_SCAN_CLOSE) {
-    db_old_state_scan_close(scan);
-    return 0;
-  }
-  if (step == DB_SCAN_OPEN) {
-    if (int32_t status = open_scan(instance, scan, where); status != 0)
-      return status;
-  } else if (!scan->open) {
-    return -14;
-  }
-  if (scan->rows_left == 0 && !scan->end_of_data &&
-      db_old_state_scan_take(scan, db_sda_fetch(&scan->statement, DB_STATE_BATCH)) != 0) {
-    return fail(instance, scan, &scan->statement);
-  }
-  if (scan->rows_left == 0) {
-    db_old_state_scan_close(scan);
-    return DB_SCAN_END;
-  }
-  const int32_t row = db_old_state_scan_row(scan, state);
-  const OldStateRowBatch &b = *scan->batch;
-  if (b.lineage_null[row] == -1)
-    return db_old_state_scan_hand_out(instance, kVariant, nullptr, 0, state);
-  if (b.return_codes[row] == kTruncated)
-    return read_again(instance, scan, row, state);
-  return db_old_state_scan_hand_out(instance, kVariant, b.slots[row], b.slot_lengths[row], state);
+  static constexpr OldStateVariant kLongRawVariant{kVariant, kColumns,       7,
+                                                   nullptr,  define_lineage, take_lineage};
+  return db_old_state_scan_step(instance, kLongRawVariant, step, where, state);
 }

@@ -59,6 +59,16 @@ std::string superuser(const std::string &sql)
 class StreamWrites : public hub_test::SocketSession
 {
 protected:
+  // The table of an ID and the raster column IMAGE.
+  void make_raster_table(const std::string &table)
+  {
+    ASSERT_EQ(client_statement(conn, "CREATE TABLE " + table + " (ID INTEGER, IMAGE INTEGER)"), 0);
+    VL_RASCOLINFO *column = nullptr;
+    ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+    ASSERT_EQ(VL_rascolinfo_set_raster_column(column, table.c_str(), "image"), 0);
+    ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+    VL_rascolinfo_free(column);
+  }
   void SetUp() override
   {
     SocketSession::SetUp();
@@ -312,12 +322,7 @@ TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
 // where-updates and updates by row id take it.
 TEST_F(StreamWrites, RasterColumnsAreRefusedByOrderedUpdates)
 {
-  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
-  VL_RASCOLINFO *column = nullptr;
-  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
-  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_images", "image"), 0);
-  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
-  VL_rascolinfo_free(column);
+  ASSERT_NO_FATAL_FAILURE(make_raster_table("sw_images"));
 
   EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), 0) << error();
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
@@ -343,12 +348,7 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedByOrderedUpdates)
 // is not written and no band or tile of the raster is left behind.
 TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
 {
-  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_loads (ID INTEGER, IMAGE INTEGER)"), 0);
-  VL_RASCOLINFO *column = nullptr;
-  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
-  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_loads", "image"), 0);
-  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
-  VL_rascolinfo_free(column);
+  ASSERT_NO_FATAL_FAILURE(make_raster_table("sw_loads"));
 
   enum class Exchange { refused, buffer_answered, row_only };
   struct Case {
@@ -451,12 +451,7 @@ TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
 // goes on serving.
 TEST_F(StreamWrites, ABufferedRowsRasterValueIsStoredNull)
 {
-  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_buffered (ID INTEGER, IMAGE INTEGER)"), 0);
-  VL_RASCOLINFO *column = nullptr;
-  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
-  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_buffered", "image"), 0);
-  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
-  VL_rascolinfo_free(column);
+  ASSERT_NO_FATAL_FAILURE(make_raster_table("sw_buffered"));
   ASSERT_EQ(insert_setup("sw_buffered", {"ID", "IMAGE"}), 0) << error();
   ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
   VL_RASTERATTR attribute{};

@@ -4,6 +4,7 @@
  * locator refuse reuse, "Fake.SetFails" = TRUE its set_property fail.
  * fake_locator_calls gives the numbers of init, set_property and factory
  * calls so far. */
+#include "fake_library_parts.h"
 #include "le_com.h"
 #include "le_interfaces.h"
 #include "le_property.h"
@@ -20,8 +21,6 @@ static const GUID CLSID_FakeLocator = {
 static const GUID CLSID_FakeFactory = {
     0x5A0C1E2B, 0x7D44, 0x4B1F, {0x8E, 0x21, 0x6C, 0x3D, 0x9A, 0x7B, 0x10, 0x02}};
 
-static int32_t g_LibraryRefCount = 0;
-static VLS_MUTEX *g_LibraryMutex = NULL;
 static int32_t g_inits = 0;
 static int32_t g_set_properties = 0;
 static int32_t g_factory_calls = 0;
@@ -82,39 +81,9 @@ static int32_t release(FakeLocator *self)
 
 #define FROM(field, pointer) ((FakeLocator *)((char *)(pointer)-offsetof(FakeLocator, field)))
 
-static int32_t unknown_query(IUnknown *self, const GUID *iid, void **out)
-{
-  return query((FakeLocator *)self, iid, out);
-}
-static int32_t unknown_add_ref(IUnknown *self)
-{
-  return add_ref((FakeLocator *)self);
-}
-static int32_t unknown_release(IUnknown *self)
-{
-  return release((FakeLocator *)self);
-}
+FAKE_FORWARDERS(IUnknown, unknown, primary)
 
-static int32_t locate_query(ILocate *self, const GUID *iid, void **out)
-{
-  return query(FROM(locate, self), iid, out);
-}
-static int32_t locate_add_ref(ILocate *self)
-{
-  return add_ref(FROM(locate, self));
-}
-static int32_t locate_release(ILocate *self)
-{
-  return release(FROM(locate, self));
-}
-
-static int32_t flag(int32_t count, LE_PROPERTY **properties, const char *name, int32_t absent)
-{
-  char value[LE_PROPERTY_VALUE_BUFFER];
-  if (_LE_get_single_property(count, properties, name, value) != 0)
-    return absent;
-  return STRICMP(value, "TRUE") == 0;
-}
+FAKE_FORWARDERS(ILocate, locate, locate)
 
 static int32_t take_properties(FakeLocator *self, int32_t count, LE_PROPERTY **properties)
 {
@@ -231,18 +200,7 @@ static const ILocateVtbl g_locate_table = {locate_query,
                                            locate_reusable};
 
 #ifndef FAKE_LOCATOR_NO_REVERSE
-static int32_t reverse_query(IReverseLocate *self, const GUID *iid, void **out)
-{
-  return query(FROM(reverse, self), iid, out);
-}
-static int32_t reverse_add_ref(IReverseLocate *self)
-{
-  return add_ref(FROM(reverse, self));
-}
-static int32_t reverse_release(IReverseLocate *self)
-{
-  return release(FROM(reverse, self));
-}
+FAKE_FORWARDERS(IReverseLocate, reverse, reverse)
 static int32_t reverse_locate(IReverseLocate *self, LE_SHAPE *shape, int32_t intersection)
 {
   (void)self;
@@ -261,34 +219,6 @@ static const IReverseLocateVtbl g_reverse_table = {reverse_query, reverse_add_re
 #endif
 
 /* The factory: counts its calls and answers 0. */
-typedef struct FakeFactory {
-  const ILocatorFactoryVtbl *primary;
-  int32_t ref_count;
-} FakeFactory;
-
-static CO_MEMBER g_factory_members[2];
-static int32_t g_factory_members_initialized = 0;
-
-static void fill_factory_members(void)
-{
-  g_factory_members[0].iid = IID_IUnknown;
-  g_factory_members[0].offset = 0;
-  g_factory_members[1].iid = IID_ILocatorFactory;
-  g_factory_members[1].offset = 0;
-}
-static int32_t factory_query(ILocatorFactory *self, const GUID *iid, void **out)
-{
-  return std_unknown_query_interface_loop(fill_factory_members, &g_factory_members_initialized, 0,
-                                          g_factory_members, 2, self, iid, out, g_LibraryMutex);
-}
-static int32_t factory_add_ref(ILocatorFactory *self)
-{
-  return std_unknown_add_ref(self, &g_LibraryRefCount, g_LibraryMutex);
-}
-static int32_t factory_release(ILocatorFactory *self)
-{
-  return std_unknown_release(self, self, NULL, &g_LibraryRefCount, g_LibraryMutex);
-}
 static int32_t factory_call(ILocatorFactory *self, LE_INSTANCE *instance, int32_t count,
                             LE_PROPERTY **properties, const char *locator_name)
 {
@@ -328,21 +258,4 @@ int32_t create_instance(const GUID *clsid, const GUID *iid, void **out)
       free(object);
   }
   return status;
-}
-
-int32_t library_startup(CO_LIBRARY *record)
-{
-  return std_library_startup(record, &g_LibraryMutex);
-}
-int32_t register_server(void)
-{
-  return 0;
-}
-int32_t unregister_server(void)
-{
-  return 0;
-}
-int32_t can_unload_now(CO_LIBRARY *record)
-{
-  return std_can_unload_now(record, g_LibraryRefCount);
 }

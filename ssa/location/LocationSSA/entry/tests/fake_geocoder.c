@@ -17,6 +17,7 @@
  * turns "'text" into a text, "shape" into a shape result and any other
  * expression into the integer it starts with. fake_geocoder_calls gives
  * the counts of locator inits and factory calls and the last name. */
+#include "fake_library_parts.h"
 #include "le_com.h"
 #include "le_interfaces.h"
 #include "le_property.h"
@@ -37,8 +38,6 @@ static const GUID CLSID_FakeGeocoder = {
 static const GUID CLSID_FakeGeocoderFactory = {
     0x6B1D2C3E, 0x4F50, 0x4A61, {0x9B, 0x72, 0x8C, 0x93, 0xA4, 0xB5, 0xC0, 0x02}};
 
-static int32_t g_LibraryRefCount = 0;
-static VLS_MUTEX *g_LibraryMutex = NULL;
 static int32_t g_inits = 0;
 static int32_t g_factory_calls = 0;
 static char g_last_name[256] = "";
@@ -112,38 +111,8 @@ static int32_t release(FakeGeocoder *self)
 
 #define FROM(field, pointer) ((FakeGeocoder *)((char *)(pointer)-offsetof(FakeGeocoder, field)))
 
-static int32_t unknown_query(IUnknown *self, const GUID *iid, void **out)
-{
-  return query((FakeGeocoder *)self, iid, out);
-}
-static int32_t unknown_add_ref(IUnknown *self)
-{
-  return add_ref((FakeGeocoder *)self);
-}
-static int32_t unknown_release(IUnknown *self)
-{
-  return release((FakeGeocoder *)self);
-}
-static int32_t locate_query(ILocate *self, const GUID *iid, void **out)
-{
-  return query(FROM(locate, self), iid, out);
-}
-static int32_t locate_add_ref(ILocate *self)
-{
-  return add_ref(FROM(locate, self));
-}
-static int32_t locate_release(ILocate *self)
-{
-  return release(FROM(locate, self));
-}
-
-static int32_t flag(int32_t count, LE_PROPERTY **properties, const char *name, int32_t absent)
-{
-  char value[LE_PROPERTY_VALUE_BUFFER];
-  if (_LE_get_single_property(count, properties, name, value) != 0)
-    return absent;
-  return STRICMP(value, "TRUE") == 0;
-}
+FAKE_FORWARDERS(IUnknown, unknown, primary)
+FAKE_FORWARDERS(ILocate, locate, locate)
 
 static int32_t number(int32_t count, LE_PROPERTY **properties, const char *name, int32_t absent)
 {
@@ -344,18 +313,7 @@ static const ILocateVtbl g_locate_table = {locate_query,
                                            locate_validate,
                                            locate_reusable};
 
-static int32_t reverse_query(IReverseLocate *self, const GUID *iid, void **out)
-{
-  return query(FROM(reverse, self), iid, out);
-}
-static int32_t reverse_add_ref(IReverseLocate *self)
-{
-  return add_ref(FROM(reverse, self));
-}
-static int32_t reverse_release(IReverseLocate *self)
-{
-  return release(FROM(reverse, self));
-}
+FAKE_FORWARDERS(IReverseLocate, reverse, reverse)
 static int32_t reverse_locate(IReverseLocate *self_, LE_SHAPE *shape, int32_t intersection)
 {
   (void)intersection;
@@ -382,34 +340,6 @@ static const IReverseLocateVtbl g_reverse_table = {reverse_query, reverse_add_re
                                                    reverse_locate, reverse_get_next_result};
 
 /* The factory. */
-typedef struct FakeFactory {
-  const ILocatorFactoryVtbl *primary;
-  int32_t ref_count;
-} FakeFactory;
-
-static CO_MEMBER g_factory_members[2];
-static int32_t g_factory_members_initialized = 0;
-
-static void fill_factory_members(void)
-{
-  g_factory_members[0].iid = IID_IUnknown;
-  g_factory_members[0].offset = 0;
-  g_factory_members[1].iid = IID_ILocatorFactory;
-  g_factory_members[1].offset = 0;
-}
-static int32_t factory_query(ILocatorFactory *self, const GUID *iid, void **out)
-{
-  return std_unknown_query_interface_loop(fill_factory_members, &g_factory_members_initialized, 0,
-                                          g_factory_members, 2, self, iid, out, g_LibraryMutex);
-}
-static int32_t factory_add_ref(ILocatorFactory *self)
-{
-  return std_unknown_add_ref(self, &g_LibraryRefCount, g_LibraryMutex);
-}
-static int32_t factory_release(ILocatorFactory *self)
-{
-  return std_unknown_release(self, self, NULL, &g_LibraryRefCount, g_LibraryMutex);
-}
 static int32_t factory_call(ILocatorFactory *self, LE_INSTANCE *instance, int32_t count,
                             LE_PROPERTY **properties, const char *locator_name)
 {
@@ -535,21 +465,4 @@ int32_t create_instance(const GUID *clsid, const GUID *iid, void **out)
       free(object);
   }
   return status;
-}
-
-int32_t library_startup(CO_LIBRARY *record)
-{
-  return std_library_startup(record, &g_LibraryMutex);
-}
-int32_t register_server(void)
-{
-  return 0;
-}
-int32_t unregister_server(void)
-{
-  return 0;
-}
-int32_t can_unload_now(CO_LIBRARY *record)
-{
-  return std_can_unload_now(record, g_LibraryRefCount);
 }

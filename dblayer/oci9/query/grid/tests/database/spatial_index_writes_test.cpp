@@ -11,6 +11,7 @@
 #include "layers/tests/database/layers_fixture.h"
 #include "query/grid/grid_cells.h"
 #include "query/grid/spatial_index_writes.h"
+#include "query/grid/tests/database/spatial_index_rows.h"
 #include "vlm_dblayers.h"
 
 // Rows compare field by field (found by argument lookup, at global scope).
@@ -67,20 +68,7 @@ protected:
   // The rows of S7 in the connection's transaction, ordered.
   std::vector<DB_SPIX_ROW> stored()
   {
-    DB_SDA sda;
-    db_sda_init(c.get(), &sda);
-    sda.defines_requested = 7;
-    std::vector<DB_SPIX_ROW> rows;
-    int64_t v[7] = {};
-    EXPECT_EQ(db_sda_prepare_stmt(&sda, "SELECT sp_fid, gx, gy, eminx, eminy, emaxx, emaxy FROM "
-                                        "S7 ORDER BY sp_fid, gx, gy"),
-              0);
-    for (int32_t k = 0; k < 7; ++k)
-      db_sda_define_by_pos(&sda, k + 1, &v[k], sizeof v[k], SQLT_INT, nullptr, nullptr, nullptr);
-    for (int32_t r = db_sda_execute_and_fetch(&sda, 1); r == 0; r = db_sda_fetch(&sda, 1))
-      rows.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
-    db_sda_free(&sda);
-    return rows;
+    return spatial_index_rows(c.get());
   }
 
   LayersConnection c;

@@ -1,7 +1,7 @@
 // Layer queries over a table with an XML column, restricted by XPath
 // expressions (answered as SQL and as log files) and by document
 // properties: the rows fetched are those whose documents match.
-#include "xml/columns/tests/database/xml_column_fixture.h"
+#include "xml/columns/tests/database/indexed_documents_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,55 +36,18 @@ const std::vector<std::pair<int32_t, std::string>> kDocuments = {
 
 using Ids = std::vector<int32_t>;
 
-class XmlRestriction : public XmlColumnTest
+class XmlRestriction : public IndexedDocumentsTest
 {
 protected:
   void SetUp() override
   {
     XmlColumnTest::SetUp();
-    make_table("ID INTEGER, BODY INTEGER");
-    std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "ID");
-    worker_registration() = registration;
-    definition = std::make_unique<Definition>(
-        "BODY_TAGS", VL_XML_INDEX_DEFINITION,
-        std::vector<VL_XMLTAGINFO>{xml_tag(u"/a/b", 2), xml_tag(u"/a/c", 1)});
-    ASSERT_EQ(DB_xmlindex_create(db.get(), &definition->index), 0) << db->error.err_msg1;
-    column.index = &definition->index;
-    set_column("BODY");
-    ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
-    ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-    VL_STREAM_SPEC spec{};
-    spec.attribute_bytes = 10000;
-    spec.max_array_size = 50;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "rows", spec), 0);
-    const char *names[] = {"ID", "BODY"};
-    ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0);
-    ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
-    for (const auto &[id, text] : kDocuments) {
-      VL_XMLDOC doc{};
-      std::memcpy(doc.tag, "XdN", 4);
-      doc.doc_id = id;
-      doc.length = static_cast<int32_t>(text.size());
-      doc.text = const_cast<char *>(text.data());
-      int32_t row_id = id;
-      void *values[] = {&row_id, &doc};
-      const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
-      ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
-          << db->error.err_msg1;
-    }
+    ASSERT_NO_FATAL_FAILURE(make_documents("ID INTEGER, BODY INTEGER", kDocuments));
     // A row without a document.
     ASSERT_EQ(run("INSERT INTO docs VALUES (4, NULL)"), 0);
     ASSERT_EQ(run("UPDATE vlm_xml_doc100 SET doc_property = 5 WHERE vlm_xml_id IN (1, 3)"), 0);
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-    db->init.registration_find_by_id = [](void *, int32_t id, VL_REGINFO *found) {
-      if (id != 11)
-        return -220;
-      *found = worker_registration();
-      return 0;
-    };
-    db->logfiles.enabled = 1;
-    db->logfiles.session_tag = 125;
-    ASSERT_EQ(DB_log_system_tables_create(db.get()), 0) << db->error.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(serve_registration_and_logs());
     DB_stream_free(stream);
     std::free(stream);
     stream = nullptr;
@@ -92,13 +55,6 @@ protected:
     config.DisableDC = 1;
     db->server_info = &config;
     ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
-  }
-  void TearDown() override
-  {
-    if (stream) {
-      DB_stream_free(stream);
-      std::free(stream);
-    }
   }
 
   struct Restrictions {
@@ -155,11 +111,7 @@ protected:
     return std::stoi(su("SELECT count(*) FROM " + schema() + ".vlm_logfiles"));
   }
 
-  VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
-                              {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
-  std::unique_ptr<Definition> definition;
   VL_SERVERINFO config{};
-  DB_STREAM *stream = nullptr;
   char id_column[4] = "ID";
   char *select_columns[1] = {id_column};
   char docs[8] = "DOCS";

@@ -60,9 +60,52 @@ int64_t to_system(double value)
   return static_cast<int64_t>(value * kUnits + 0.5);
 }
 
+// A window and a diamond that crosses it: the window's envelope filter and
+// the diamond's interiors filter together.
+struct Filters {
+  std::unique_ptr<Shape> window, diamond;
+  std::vector<VL_FILTER> list;
+  int64_t envelope[4];
+};
+
 class SearchRun : public FeatureTableTest
 {
 protected:
+  // The window from (minx, miny) to (maxx, maxy) and the diamond of the
+  // corners `reach` away from `centre`; the search envelope is the
+  // window's.
+  Filters crossing(const VL_ENVELOPE &box, VL_POINT centre, double reach)
+  {
+    Filters f;
+    f.window = make({{box.minx, box.miny},
+                     {box.maxx, box.miny},
+                     {box.maxx, box.maxy},
+                     {box.minx, box.maxy},
+                     {box.minx, box.miny}});
+    const double x = centre.x, y = centre.y;
+    f.diamond =
+        make({{x, y - reach}, {x + reach, y}, {x, y + reach}, {x - reach, y}, {x, y - reach}});
+    f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
+    const GkSysEnvelope &window = f.window->record.geometry.envelope;
+    f.envelope[0] = window.minx;
+    f.envelope[1] = window.miny;
+    f.envelope[2] = window.maxx;
+    f.envelope[3] = window.maxy;
+    return f;
+  }
+
+  // `count` squares of 30 at points drawn over the plane, stored.
+  void store_squares(int32_t count)
+  {
+    Lcg random;
+    std::vector<std::unique_ptr<Shape>> shapes;
+    for (int32_t i = 0; i < count; ++i) {
+      const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
+      shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
+    }
+    store(std::move(shapes));
+  }
+
   // A polygon (or a point for one point) of the layer's coordinate
   // reference, its envelope computed.
   std::unique_ptr<Shape> make(const std::vector<VL_POINT> &points)
@@ -243,14 +286,6 @@ protected:
   VL_QUERYINFO info{};
 };
 
-// A window and a diamond that crosses it: the window's envelope filter and
-// the diamond's interiors filter together.
-struct Filters {
-  std::unique_ptr<Shape> window, diamond;
-  std::vector<VL_FILTER> list;
-  int64_t envelope[4];
-};
-
 TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
 {
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 100, 32000);
@@ -267,12 +302,9 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
   }
   store(std::move(shapes));
 
-  Filters f;
-  f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
-  f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
-  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
+  Filters f = crossing({200, 150, 700, 650}, {450, 450}, 350);
   const GkSysEnvelope window = f.window->record.geometry.envelope;
-  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const int64_t *envelope = f.envelope;
 
   struct Case {
     std::vector<const char *> columns;
@@ -334,12 +366,9 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
     shapes.push_back(make({{random.next(1000) + 0.25, random.next(1000) + 0.25}}));
   store(std::move(shapes));
 
-  Filters f;
-  f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
-  f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
-  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
+  Filters f = crossing({100, 100, 900, 900}, {500, 500}, 500);
   const GkSysEnvelope window = f.window->record.geometry.envelope;
-  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const int64_t *envelope = f.envelope;
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->query_plan, DB_PLAN_INDEX_ONLY);
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
@@ -353,19 +382,10 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
 TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
 {
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 50, 16000);
-  Lcg random;
-  std::vector<std::unique_ptr<Shape>> shapes;
-  for (int32_t i = 0; i < 200; ++i) {
-    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
-    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
-  }
-  store(std::move(shapes));
-  Filters f;
-  f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
-  f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
-  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
+  store_squares(200);
+  Filters f = crossing({200, 150, 700, 650}, {450, 450}, 350);
   const GkSysEnvelope window = f.window->record.geometry.envelope;
-  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const int64_t *envelope = f.envelope;
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
   ASSERT_GT(expected.size(), 10u);
   const CursorCache &cache = c->cursor_cache;
@@ -426,19 +446,10 @@ TEST_F(SearchRun, ACachedSearchKeepsItsAttributeDefinesFromRunToRun)
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 50, 16000);
   // Rows of a few columns in a small buffer: several fetches a batch.
   stream->spec.attribute_bytes = 200;
-  Lcg random;
-  std::vector<std::unique_ptr<Shape>> shapes;
-  for (int32_t i = 0; i < 120; ++i) {
-    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
-    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
-  }
-  store(std::move(shapes));
-  Filters f;
-  f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
-  f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
-  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
+  store_squares(120);
+  Filters f = crossing({100, 100, 900, 900}, {500, 500}, 500);
   const GkSysEnvelope window = f.window->record.geometry.envelope;
-  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const int64_t *envelope = f.envelope;
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
   ASSERT_GT(expected.size(), 20u);
 

@@ -59,12 +59,7 @@ class AddressLocator : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub().pid, 0) << hub().start_errors();
-    VL_ERROR refused{};
-    ASSERT_EQ(VL_connection_create("localhost", hub().service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &refused, &connection),
-              0)
-        << refused.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(connect_through_geocode_hub(&connection));
     ASSERT_EQ(VL_stream_create(connection, &stream), 0);
     // A worker's locator reads its rules from the rule table; the match
     // rule file is also read from the geocode folder for its fields.
@@ -96,10 +91,6 @@ protected:
       VL_stream_free(stream);
     if (connection != nullptr)
       VL_connection_free(connection);
-  }
-  static Hub &hub()
-  {
-    return *geocode_hub().hub;
   }
   std::string error()
   {

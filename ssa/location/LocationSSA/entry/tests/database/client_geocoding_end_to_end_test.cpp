@@ -48,12 +48,7 @@ class ClientGeocoding : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub().pid, 0) << hub().start_errors();
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub().service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(connect_through_geocode_hub(&connection));
     ASSERT_EQ(VL_locatorinfo_create(&locator), 0);
   }
   void TearDown() override
@@ -61,10 +56,6 @@ protected:
     VL_locatorinfo_free(locator);
     if (connection != nullptr)
       VL_connection_free(connection);
-  }
-  static Hub &hub()
-  {
-    return *geocode_hub().hub;
   }
   // A locator of the fake geocoder under `name`, its pairs set.
   void describe_locator(const char *name)

@@ -36,12 +36,7 @@ class Geocode : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub().pid, 0) << hub().start_errors();
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub().service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(connect_through_geocode_hub(&connection));
     ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   }
   void TearDown() override
@@ -50,10 +45,6 @@ protected:
       VL_stream_free(stream);
     if (connection != nullptr)
       VL_connection_free(connection);
-  }
-  static Hub &hub()
-  {
-    return *geocode_hub().hub;
   }
   // The plug-in called with a sub-function code and texts.
   VL_ERROR_CODE invoke(int32_t code, std::vector<std::string> texts)

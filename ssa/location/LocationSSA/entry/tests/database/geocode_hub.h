@@ -15,6 +15,7 @@
 
 #include "hub_fixture.h"
 #include "vlm_build_paths.h"
+#include "vlm_connection_api.h"
 #include "vlm_home_libraries.h"
 
 namespace vlm_build
@@ -89,6 +90,18 @@ inline GeocodeHub &geocode_hub()
 {
   static GeocodeHub made;
   return made;
+}
+
+// A client connection of the test login through the listener.
+inline void connect_through_geocode_hub(VL_CONNECTION **connection)
+{
+  const Hub &hub = *geocode_hub().hub;
+  ASSERT_GT(hub.pid, 0) << hub.start_errors();
+  VL_ERROR refused{};
+  ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
+                                 worker_test::login_password().c_str(), &refused, connection),
+            0)
+      << refused.err_msg1;
 }
 
 } // namespace geocode_hub_test

@@ -1,6 +1,7 @@
 // The proximity score of two texts and the process-wide threshold.
 #include "korageo_routines.h"
 
+#include "kora_jaro.h"
 #include "le_instance.h"
 #include "le_text.h"
 
@@ -31,41 +32,9 @@ int32_t PROX_Compare(const char *a, const char *b)
     la = la > kMaxCompared ? kMaxCompared : la;
     lb = lb > kMaxCompared ? kMaxCompared : lb;
   }
-  const std::size_t longer = la > lb ? la : lb;
-  const std::size_t window = longer <= 10 ? 2 : longer <= 15 ? 3 : 4;
   char matched_a[kMaxCompared + 1] = {};
   char matched_b[kMaxCompared + 1] = {};
-  int32_t common = 0;
-  for (std::size_t i = 0; i < la; ++i) {
-    const std::size_t from = i > window ? i - window : 0;
-    const std::size_t to = i + window < lb ? i + window : lb;
-    for (std::size_t j = from; j < to; ++j) {
-      if (!matched_b[j] && TOUPPER(a[i]) == TOUPPER(b[j])) {
-        matched_a[i] = 1;
-        matched_b[j] = 1;
-        ++common;
-        break;
-      }
-    }
-  }
-  if (common == 0)
-    return 0;
-  int32_t transposed = 0;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < la; ++i) {
-    if (!matched_a[i])
-      continue;
-    while (!matched_b[j])
-      ++j;
-    if (TOUPPER(a[i]) != TOUPPER(b[j]))
-      ++transposed;
-    ++j;
-  }
-  const float c = static_cast<float>(common);
-  const float t = static_cast<float>(transposed);
-  const double score = 300.0 * c / static_cast<double>(la) + 300.0 * c / static_cast<double>(lb) +
-                       300.0 * (c - t / 2.0f) / c;
-  return static_cast<int32_t>(score);
+  return kora_jaro_score(a, la, b, lb, matched_a, matched_b, [](char c) { return TOUPPER(c); });
 }
 
 int32_t PROX_OCRCompare(const char *a, const char *b)

@@ -7,8 +7,6 @@
 #include "vlm_build_paths.h"
 #include "vlm_column_values_api.h"
 #include "vlm_coordref_api.h"
-#include "vlm_layer_api.h"
-#include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
@@ -48,17 +46,7 @@ protected:
         column("SUFDIR", VL_COLUMN_STRING, 2)};
     ASSERT_EQ(VL_table_create(connection_, "KG_STREETS", 9, columns, nullptr), 0);
     VL_COORDREF *coordref = nullptr;
-    ASSERT_EQ(VL_coordref_create(&coordref), 0);
-    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &kExtent), 0);
-    VL_LAYERINFO *layer = nullptr;
-    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
-    ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, "KG_STREETS", "SHAPE"), 0);
-    ASSERT_EQ(VL_layerinfo_set_shape_types(layer, 0x04), 0);
-    ASSERT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
-    ASSERT_EQ(VL_layerinfo_set_grid_sizes(layer, 200, 0, 0), 0);
-    ASSERT_EQ(VL_layerinfo_set_envelope(layer, &kExtent), 0);
-    ASSERT_EQ(VL_layer_create(connection_, layer, 3, 1), 0);
-    VL_layerinfo_free(layer);
+    ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_STREETS", kExtent, 0x04, 200, &coordref));
     VL_SHAPE *shape = nullptr;
     VL_STREAM *stream = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);

@@ -12,7 +12,10 @@
 #include "le_instance.h"
 #include "le_property.h"
 #include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
 #include "vlm_home_libraries.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
 #include "vlm_row.h"
 #include "vlm_table_api.h"
 
@@ -107,6 +110,25 @@ protected:
     LE_PROPERTY **list = properties(pairs, count);
     EXPECT_EQ(made->vtbl->init(made, instance_, count, list, ""), 0);
     return made;
+  }
+
+  // A binary layer on the SHAPE column of `table` over `extent`, of the
+  // shape types and first grid size; its coordinate reference in
+  // *coordref, which the caller frees.
+  void make_binary_layer(const char *table, const VL_ENVELOPE &extent, int32_t shape_types,
+                         double grid, VL_COORDREF **coordref)
+  {
+    ASSERT_EQ(VL_coordref_create(coordref), 0);
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(*coordref, &extent), 0);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(*coordref, &layer), 0);
+    ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, table, "SHAPE"), 0);
+    ASSERT_EQ(VL_layerinfo_set_shape_types(layer, shape_types), 0);
+    ASSERT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+    ASSERT_EQ(VL_layerinfo_set_grid_sizes(layer, grid, 0, 0), 0);
+    ASSERT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    ASSERT_EQ(VL_layer_create(connection_, layer, 3, 1), 0);
+    VL_layerinfo_free(layer);
   }
 
   std::pair<int32_t, std::string> last_error()

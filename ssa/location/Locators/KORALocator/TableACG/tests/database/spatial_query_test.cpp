@@ -4,8 +4,6 @@
 #include "le_text.h"
 #include "vlm_column_values_api.h"
 #include "vlm_coordref_api.h"
-#include "vlm_layer_api.h"
-#include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
@@ -32,17 +30,7 @@ protected:
                                      column("NAME", VL_COLUMN_STRING, 20)};
     ASSERT_EQ(VL_table_create(connection_, "KG_POINTS", 2, columns, nullptr), 0);
     VL_COORDREF *coordref = nullptr;
-    ASSERT_EQ(VL_coordref_create(&coordref), 0);
-    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &kExtent), 0);
-    VL_LAYERINFO *layer = nullptr;
-    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
-    ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, "KG_POINTS", "SHAPE"), 0);
-    ASSERT_EQ(VL_layerinfo_set_shape_types(layer, 0x03), 0);
-    ASSERT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
-    ASSERT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
-    ASSERT_EQ(VL_layerinfo_set_envelope(layer, &kExtent), 0);
-    ASSERT_EQ(VL_layer_create(connection_, layer, 3, 1), 0);
-    VL_layerinfo_free(layer);
+    ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_POINTS", kExtent, 0x03, 100, &coordref));
     VL_SHAPE *shape = nullptr;
     VL_STREAM *stream = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);

@@ -1,0 +1,97 @@
+// DOCS with an XML column BODY indexed by BODY_TAGS (/a/b a number tag,
+// /a/c a text tag) and documents written through a stream, for the tests
+// that search them.
+#pragma once
+
+#include "xml/columns/tests/database/xml_column_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/stream/stream.h"
+#include "vlm_dbinserts.h"
+#include "vlm_dblog.h"
+#include "vlm_dbstream.h"
+#include "vlm_xmldoc.h"
+
+namespace vlmdb::test
+{
+
+class IndexedDocumentsTest : public XmlColumnTest
+{
+protected:
+  void TearDown() override
+  {
+    if (stream) {
+      DB_stream_free(stream);
+      std::free(stream);
+    }
+  }
+
+  // DOCS of `table_columns` with ID its row id column, the indexed column
+  // BODY and the documents inserted by row id; the inserting stream is
+  // left open.
+  void make_documents(const std::string &table_columns,
+                      const std::vector<std::pair<int32_t, std::string>> &documents)
+  {
+    make_table(table_columns);
+    std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "ID");
+    worker_registration() = registration;
+    definition = std::make_unique<Definition>(
+        "BODY_TAGS", VL_XML_INDEX_DEFINITION,
+        std::vector<VL_XMLTAGINFO>{xml_tag(u"/a/b", 2), xml_tag(u"/a/c", 1)});
+    ASSERT_EQ(DB_xmlindex_create(db.get(), &definition->index), 0) << db->error.err_msg1;
+    column.index = &definition->index;
+    set_column("BODY");
+    ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
+    ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
+    spec.attribute_bytes = 10000;
+    spec.max_array_size = 50;
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "rows", spec), 0);
+    const char *names[] = {"ID", "BODY"};
+    ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0);
+    ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
+    for (const auto &[id, text] : documents) {
+      VL_XMLDOC doc{};
+      std::memcpy(doc.tag, "XdN", 4);
+      doc.doc_id = id;
+      doc.length = static_cast<int32_t>(text.size());
+      doc.text = const_cast<char *>(text.data());
+      int32_t row_id = id;
+      void *values[] = {&row_id, &doc};
+      const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
+      ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
+          << db->error.err_msg1;
+    }
+  }
+
+  // DOCS found by its registration id, and the log file tables the
+  // searches write made.
+  void serve_registration_and_logs()
+  {
+    db->init.registration_find_by_id = [](void *, int32_t id, VL_REGINFO *found) {
+      if (id != 11)
+        return -220;
+      *found = worker_registration();
+      return 0;
+    };
+    db->logfiles.enabled = 1;
+    db->logfiles.session_tag = 125;
+    ASSERT_EQ(DB_log_system_tables_create(db.get()), 0) << db->error.err_msg1;
+  }
+
+  VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
+                              {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
+  std::unique_ptr<Definition> definition;
+  VL_STREAM_SPEC spec{};
+  DB_STREAM *stream = nullptr;
+};
+
+} // namespace vlmdb::test
