@@ -10,6 +10,7 @@
 #include "plsql/dynamic_sql.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
+#include "sql/compat_functions.h"
 #include "sql/passes.h"
 #include "sql/translate.h"
 
@@ -1155,6 +1156,10 @@ private:
         empty_as_null.push_back(close);
         return true;
       }
+    }
+    if (std::string name = sql::compat_function(t, arguments); !name.empty()) {
+      out.push_back(sql::word(name, t.space));
+      return true;
     }
     return false;
   }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "sql/column_types.h"
+#include "sql/compat_functions.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -622,6 +623,12 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
+    if (t.is("UID") && !call) {
+      out.push_back(word("oracompat.uid", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     if (t.is("MINUS")) {
       out.push_back(word("EXCEPT", t.space));
       return i + 1;
@@ -707,6 +714,22 @@ private:
       decode(t.space, args, out);
       return close + 1;
     }
+    // A character literal is a CHAR value.
+    if (t.is("DUMP") && !args.empty() && string_literal(args[0])) {
+      out.push_back(word("oracompat.dump", t.space));
+      out.push_back(symbol("("));
+      out.push_back(word("CAST", ""));
+      out.push_back(symbol("("));
+      append(out, args[0].first, args[0].second);
+      out.push_back(word("AS"));
+      out.push_back(word("bpchar"));
+      out.push_back(symbol(")"));
+      return args[0].second;
+    }
+    if (std::string name = compat_function(t, args.size()); !name.empty()) {
+      out.push_back(word(name, t.space));
+      return open;
+    }
     return 0;
   }
 
@@ -783,15 +806,33 @@ private:
             (in_[first].kind == TokenKind::String && in_[first].text == "''"));
   }
 
+  bool string_literal(std::pair<std::size_t, std::size_t> range) const
+  {
+    std::size_t first = next_code(in_, range.first);
+    return single_literal(range) && in_[first].kind == TokenKind::String;
+  }
+
   // DECODE(e, s1, r1, ..., default) as a CASE that matches NULL with NULL.
+  // The result has the first result's type: after a character literal the
+  // others are written as TO_CHAR writes them.
   void decode(const std::string &space,
               const std::vector<std::pair<std::size_t, std::size_t>> &args, Tokens &out)
   {
+    const bool text_result = string_literal(args[2]);
+    auto result = [&](std::pair<std::size_t, std::size_t> r) {
+      if (!text_result || string_literal(r) || is_null_word(r)) {
+        append(out, r.first, r.second);
+        return;
+      }
+      out.push_back(word("oracompat.to_char"));
+      out.push_back(symbol("("));
+      append(out, r.first, r.second);
+      out.push_back(symbol(")"));
+    };
     out.push_back(word("CASE", space));
     std::size_t pairs = (args.size() - 1) / 2;
     for (std::size_t k = 0; k < pairs; ++k) {
       auto search = args[1 + 2 * k];
-      auto result = args[2 + 2 * k];
       out.push_back(word("WHEN"));
       out.push_back(symbol("(", " "));
       append(out, args[0].first, args[0].second);
@@ -800,7 +841,7 @@ private:
         out.push_back(word("IS"));
         out.push_back(word("NULL"));
         out.push_back(word("THEN"));
-        append(out, result.first, result.second);
+        result(args[2 + 2 * k]);
         continue;
       }
       if (single_literal(search)) {
@@ -813,11 +854,11 @@ private:
       append(out, search.first, search.second);
       out.push_back(symbol(")"));
       out.push_back(word("THEN"));
-      append(out, result.first, result.second);
+      result(args[2 + 2 * k]);
     }
     if (args.size() % 2 == 0) {
       out.push_back(word("ELSE"));
-      append(out, args.back().first, args.back().second);
+      result(args.back());
     }
     out.push_back(word("END"));
   }
