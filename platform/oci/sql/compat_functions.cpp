@@ -13,7 +13,7 @@ constexpr std::array kCompatFunctions = {
     "ACOS",     "ASCIISTR", "ASIN",     "BITAND",      "CHARTOROWID", "DUMP",        "EXP",
     "LENGTHB",  "LN",       "LOG",      "NEW_TIME",    "NLS_INITCAP", "NLS_LOWER",   "NLS_UPPER",
     "POWER",    "RAWTOHEX", "ROWIDTOCHAR", "SOUNDEX",  "SQRT",        "SYS_CONTEXT", "SYS_GUID",
-    "USERENV",  "VSIZE"};
+    "UID",      "USERENV",  "VSIZE"};
 
 } // namespace
 

@@ -436,6 +436,38 @@ private:
     return close + 1;
   }
 
+  // TRIM([LEADING|TRAILING|BOTH] set FROM s): a set of other than one
+  // character is ORA-30001; 0 for a TRIM without a set.
+  std::size_t trim(const std::string &space, std::size_t open, std::size_t close, Tokens &out)
+  {
+    std::size_t from = find_top_level(in_, open + 1, close, "FROM");
+    if (from >= close)
+      return 0;
+    std::size_t set = next(open + 1, from);
+    std::size_t side = in_.size();
+    if (set < from && (in_[set].is("LEADING") || in_[set].is("TRAILING") || in_[set].is("BOTH"))) {
+      side = set;
+      set = next(set + 1, from);
+    }
+    if (set >= from)
+      return 0;
+    out.push_back(word("NULLIF", space));
+    out.push_back(symbol("("));
+    out.push_back(word("trim", ""));
+    out.push_back(symbol("("));
+    if (side < in_.size())
+      out.push_back(word(upper(in_[side].text), ""));
+    out.push_back(word("oracompat.trim_set"));
+    out.push_back(symbol("("));
+    append(out, set, from);
+    out.push_back(symbol(")"));
+    append(out, from, close + 1);
+    out.push_back(symbol(","));
+    out.push_back(Token{TokenKind::String, "''", " "});
+    out.push_back(symbol(")"));
+    return close + 1;
+  }
+
   // REPLACE(s, search [, replacement]): a NULL search or replacement
   // counts as nothing.
   std::size_t replace(const std::string &space,
@@ -623,12 +655,6 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
-    if (t.is("UID") && !call) {
-      out.push_back(word("oracompat.uid", t.space));
-      out.push_back(symbol("("));
-      out.push_back(symbol(")"));
-      return i + 1;
-    }
     if (t.is("MINUS")) {
       out.push_back(word("EXCEPT", t.space));
       return i + 1;
@@ -674,6 +700,14 @@ private:
       out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
     }
+    // A NULL to round is a NUMBER (the DATE forms would fit it too).
+    if ((t.is("ROUND") || t.is("TRUNC")) && !args.empty() && is_null_word(args[0])) {
+      out.push_back(word("oracompat." + lower(t.text), t.space));
+      out.push_back(symbol("("));
+      for (const char *w : {"CAST(NULL", "AS", "numeric)"})
+        out.push_back(word(w, w[0] == 'C' ? "" : " "));
+      return args[0].second;
+    }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
                              "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
@@ -699,6 +733,10 @@ private:
     if (t.is("SUBSTRB")) {
       out.push_back(word("oracompat.substr", t.space));
       return open;
+    }
+    if (t.is("TRIM")) {
+      if (std::size_t end = trim(t.space, open, close, out); end != 0)
+        return end;
     }
     for (const char *name : {"TRIM", "LTRIM", "RTRIM", "TRANSLATE", "REGEXP_REPLACE",
                              "REGEXP_SUBSTR"}) {
@@ -780,9 +818,20 @@ private:
     ColumnType type = as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
     if (!type.recognised || type.end < close)
       return 0;
+    // A DATE or number becomes text as TO_CHAR writes it.
+    const Token &oracle_type = in_[next(as + 1, close)];
+    const bool to_text = oracle_type.is("VARCHAR2") || oracle_type.is("VARCHAR") ||
+                         oracle_type.is("NVARCHAR2") || oracle_type.is("CHAR") ||
+                         oracle_type.is("NCHAR");
     out.push_back(word("CAST", space));
     out.push_back(symbol("("));
+    if (to_text) {
+      out.push_back(word("oracompat.text_of", ""));
+      out.push_back(symbol("("));
+    }
     append(out, open + 1, as);
+    if (to_text)
+      out.push_back(symbol(")"));
     out.push_back(word("AS"));
     out.push_back(word(type.postgres));
     out.push_back(symbol(")"));

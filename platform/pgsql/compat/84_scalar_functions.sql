@@ -392,3 +392,27 @@ BEGIN
   END IF;
   RETURN t;
 END $$;
+
+-- The set of TRIM(set FROM s): one character, else ORA-30001.
+CREATE OR REPLACE FUNCTION oracompat.trim_set(t text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+BEGIN
+  IF length(t) <> 1 THEN
+    RAISE EXCEPTION 'ORA-30001: trim set should have only one character' USING ERRCODE = '22023';
+  END IF;
+  RETURN t;
+END $$;
+
+-- A value of any type as CAST to a character type writes it: a DATE in
+-- NLS_DATE_FORMAT, a number as TO_CHAR writes it, others as PostgreSQL does.
+CREATE OR REPLACE FUNCTION oracompat.text_of(v anyelement) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype)
+                THEN oracompat.to_char(v::text::timestamp)
+              WHEN pg_typeof(v) IN ('numeric'::regtype, 'integer'::regtype, 'bigint'::regtype,
+                                    'smallint'::regtype, 'double precision'::regtype, 'real'::regtype)
+                THEN oracompat.number_text(v::text::numeric)
+              ELSE v::text END
+$$;
