@@ -700,12 +700,18 @@ private:
       out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
     }
-    // A NULL to round is a NUMBER (the DATE forms would fit it too).
-    if ((t.is("ROUND") || t.is("TRUNC")) && !args.empty() && is_null_word(args[0])) {
+    // A NULL or a character literal to round is a NUMBER (the DATE forms
+    // would fit it too).
+    if ((t.is("ROUND") || t.is("TRUNC")) && !args.empty() &&
+        (is_null_word(args[0]) || string_literal(args[0]))) {
       out.push_back(word("oracompat." + lower(t.text), t.space));
       out.push_back(symbol("("));
-      for (const char *w : {"CAST(NULL", "AS", "numeric)"})
-        out.push_back(word(w, w[0] == 'C' ? "" : " "));
+      out.push_back(word("CAST", ""));
+      out.push_back(symbol("("));
+      append(out, args[0].first, args[0].second);
+      out.push_back(word("AS"));
+      out.push_back(word("numeric"));
+      out.push_back(symbol(")"));
       return args[0].second;
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
@@ -818,11 +824,17 @@ private:
     ColumnType type = as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
     if (!type.recognised || type.end < close)
       return 0;
-    // A DATE or number becomes text as TO_CHAR writes it.
+    // A DATE or number becomes text as TO_CHAR writes it; a bind or a
+    // literal stays as it is.
     const Token &oracle_type = in_[next(as + 1, close)];
-    const bool to_text = oracle_type.is("VARCHAR2") || oracle_type.is("VARCHAR") ||
-                         oracle_type.is("NVARCHAR2") || oracle_type.is("CHAR") ||
-                         oracle_type.is("NCHAR");
+    const std::size_t operand = next(open + 1, as);
+    const bool single = operand < as && next(operand + 1, as) >= as;
+    const bool to_text = (oracle_type.is("VARCHAR2") || oracle_type.is("VARCHAR") ||
+                          oracle_type.is("NVARCHAR2") || oracle_type.is("CHAR") ||
+                          oracle_type.is("NCHAR")) &&
+                         !(single && (in_[operand].kind == TokenKind::Bind ||
+                                      in_[operand].kind == TokenKind::String ||
+                                      in_[operand].is("NULL")));
     out.push_back(word("CAST", space));
     out.push_back(symbol("("));
     if (to_text) {

@@ -416,3 +416,18 @@ CREATE OR REPLACE FUNCTION oracompat.text_of(v anyelement) RETURNS text
                 THEN oracompat.number_text(v::text::numeric)
               ELSE v::text END
 $$;
+-- Text, and values of no known type yet (binds), as they are.
+CREATE OR REPLACE FUNCTION oracompat.text_of(t text) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT t $$;
+
+-- SUBSTR and INSTR of a DATE read its NLS_DATE_FORMAT text.
+CREATE OR REPLACE FUNCTION oracompat.substr(d timestamp, p numeric) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.to_char(d), p) $$;
+CREATE OR REPLACE FUNCTION oracompat.substr(d timestamp, p numeric, l numeric) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.to_char(d), p, l) $$;
+CREATE OR REPLACE FUNCTION oracompat.instr(d timestamp, sub text, p numeric DEFAULT 1, nth numeric DEFAULT 1)
+  RETURNS numeric
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.instr(oracompat.to_char(d), sub, p, nth) $$;
