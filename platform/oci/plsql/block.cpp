@@ -1304,6 +1304,9 @@ private:
                  !variables_.count("USER")) {
         // The login, also inside a routine that runs with its owner's rights.
         out.push_back(sql::word("upper(session_user)", t.space));
+      } else if (!in_sql && !after_dot && !followed_by_paren && t.is("UID") &&
+                 !names_block_item("UID")) {
+        out.push_back(sql::word("oracompat.uid()", t.space));
       } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
                  oracle_function(in, i, out, empty_as_null)) {
         continue;
