@@ -423,13 +423,37 @@ private:
   }
 
   // name(args) as NULLIF(name(args), ''): Oracle has no empty string.
+  // A character function's argument: a number or DATE as its text (a
+  // literal, bind or NULL as it is).
+  void append_as_text(Tokens &out, std::pair<std::size_t, std::size_t> range)
+  {
+    std::size_t first = next_code(in_, range.first);
+    bool single = first < range.second && next_code(in_, first + 1) >= range.second;
+    if (single && (in_[first].kind == TokenKind::String || in_[first].kind == TokenKind::Bind ||
+                   in_[first].is("NULL"))) {
+      append(out, range.first, range.second);
+      return;
+    }
+    out.push_back(word("oracompat.text_of", ""));
+    out.push_back(symbol("("));
+    append(out, range.first, range.second);
+    out.push_back(symbol(")"));
+  }
+
   std::size_t empty_as_null(const std::string &space, const std::string &name, std::size_t open,
-                            std::size_t close, Tokens &out)
+                            std::size_t close, Tokens &out, bool first_as_text = false)
   {
     out.push_back(word("NULLIF", space));
     out.push_back(symbol("("));
     out.push_back(word(name, ""));
-    append(out, open, close + 1);
+    auto args = split_commas(in_, open + 1, close);
+    if (first_as_text && !args.empty()) {
+      out.push_back(symbol("("));
+      append_as_text(out, args[0]);
+      append(out, args[0].second, close + 1);
+    } else {
+      append(out, open, close + 1);
+    }
     out.push_back(symbol(","));
     out.push_back(Token{TokenKind::String, "''", " "});
     out.push_back(symbol(")"));
@@ -478,7 +502,7 @@ private:
     out.push_back(symbol("("));
     out.push_back(word("replace", ""));
     out.push_back(symbol("("));
-    append(out, args[0].first, args[0].second);
+    append_as_text(out, args[0]);
     for (std::size_t k = 1; k < 3; ++k) {
       out.push_back(symbol(","));
       out.push_back(word("COALESCE"));
@@ -746,8 +770,22 @@ private:
     }
     for (const char *name : {"TRIM", "LTRIM", "RTRIM", "TRANSLATE", "REGEXP_REPLACE",
                              "REGEXP_SUBSTR"}) {
-      if (t.is(name))
-        return empty_as_null(t.space, lower(name), open, close, out);
+      if (t.is(name)) {
+        // A number or DATE to trim or translate is its text.
+        const bool as_text = t.is("LTRIM") || t.is("RTRIM") || t.is("TRANSLATE") ||
+                             (t.is("TRIM") && find_top_level(in_, open + 1, close, "FROM") >= close);
+        return empty_as_null(t.space, lower(name), open, close, out, as_text);
+      }
+    }
+    // These read a number or DATE as its text.
+    if ((t.is("UPPER") || t.is("LOWER") || t.is("INITCAP") || t.is("ASCII") ||
+         t.is("NLS_UPPER") || t.is("NLS_LOWER") || t.is("NLS_INITCAP")) &&
+        !args.empty()) {
+      std::string name = compat_function(t, args.size());
+      out.push_back(word(name.empty() ? lower(t.text) : name, t.space));
+      out.push_back(symbol("("));
+      append_as_text(out, args[0]);
+      return args[0].second;
     }
     // These take numbers as their text too.
     for (const char *name : {"LPAD", "RPAD"}) {
