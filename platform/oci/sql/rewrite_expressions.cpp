@@ -713,6 +713,24 @@ private:
     if (plsql_)
       return 0;
     if (t.is("NVL") && args.size() == 2) {
+      // NVL(x, 0) has x's type (a character x gives '0'): the whole number
+      // goes as an untyped literal, which takes it. Binds, literals and
+      // NULL keep the number's type.
+      std::size_t x = next_code(in_, args[0].first);
+      std::size_t n = next_code(in_, args[1].first);
+      const bool single_x = x < args[0].second && next_code(in_, x + 1) >= args[0].second;
+      if (n < args[1].second && next_code(in_, n + 1) >= args[1].second &&
+          in_[n].kind == TokenKind::Number &&
+          in_[n].text.find_first_not_of("0123456789") == std::string::npos &&
+          !(single_x && (in_[x].kind != TokenKind::Word || in_[x].is("NULL")))) {
+        out.push_back(word("COALESCE", t.space));
+        out.push_back(symbol("("));
+        append(out, args[0].first, args[0].second);
+        out.push_back(symbol(","));
+        out.push_back(Token{TokenKind::String, quote_literal(in_[n].text), " "});
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
       out.push_back(word("COALESCE", t.space));
       return open; // the arguments are translated as they come
     }

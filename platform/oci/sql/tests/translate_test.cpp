@@ -46,7 +46,7 @@ TEST(Translate, Expressions)
        "SELECT currval('vlm.state_id_generator_nc')"},
       {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"sEQ\"')"},
       {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
-      {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
+      {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, '0') FROM t"},
       {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
        "SELECT oracompat.to_char(a), oracompat.to_char(d, 'YYYY') FROM t"},
       // Division of NUMBERs, LIKE without an escape character, no empty strings.
