@@ -941,7 +941,7 @@ private:
         append(out, r.first, r.second);
         return;
       }
-      out.push_back(word("oracompat.to_char"));
+      out.push_back(word("oracompat.text_of"));
       out.push_back(symbol("("));
       append(out, r.first, r.second);
       out.push_back(symbol(")"));
