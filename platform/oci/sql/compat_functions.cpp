@@ -10,10 +10,10 @@ namespace
 // Missing from PostgreSQL, or there with other results or errors (double
 // precision arithmetic, no ORA-01428 outside the domain).
 constexpr std::array kCompatFunctions = {
-    "ACOS",     "ASCIISTR", "ASIN",     "BITAND",      "CHARTOROWID", "DUMP",        "EXP",
-    "LENGTHB",  "LN",       "LOG",      "NEW_TIME",    "NLS_INITCAP", "NLS_LOWER",   "NLS_UPPER",
-    "POWER",    "RAWTOHEX", "ROWIDTOCHAR", "SOUNDEX",  "SQRT",        "SYS_CONTEXT", "SYS_GUID",
-    "UID",      "USERENV",  "VSIZE"};
+    "ACOS",      "ASCIISTR",    "ASIN",     "BITAND",   "CHARTOROWID", "DUMP",
+    "EXP",       "LENGTHB",     "LN",       "LOG",      "NEW_TIME",    "NLS_INITCAP",
+    "NLS_LOWER", "NLS_UPPER",   "POWER",    "RAWTOHEX", "ROWIDTOCHAR", "SOUNDEX",
+    "SQRT",      "SYS_CONTEXT", "SYS_GUID", "UID",      "USERENV",     "VSIZE"};
 
 } // namespace
 
