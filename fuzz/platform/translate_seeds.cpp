@@ -155,6 +155,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "UPDATE t a SET n = pkg.f + a.m WHERE a.k IN (SELECT MAX(v) KEEP (DENSE_RANK LAST"
       " ORDER BY w DESC NULLS LAST, z) FROM u GROUP BY q)",
       "SELECT TO_CHAR(255, 'FM0XXX'), TO_TIMESTAMP('2004-02-09 1.5', 'YYYY-MM-DD SS.FF') FROM DUAL",
+      "SELECT DUMP('ab', 1016), DECODE(n, 1, 'x', 2, m, NULL), UID, SYS_CONTEXT('USERENV', 'SID'),"
+      " TO_NUMBER(:h, 'XX'), POWER(2, n), dump FROM t WHERE BITAND(n, 4) = 4",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

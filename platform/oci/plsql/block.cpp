@@ -10,6 +10,7 @@
 #include "plsql/dynamic_sql.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
+#include "sql/compat_functions.h"
 #include "sql/passes.h"
 #include "sql/translate.h"
 
@@ -1156,6 +1157,10 @@ private:
         return true;
       }
     }
+    if (std::string name = sql::compat_function(t, arguments); !name.empty()) {
+      out.push_back(sql::word(name, t.space));
+      return true;
+    }
     return false;
   }
 
@@ -1299,6 +1304,9 @@ private:
                  !variables_.count("USER")) {
         // The login, also inside a routine that runs with its owner's rights.
         out.push_back(sql::word("upper(session_user)", t.space));
+      } else if (!in_sql && !after_dot && !followed_by_paren && t.is("UID") &&
+                 !names_block_item("UID")) {
+        out.push_back(sql::word("oracompat.uid()", t.space));
       } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
                  oracle_function(in, i, out, empty_as_null)) {
         continue;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "sql/column_types.h"
+#include "sql/compat_functions.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -422,13 +423,69 @@ private:
   }
 
   // name(args) as NULLIF(name(args), ''): Oracle has no empty string.
+  // A character function's argument: a number or DATE as its text (a
+  // literal, bind or NULL as it is).
+  void append_as_text(Tokens &out, std::pair<std::size_t, std::size_t> range)
+  {
+    std::size_t first = next_code(in_, range.first);
+    bool single = first < range.second && next_code(in_, first + 1) >= range.second;
+    if (single && (in_[first].kind == TokenKind::String || in_[first].kind == TokenKind::Bind ||
+                   in_[first].is("NULL"))) {
+      append(out, range.first, range.second);
+      return;
+    }
+    out.push_back(word("oracompat.text_of", ""));
+    out.push_back(symbol("("));
+    append(out, range.first, range.second);
+    out.push_back(symbol(")"));
+  }
+
   std::size_t empty_as_null(const std::string &space, const std::string &name, std::size_t open,
-                            std::size_t close, Tokens &out)
+                            std::size_t close, Tokens &out, bool first_as_text = false)
   {
     out.push_back(word("NULLIF", space));
     out.push_back(symbol("("));
     out.push_back(word(name, ""));
-    append(out, open, close + 1);
+    auto args = split_commas(in_, open + 1, close);
+    if (first_as_text && !args.empty()) {
+      out.push_back(symbol("("));
+      append_as_text(out, args[0]);
+      append(out, args[0].second, close + 1);
+    } else {
+      append(out, open, close + 1);
+    }
+    out.push_back(symbol(","));
+    out.push_back(Token{TokenKind::String, "''", " "});
+    out.push_back(symbol(")"));
+    return close + 1;
+  }
+
+  // TRIM([LEADING|TRAILING|BOTH] set FROM s): a set of other than one
+  // character is ORA-30001; 0 for a TRIM without a set.
+  std::size_t trim(const std::string &space, std::size_t open, std::size_t close, Tokens &out)
+  {
+    std::size_t from = find_top_level(in_, open + 1, close, "FROM");
+    if (from >= close)
+      return 0;
+    std::size_t set = next(open + 1, from);
+    std::size_t side = in_.size();
+    if (set < from && (in_[set].is("LEADING") || in_[set].is("TRAILING") || in_[set].is("BOTH"))) {
+      side = set;
+      set = next(set + 1, from);
+    }
+    if (set >= from)
+      return 0;
+    out.push_back(word("NULLIF", space));
+    out.push_back(symbol("("));
+    out.push_back(word("trim", ""));
+    out.push_back(symbol("("));
+    if (side < in_.size())
+      out.push_back(word(upper(in_[side].text), ""));
+    out.push_back(word("oracompat.trim_set"));
+    out.push_back(symbol("("));
+    append(out, set, from);
+    out.push_back(symbol(")"));
+    append(out, from, close + 1);
     out.push_back(symbol(","));
     out.push_back(Token{TokenKind::String, "''", " "});
     out.push_back(symbol(")"));
@@ -445,7 +502,7 @@ private:
     out.push_back(symbol("("));
     out.push_back(word("replace", ""));
     out.push_back(symbol("("));
-    append(out, args[0].first, args[0].second);
+    append_as_text(out, args[0]);
     for (std::size_t k = 1; k < 3; ++k) {
       out.push_back(symbol(","));
       out.push_back(word("COALESCE"));
@@ -656,6 +713,24 @@ private:
     if (plsql_)
       return 0;
     if (t.is("NVL") && args.size() == 2) {
+      // NVL(x, 0) has x's type (a character x gives '0'): the whole number
+      // goes as an untyped literal, which takes it. Binds, literals and
+      // NULL keep the number's type.
+      std::size_t x = next_code(in_, args[0].first);
+      std::size_t n = next_code(in_, args[1].first);
+      const bool single_x = x < args[0].second && next_code(in_, x + 1) >= args[0].second;
+      if (n < args[1].second && next_code(in_, n + 1) >= args[1].second &&
+          in_[n].kind == TokenKind::Number &&
+          in_[n].text.find_first_not_of("0123456789") == std::string::npos &&
+          !(single_x && (in_[x].kind != TokenKind::Word || in_[x].is("NULL")))) {
+        out.push_back(word("COALESCE", t.space));
+        out.push_back(symbol("("));
+        append(out, args[0].first, args[0].second);
+        out.push_back(symbol(","));
+        out.push_back(Token{TokenKind::String, quote_literal(in_[n].text), " "});
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
       out.push_back(word("COALESCE", t.space));
       return open; // the arguments are translated as they come
     }
@@ -666,6 +741,20 @@ private:
     if ((t.is("TO_CHAR") && args.size() <= 2) || (t.is("TO_NUMBER") && args.size() == 1)) {
       out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
+    }
+    // A NULL or a character literal to round is a NUMBER (the DATE forms
+    // would fit it too).
+    if ((t.is("ROUND") || t.is("TRUNC")) && !args.empty() &&
+        (is_null_word(args[0]) || string_literal(args[0]))) {
+      out.push_back(word("oracompat." + lower(t.text), t.space));
+      out.push_back(symbol("("));
+      out.push_back(word("CAST", ""));
+      out.push_back(symbol("("));
+      append(out, args[0].first, args[0].second);
+      out.push_back(word("AS"));
+      out.push_back(word("numeric"));
+      out.push_back(symbol(")"));
+      return args[0].second;
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
@@ -693,10 +782,28 @@ private:
       out.push_back(word("oracompat.substr", t.space));
       return open;
     }
+    if (t.is("TRIM")) {
+      if (std::size_t end = trim(t.space, open, close, out); end != 0)
+        return end;
+    }
     for (const char *name : {"TRIM", "LTRIM", "RTRIM", "TRANSLATE", "REGEXP_REPLACE",
                              "REGEXP_SUBSTR"}) {
-      if (t.is(name))
-        return empty_as_null(t.space, lower(name), open, close, out);
+      if (t.is(name)) {
+        // A number or DATE to trim or translate is its text.
+        const bool as_text = t.is("LTRIM") || t.is("RTRIM") || t.is("TRANSLATE") ||
+                             (t.is("TRIM") && find_top_level(in_, open + 1, close, "FROM") >= close);
+        return empty_as_null(t.space, lower(name), open, close, out, as_text);
+      }
+    }
+    // These read a number or DATE as its text.
+    if ((t.is("UPPER") || t.is("LOWER") || t.is("INITCAP") || t.is("ASCII") ||
+         t.is("NLS_UPPER") || t.is("NLS_LOWER") || t.is("NLS_INITCAP")) &&
+        !args.empty()) {
+      std::string name = compat_function(t, args.size());
+      out.push_back(word(name.empty() ? lower(t.text) : name, t.space));
+      out.push_back(symbol("("));
+      append_as_text(out, args[0]);
+      return args[0].second;
     }
     // These take numbers as their text too.
     for (const char *name : {"LPAD", "RPAD"}) {
@@ -706,6 +813,22 @@ private:
     if (t.is("DECODE") && args.size() >= 3) {
       decode(t.space, args, out);
       return close + 1;
+    }
+    // A character literal is a CHAR value.
+    if (t.is("DUMP") && !args.empty() && string_literal(args[0])) {
+      out.push_back(word("oracompat.dump", t.space));
+      out.push_back(symbol("("));
+      out.push_back(word("CAST", ""));
+      out.push_back(symbol("("));
+      append(out, args[0].first, args[0].second);
+      out.push_back(word("AS"));
+      out.push_back(word("bpchar"));
+      out.push_back(symbol(")"));
+      return args[0].second;
+    }
+    if (std::string name = compat_function(t, args.size()); !name.empty()) {
+      out.push_back(word(name, t.space));
+      return open;
     }
     return 0;
   }
@@ -757,9 +880,26 @@ private:
     ColumnType type = as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
     if (!type.recognised || type.end < close)
       return 0;
+    // A DATE or number becomes text as TO_CHAR writes it; a bind or a
+    // literal stays as it is.
+    const Token &oracle_type = in_[next(as + 1, close)];
+    const std::size_t operand = next(open + 1, as);
+    const bool single = operand < as && next(operand + 1, as) >= as;
+    const bool to_text = (oracle_type.is("VARCHAR2") || oracle_type.is("VARCHAR") ||
+                          oracle_type.is("NVARCHAR2") || oracle_type.is("CHAR") ||
+                          oracle_type.is("NCHAR")) &&
+                         !(single && (in_[operand].kind == TokenKind::Bind ||
+                                      in_[operand].kind == TokenKind::String ||
+                                      in_[operand].is("NULL")));
     out.push_back(word("CAST", space));
     out.push_back(symbol("("));
+    if (to_text) {
+      out.push_back(word("oracompat.text_of", ""));
+      out.push_back(symbol("("));
+    }
     append(out, open + 1, as);
+    if (to_text)
+      out.push_back(symbol(")"));
     out.push_back(word("AS"));
     out.push_back(word(type.postgres));
     out.push_back(symbol(")"));
@@ -783,15 +923,33 @@ private:
             (in_[first].kind == TokenKind::String && in_[first].text == "''"));
   }
 
+  bool string_literal(std::pair<std::size_t, std::size_t> range) const
+  {
+    std::size_t first = next_code(in_, range.first);
+    return single_literal(range) && in_[first].kind == TokenKind::String;
+  }
+
   // DECODE(e, s1, r1, ..., default) as a CASE that matches NULL with NULL.
+  // The result has the first result's type: after a character literal the
+  // others are written as TO_CHAR writes them.
   void decode(const std::string &space,
               const std::vector<std::pair<std::size_t, std::size_t>> &args, Tokens &out)
   {
+    const bool text_result = string_literal(args[2]);
+    auto result = [&](std::pair<std::size_t, std::size_t> r) {
+      if (!text_result || string_literal(r) || is_null_word(r)) {
+        append(out, r.first, r.second);
+        return;
+      }
+      out.push_back(word("oracompat.text_of"));
+      out.push_back(symbol("("));
+      append(out, r.first, r.second);
+      out.push_back(symbol(")"));
+    };
     out.push_back(word("CASE", space));
     std::size_t pairs = (args.size() - 1) / 2;
     for (std::size_t k = 0; k < pairs; ++k) {
       auto search = args[1 + 2 * k];
-      auto result = args[2 + 2 * k];
       out.push_back(word("WHEN"));
       out.push_back(symbol("(", " "));
       append(out, args[0].first, args[0].second);
@@ -800,7 +958,7 @@ private:
         out.push_back(word("IS"));
         out.push_back(word("NULL"));
         out.push_back(word("THEN"));
-        append(out, result.first, result.second);
+        result(args[2 + 2 * k]);
         continue;
       }
       if (single_literal(search)) {
@@ -813,11 +971,11 @@ private:
       append(out, search.first, search.second);
       out.push_back(symbol(")"));
       out.push_back(word("THEN"));
-      append(out, result.first, result.second);
+      result(args[2 + 2 * k]);
     }
     if (args.size() % 2 == 0) {
       out.push_back(word("ELSE"));
-      append(out, args.back().first, args.back().second);
+      result(args.back());
     }
     out.push_back(word("END"));
   }

@@ -38,6 +38,33 @@ CREATE OR REPLACE FUNCTION oracompat.to_number(t text) RETURNS numeric
 CREATE OR REPLACE FUNCTION oracompat.to_number(n numeric) RETURNS numeric
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT n $$;
 
+-- TO_NUMBER with a format: hexadecimal digits for X formats; otherwise
+-- more digits before the decimal point than the format has is ORA-01722.
+CREATE OR REPLACE FUNCTION oracompat.to_number(t text, fmt text) RETURNS numeric
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  digits text := regexp_replace(trim(t), '^[<+-]?[$]?', '');
+  n numeric := 0;
+  k int;
+BEGIN
+  IF fmt ~* '^(fm)?0*x+$' THEN
+    IF digits !~ '^[0-9A-Fa-f]+$' OR length(digits) > length(regexp_replace(fmt, '^[Ff][Mm]', '')) THEN
+      RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
+    END IF;
+    FOR k IN 1 .. length(digits) LOOP
+      n := n * 16 + strpos('0123456789ABCDEF', upper(substr(digits, k, 1))) - 1;
+    END LOOP;
+    RETURN n;
+  END IF;
+  IF length(regexp_replace(split_part(digits, '.', 1), '[^0-9]', '', 'g'))
+     > length(regexp_replace(split_part(upper(fmt), CASE WHEN upper(fmt) ~ 'D' THEN 'D' ELSE '.' END, 1),
+                             '[^09]', '', 'g')) AND upper(fmt) !~ 'EEEE' THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
+  END IF;
+  RETURN to_number(t, fmt);
+END $$;
+
 -- SUBSTR: position 0 counts as 1, a negative one counts from the end, a
 -- length below 1 and an empty result are NULL; fractions are cut off.
 CREATE OR REPLACE FUNCTION oracompat.substr(s text, p numeric) RETURNS text
@@ -77,8 +104,13 @@ CREATE OR REPLACE FUNCTION oracompat.last_day(d timestamp) RETURNS timestamp(0)
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT (oracle.last_day(d::date) + (d - date_trunc('day', d)))::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION oracompat.next_day(d timestamp, day text) RETURNS timestamp(0)
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE
-  AS $$ SELECT (oracle.next_day(d::date, day) + (d - date_trunc('day', d)))::timestamp(0) $$;
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+BEGIN
+  RETURN (oracle.next_day(d::date, day) + (d - date_trunc('day', d)))::timestamp(0);
+EXCEPTION WHEN invalid_datetime_format THEN
+  RAISE EXCEPTION 'ORA-01846: not a valid day of the week' USING ERRCODE = '22007';
+END $$;
 
 -- MONTHS_BETWEEN: whole months when the days of month are the same or both
 -- the last; else the rest counts in 31-day months, time of day included.
@@ -240,22 +272,34 @@ END $$;
 
 -- A number in a format: one that does not fit is all '#', the sign's
 -- place included; '$' and the local currency 'L' (NLS_CURRENCY '$') stand
--- just before the digits.
+-- just before the digits; scientific notation (EEEE) writes E+nn.
 CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
   SELECT CASE WHEN fmt ~* '^(fm)?0*x+$' THEN oracompat.hex_to_char(n, fmt)
+              WHEN fmt ~* '^(fm)?[09]*(\.[09]*)?eeee$' THEN
+                CASE WHEN fmt ~* '^fm' THEN ltrim(upper(to_char(n, substr(fmt, 3))))
+                     ELSE upper(to_char(n, fmt)) END
               WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
               WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
               ELSE written END
-    FROM (SELECT to_char(n, regexp_replace(fmt, '[$Ll]', '', 'g')) AS written,
+    FROM (SELECT CASE WHEN fmt !~* '^(fm)?[09]*(\.[09]*)?eeee$' THEN to_char(n, regexp_replace(fmt, '[$Ll]', '', 'g')) END AS written,
                  CASE WHEN fmt ~ '[$Ll]' THEN 1 ELSE 0 END AS dollar) f
 $$;
 
+-- Spelled elements (DDSP) are written out first.
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT to_char(d, oracompat.date_format(CASE WHEN fmt ~* 'SP' THEN oracompat.spelled_date_format(d, fmt)
+                                               ELSE fmt END))
+$$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamptz, fmt text) RETURNS text
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT to_char(d, oracompat.date_format(CASE WHEN fmt ~* 'SP' THEN oracompat.spelled_date_format(d::timestamp, fmt)
+                                               ELSE fmt END))
+$$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
@@ -293,13 +337,16 @@ DECLARE
   hour12 int;
   minute int;
   second int;
+  julian int;
+  day_seconds int;
+  fx boolean := false;
   months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
   every_element_read boolean := true;
 BEGIN
   WHILE i <= length(f) LOOP
     element := NULL;
     FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DD',
-                             'HH', 'MI', 'SS', 'AM', 'PM', 'Y'] LOOP
+                             'HH', 'MI', 'SSSSS', 'SS', 'AM', 'PM', 'Y', 'J'] LOOP
       IF substr(f, i, length(e)) = e THEN
         element := e;
         EXIT;
@@ -308,9 +355,29 @@ BEGIN
     IF element IS NULL THEN
       IF substr(f, i, 1) = '"' THEN
         every_element_read := false;
+        e := substr(fmt, i + 1, coalesce(nullif(strpos(substr(f, i + 1), '"'), 0) - 1, length(f)));
         i := coalesce(nullif(strpos(substr(f, i + 1), '"'), 0) + i, length(f)) + 1;
+        IF fx THEN
+          -- FX: quoted text and punctuation as written, numbers at full width.
+          IF substr(t, j, length(e)) <> e THEN
+            RETURN 'ORA-01861: literal does not match format string';
+          END IF;
+          j := j + length(e);
+          CONTINUE;
+        END IF;
       ELSIF substr(f, i, 2) IN ('FM', 'FX') THEN
+        fx := fx OR substr(f, i, 2) = 'FX';
         i := i + 2;
+        IF fx THEN
+          CONTINUE;
+        END IF;
+      ELSIF fx AND substr(f, i, 1) !~ '[[:alnum:]]' THEN
+        IF substr(t, j, 1) <> substr(f, i, 1) THEN
+          RETURN 'ORA-01861: literal does not match format string';
+        END IF;
+        i := i + 1;
+        j := j + 1;
+        CONTINUE;
       ELSE
         IF substr(f, i, 1) ~ '[[:alnum:]]' THEN
           every_element_read := false;
@@ -331,14 +398,20 @@ BEGIN
         IF month IS NULL OR (element = 'MON' AND length(value) <> 3) THEN
           RETURN 'ORA-01843: not a valid month';
         END IF;
+      ELSIF value IS NULL OR value NOT IN ('AM', 'PM', 'A.M.', 'P.M.') THEN
+        RETURN 'ORA-01855: AM/A.M. or PM/P.M. required';
       END IF;
       CONTINUE;
     END IF;
-    width := CASE WHEN element IN ('YYYY', 'RRRR', 'YY', 'RR') THEN 4 WHEN element = 'YYY' THEN 3
-                  WHEN element = 'Y' THEN 1 ELSE 2 END;
+    width := CASE WHEN element IN ('YYYY', 'RRRR') OR (element IN ('YY', 'RR') AND NOT fx) THEN 4
+                  WHEN element = 'YYY' THEN 3 WHEN element = 'Y' THEN 1 WHEN element = 'J' THEN 7
+                  WHEN element = 'SSSSS' THEN 5 ELSE 2 END;
     value := substring(substr(t, j) FROM '^[0-9]{1,' || width || '}');
     IF value IS NULL THEN
       RETURN 'ORA-01858: a non-numeric character was found where a numeric was expected';
+    END IF;
+    IF fx AND length(value) < width THEN
+      RETURN 'ORA-01862: the numeric value does not match the length of the format item';
     END IF;
     j := j + length(value);
     CASE
@@ -349,6 +422,8 @@ BEGIN
       WHEN element IN ('HH', 'HH12') THEN hour12 := value::int;
       WHEN element = 'MI' THEN minute := value::int;
       WHEN element = 'SS' THEN second := value::int;
+      WHEN element = 'J' THEN julian := value::int;
+      WHEN element = 'SSSSS' THEN day_seconds := value::int;
     END CASE;
   END LOOP;
   IF month NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01843: not a valid month'; END IF;
@@ -357,6 +432,8 @@ BEGIN
   IF hour12 NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01849: hour must be between 1 and 12'; END IF;
   IF minute NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01851: minutes must be between 0 and 59'; END IF;
   IF second NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01852: seconds must be between 0 and 59'; END IF;
+  IF julian NOT BETWEEN 1 AND 5373484 THEN RETURN 'ORA-01854: julian date must be between 1 and 5373484'; END IF;
+  IF day_seconds NOT BETWEEN 0 AND 86399 THEN RETURN 'ORA-01853: seconds in day must be between 0 and 86399'; END IF;
   IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(coalesce(year, 2000), coalesce(month, 1), 1))
                                           + interval '1 month - 1 day') THEN
     RETURN 'ORA-01839: date not valid for month specified';
@@ -382,6 +459,7 @@ DECLARE
   now_year int := extract(year FROM statement_timestamp())::int;
   two int;
   century int;
+  fields text;
 BEGIN
   rr := strpos(f, 'RR') > 0;
   f := replace(f, 'RR', 'YY');
@@ -396,8 +474,21 @@ BEGIN
     RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
   END;
   problem := oracompat.date_field_error(t, fmt);
-  IF problem LIKE 'ORA-01830%' THEN
+  IF substr(problem, 1, 9) IN ('ORA-01830', 'ORA-01853', 'ORA-01854', 'ORA-01855', 'ORA-01861', 'ORA-01862') THEN
     RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END IF;
+  -- A format without a year takes the current year, one without a month
+  -- the current month.
+  fields := regexp_replace(regexp_replace(f, '"[^"]*"', '', 'g'), 'DAY|DY', '', 'g');
+  IF fields !~ '[YJ]' OR fields !~ 'MM|MON|RM|DDD|J' THEN
+    BEGIN
+      d := make_timestamp(CASE WHEN fields ~ '[YJ]' THEN extract(year FROM d)::int ELSE now_year END,
+                          CASE WHEN fields ~ 'MM|MON|RM|DDD|J' THEN extract(month FROM d)::int
+                               ELSE extract(month FROM statement_timestamp())::int END,
+                          extract(day FROM d)::int, 0, 0, 0) + d::time;
+    EXCEPTION WHEN datetime_field_overflow THEN
+      RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
+    END;
   END IF;
   IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
     two := extract(year FROM d)::int % 100;
@@ -413,6 +504,9 @@ BEGIN
 END $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
+-- A number is read as its text (TO_DATE(2453045, 'J')).
+CREATE OR REPLACE FUNCTION oracompat.to_date(n numeric, fmt text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(oracompat.number_text(n), fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text, nls text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, fmt) $$;
 
@@ -466,10 +560,17 @@ BEGIN
   RETURN true;
 END $$;
 
--- HEXTORAW: the bytes a text of hexadecimal digits spells.
+-- HEXTORAW: the bytes a text of hexadecimal digits spells (an odd count
+-- led by a zero); other text is ORA-01465.
 CREATE OR REPLACE FUNCTION oracompat.hextoraw(t text) RETURNS bytea
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT decode(t, 'hex') $$;
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+BEGIN
+  IF t !~ '^[0-9A-Fa-f]*$' THEN
+    RAISE EXCEPTION 'ORA-01465: invalid hex number' USING ERRCODE = '22023';
+  END IF;
+  RETURN decode(CASE WHEN length(t) % 2 = 1 THEN '0' || t ELSE t END, 'hex');
+END $$;
 
 -- MOD of a zero divisor is the dividend.
 CREATE OR REPLACE FUNCTION oracompat.mod(a numeric, b numeric) RETURNS numeric

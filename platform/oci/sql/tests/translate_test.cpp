@@ -46,7 +46,7 @@ TEST(Translate, Expressions)
        "SELECT currval('vlm.state_id_generator_nc')"},
       {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"sEQ\"')"},
       {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
-      {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
+      {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, '0') FROM t"},
       {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
        "SELECT oracompat.to_char(a), oracompat.to_char(d, 'YYYY') FROM t"},
       // Division of NUMBERs, LIKE without an escape character, no empty strings.
@@ -57,7 +57,8 @@ TEST(Translate, Expressions)
        "SELECT 1 FROM t WHERE a LIKE 'x\\%' OPERATOR(oracompat.||) b ESCAPE '' AND c LIKE 'y!_' "
        "ESCAPE '!'"},
       {"SELECT TRIM(a), REPLACE(a, 'x'), NVL2(a, 1, 2) FROM t",
-       "SELECT NULLIF(trim(a), ''), NULLIF(replace(a, COALESCE( 'x', ''), COALESCE(NULL, '')), "
+       "SELECT NULLIF(trim(oracompat.text_of(a)), ''), NULLIF(replace(oracompat.text_of(a), "
+       "COALESCE( 'x', ''), COALESCE(NULL, '')), "
        "''), "
        "(CASE WHEN (a) IS NOT NULL THEN 1 ELSE 2 END) FROM t"},
       {"SELECT a FROM t UNION SELECT a FROM u INTERSECT SELECT a FROM v",
