@@ -76,6 +76,8 @@ constexpr std::array kDictionaryViews = {
     "USER_VIEWS",
     "V$PARAMETER",
     "V$VERSION",
+    "ALL_SOURCE",
+    "USER_SOURCE",
 };
 
 } // namespace
