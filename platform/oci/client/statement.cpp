@@ -22,6 +22,7 @@
 #include "client/utf16.h"
 #include "client/value_out.h"
 #include "sql/ddl_lock_check.h"
+#include "sql/synonyms.h"
 
 namespace vlmoci
 {
@@ -591,10 +592,11 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
       return fail(error, busy);
   }
   OraError failure;
-  if (PQsendQuery(c.pg(), t.text.c_str())) {
+  const std::string text = sql::detach_synonyms_before(s.oracle_sql) + t.text;
+  if (PQsendQuery(c.pg(), text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {
       if (failure.ok() && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
-        failure = ora_error_from_result(result.get(), t.text);
+        failure = ora_error_from_result(result.get(), text);
       }
     }
   }

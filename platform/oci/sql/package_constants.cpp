@@ -78,6 +78,8 @@ constexpr std::array kDictionaryViews = {
     "V$VERSION",
     "ALL_SOURCE",
     "USER_SOURCE",
+    "ALL_SYNONYMS",
+    "USER_SYNONYMS",
 };
 
 } // namespace

@@ -146,6 +146,38 @@ TEST_F(Dictionary, SourceViewsGiveStoredCodeAsWritten) {
             (Rows{{"0"}}));
 }
 
+// A synonym gives no right: the object's grants decide what it may do.
+TEST_F(Dictionary, SynonymOfAnotherUsersTableHasOnlyTheTablesGrants) {
+  const std::string other = "d_syn_" + std::to_string(getpid());
+  run_as_superuser("CREATE ROLE " + other + "; CREATE SCHEMA " + other + " AUTHORIZATION " + other +
+                   "; SET ROLE " + other + "; CREATE TABLE " + other + ".d_owned (id numeric); INSERT INTO " +
+                   other + ".d_owned VALUES (1)");
+  a.execute("DROP SYNONYM d_theirs");
+  ASSERT_EQ(a.execute("CREATE SYNONYM d_theirs FOR " + other + ".d_owned"), OCI_SUCCESS) << a.error_text();
+  struct Case {
+    std::string grant;  // run as the superuser first
+    std::string sql;
+    std::string error;  // empty: succeeds
+  };
+  const Case cases[] = {
+      {"GRANT USAGE ON SCHEMA " + other + " TO " + test_user() + "; GRANT SELECT ON " + other + ".d_owned TO " +
+           test_user(),
+       "SELECT id FROM d_theirs", ""},
+      {"", "INSERT INTO d_theirs VALUES (2)", "ORA-01031: insufficient privileges"},
+      {"GRANT INSERT ON " + other + ".d_owned TO " + test_user(), "INSERT INTO d_theirs VALUES (2)", ""},
+      {"", "CREATE PUBLIC SYNONYM d_everyones FOR d_parts", "ORA-01031: insufficient privileges"},
+      {"", "DROP PUBLIC SYNONYM d_theirs", "ORA-01031: insufficient privileges"},
+  };
+  for (const Case& c : cases) {
+    if (!c.grant.empty()) run_as_superuser(c.grant);
+    EXPECT_EQ(a.execute(c.sql), c.error.empty() ? OCI_SUCCESS : OCI_ERROR) << c.sql;
+    if (!c.error.empty()) EXPECT_EQ(a.error_text(), c.error) << c.sql;
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM d_theirs"), (Rows{{"2"}}));
+  ASSERT_EQ(a.execute("DROP SYNONYM d_theirs"), OCI_SUCCESS) << a.error_text();
+  run_as_superuser("DROP SCHEMA " + other + " CASCADE; DROP OWNED BY " + other + "; DROP ROLE " + other);
+}
+
 // Another user's objects: ALL_ views show them once the user may use
 // them, USER_ views never.
 TEST_F(Dictionary, OtherUsersObjectsShowOnlyWhenGranted) {
