@@ -71,6 +71,11 @@ constexpr const char *kUserForms[] = {
     ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "
      "FOR r IN c LOOP :o := c%ROWCOUNT; END LOOP; :p := n; s := 'abcdef'; EXCEPTION WHEN "
      "VALUE_ERROR OR OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;"),
+    "CREATE OR REPLACE PUBLIC SYNONYM lots FOR vlm.parcels",
+    "CREATE SYNONYM scott.lots FOR \"Parcels\"",
+    "DROP PUBLIC SYNONYM lots FORCE",
+    "DROP SYNONYM scott.lots",
+    ("create or replace procedure p (n IN NUMBER) AS\n  -- note\nBEGIN\n  NULL;\nEND;\n/"),
 };
 
 std::string stem_name(const fs::path &file, int index)

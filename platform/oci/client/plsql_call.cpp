@@ -251,7 +251,8 @@ public:
         arguments += (k > 1 ? ", a." : "a.") + b;
       }
       rows_call_ = "SELECT f.*, current_setting('" + std::string(kEndTransaction) +
-                   "', true), " + kHoldsNothing + " FROM unnest(" + arrays + ") WITH ORDINALITY AS a(" + columns +
+                   "', true), " + kHoldsNothing + " FROM unnest(" + arrays +
+                   ") WITH ORDINALITY AS a(" + columns +
                    "n) CROSS JOIN LATERAL " + name_ + "(" + arguments + ") f ORDER BY a.n";
     }
   }

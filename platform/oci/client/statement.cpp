@@ -587,24 +587,31 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
   // than making it wait for that session's transaction to end. The check
   // runs on its own: a DDL whose routine commits must run outside any
   // transaction block.
-  if (const std::string check = sql::ddl_lock_check(s.oracle_sql); !check.empty()) {
-    if (OraError busy = c.run(check); !busy.ok())
+  // The relation's synonyms let go of it in the same round trip, once the
+  // check has passed.
+  const std::string check = sql::ddl_lock_check(s.oracle_sql);
+  const std::string detach = sql::detach_synonyms_before(s.oracle_sql);
+  if (!check.empty() || !detach.empty()) {
+    if (OraError busy = c.run(check + (check.empty() || detach.empty() ? "" : "; ") + detach);
+        !busy.ok())
       return fail(error, busy);
   }
   OraError failure;
-  const std::string text = sql::detach_synonyms_before(s.oracle_sql) + t.text;
-  if (PQsendQuery(c.pg(), text.c_str())) {
+  if (PQsendQuery(c.pg(), t.text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {
       if (failure.ok() && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
-        failure = ora_error_from_result(result.get(), text);
+        failure = ora_error_from_result(result.get(), t.text);
       }
     }
   }
   c.schema_changed();
   if (c.lost())
     return fail(error, c.lost_error());
-  if (!failure.ok())
+  if (!failure.ok()) {
+    if (!detach.empty())
+      c.run(sql::attach_synonyms_again(s.oracle_sql));
     return fail(error, failure);
+  }
   return OCI_SUCCESS;
 }
 

@@ -102,20 +102,35 @@ int rewrite_synonym_ddl(Tokens &tokens)
   if (target_schema.size() > 1 && schema.size() == 1)
     target_schema = schema;
   tokens = call("oracompat.create_synonym",
-                {flag_public, {text_literal(replace ? "true" : "false")}, schema, name, target_schema, target},
+                {flag_public,
+                 {text_literal(replace ? "true" : "false")},
+                 schema,
+                 name,
+                 target_schema,
+                 target},
                 tokens[verb].space);
   return 0;
 }
 
-std::string detach_synonyms_before(std::string_view oracle_text)
+namespace
+{
+
+// The relation a DROP TABLE, ALTER TABLE, DROP VIEW or RENAME names, as
+// PostgreSQL text; empty for other statements.
+std::string ddl_relation(std::string_view oracle_text)
 {
   Tokens tokens;
   if (tokenize(oracle_text, tokens).code != 0)
     return {};
   const std::size_t verb = next_code(tokens, 0);
-  const std::size_t kind = next_code(tokens, verb + 1);
-  if (kind >= tokens.size() || !(tokens[verb].is("DROP") || tokens[verb].is("ALTER")) ||
-      !(tokens[kind].is("TABLE") || (tokens[kind].is("VIEW") && tokens[verb].is("DROP"))))
+  if (verb >= tokens.size())
+    return {};
+  // The name follows RENAME itself, or the TABLE or VIEW keyword.
+  const std::size_t kind = tokens[verb].is("RENAME") ? verb : next_code(tokens, verb + 1);
+  if (kind >= tokens.size() ||
+      !(kind == verb ||
+        ((tokens[verb].is("DROP") || tokens[verb].is("ALTER")) && tokens[kind].is("TABLE")) ||
+        (tokens[verb].is("DROP") && tokens[kind].is("VIEW"))))
     return {};
   std::string relation;
   for (std::size_t k = next_code(tokens, kind + 1); k < tokens.size();
@@ -128,9 +143,27 @@ std::string detach_synonyms_before(std::string_view oracle_text)
       break;
     }
   }
+  return relation;
+}
+
+std::string synonyms_call(const char *procedure, std::string_view oracle_text)
+{
+  const std::string relation = ddl_relation(oracle_text);
   if (relation.empty())
     return {};
-  return "CALL oracompat.detach_synonyms(to_regclass(" + quote_literal(relation) + ")); ";
+  return std::string("CALL ") + procedure + "(to_regclass(" + quote_literal(relation) + "))";
+}
+
+} // namespace
+
+std::string detach_synonyms_before(std::string_view oracle_text)
+{
+  return synonyms_call("oracompat.detach_synonyms", oracle_text);
+}
+
+std::string attach_synonyms_again(std::string_view oracle_text)
+{
+  return synonyms_call("oracompat.attach_synonyms_of", oracle_text);
 }
 
 } // namespace vlmoci::sql

@@ -8,8 +8,10 @@
 -- with ORA-00980 when read, and becomes a view of its object again when
 -- that object is made. DDL that drops or alters a table or view first
 -- turns the synonyms of it into that failing form (detach_synonyms), so
--- that they never hold their object; the event trigger below makes them
--- again after a table or view is created or altered.
+-- that they never hold their object (just before the DDL, in a
+-- transaction of its own: a DDL routine may commit); the event trigger
+-- below makes them again after a table or view is created or altered, and
+-- attach_synonyms_of after a DDL that failed.
 CREATE TABLE IF NOT EXISTS oracompat.synonym (
   synonym_schema name NOT NULL, -- 'public' for a public synonym
   synonym_name name NOT NULL,
@@ -164,6 +166,31 @@ BEGIN
   END LOOP;
 END $$;
 GRANT EXECUTE ON PROCEDURE oracompat.detach_synonyms(regclass) TO PUBLIC;
+
+-- After a DROP or ALTER of `target` that failed: its synonyms read it
+-- again.
+CREATE OR REPLACE PROCEDURE oracompat.attach_synonyms_of(target regclass)
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+DECLARE
+  s oracompat.synonym;
+BEGIN
+  IF target IS NULL OR NOT EXISTS (SELECT FROM oracompat.synonym) THEN
+    RETURN;
+  END IF;
+  FOR s IN SELECT y.* FROM oracompat.synonym y JOIN pg_class c ON c.oid = target
+             JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE y.table_schema = n.nspname AND y.table_name = c.relname
+  LOOP
+    BEGIN
+      PERFORM oracompat.make_synonym_view(s);
+    EXCEPTION WHEN dependent_objects_still_exist THEN
+      NULL;
+    END;
+  END LOOP;
+END $$;
+GRANT EXECUTE ON PROCEDURE oracompat.attach_synonyms_of(regclass) TO PUBLIC;
 
 -- After a table or view is made or altered: its synonyms read it again.
 CREATE OR REPLACE FUNCTION oracompat.attach_synonyms() RETURNS event_trigger
