@@ -75,6 +75,11 @@ constexpr const char *kUserForms[] = {
     "ALTER TABLE parts RENAME COLUMN name TO label",
     "ALTER VIEW s.part_names COMPILE",
     "CREATE OR REPLACE FORCE VIEW part_names (id, name) AS SELECT 1, 'nut' FROM dual",
+    "CREATE OR REPLACE PUBLIC SYNONYM lots FOR vlm.parcels",
+    "CREATE SYNONYM scott.lots FOR \"Parcels\"",
+    "DROP PUBLIC SYNONYM lots FORCE",
+    "DROP SYNONYM scott.lots",
+    ("create or replace procedure p (n IN NUMBER) AS\n  -- note\nBEGIN\n  NULL;\nEND;\n/"),
 };
 
 std::string stem_name(const fs::path &file, int index)

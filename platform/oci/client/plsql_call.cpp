@@ -11,6 +11,7 @@
 #include "client/pg_result.h"
 #include "client/pg_types.h"
 #include "client/pipeline.h"
+#include "client/read_only_transaction.h"
 #include "client/releases.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
@@ -221,14 +222,15 @@ public:
               (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " +
               sql::dollar_quote(t.text, "vlm_block");
     // The binds come back as the result row, followed by how the block's
-    // COMMIT or ROLLBACK ends the transaction.
+    // COMMIT or ROLLBACK ends the transaction and whether it holds anything.
     // A lone object bind is the whole row, which "f.*" would spread.
     const bool lone_object = binds.size() == 1 && binds[0]->buffer.type == SQLT_NTY;
     call_ = std::string("SELECT ") +
             (binds.empty() ? ""
              : lone_object ? "f, "
                            : "f.*, ") +
-            "current_setting('" + kEndTransaction + "', true) FROM " + name_ + "(";
+            "current_setting('" + kEndTransaction + "', true), " + kHoldsNothing + " FROM " +
+            name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
     }
@@ -249,7 +251,8 @@ public:
         arguments += (k > 1 ? ", a." : "a.") + b;
       }
       rows_call_ = "SELECT f.*, current_setting('" + std::string(kEndTransaction) +
-                   "', true) FROM unnest(" + arrays + ") WITH ORDINALITY AS a(" + columns +
+                   "', true), " + kHoldsNothing + " FROM unnest(" + arrays +
+                   ") WITH ORDINALITY AS a(" + columns +
                    "n) CROSS JOIN LATERAL " + name_ + "(" + arguments + ") f ORDER BY a.n";
     }
   }
@@ -259,7 +262,10 @@ public:
   // iteration count); the error of a failure, which the savepoint has
   // undone with every iteration. `result` is the last call's, or the
   // failed one's; the calls before it are kept for store().
-  OraError run(Connection &c, Result &result, ub4 iterations)
+  // A function made in a transaction the block opened is committed apart
+  // (`fresh`), so that the block's own work alone decides whether the
+  // transaction holds anything.
+  OraError run(Connection &c, Result &result, ub4 iterations, bool fresh)
   {
     std::vector<std::vector<ParameterValue>> values(iterations,
                                                     std::vector<ParameterValue>(binds_.size()));
@@ -287,7 +293,8 @@ public:
         return e;
       if (OraError e = create(c); !e.ok())
         return e;
-      if (OraError e = c.run(kRelease); !e.ok())
+      if (OraError e = c.run(fresh ? "RELEASE SAVEPOINT vlm_statement; COMMIT; BEGIN" : kRelease);
+          !e.ok())
         return e;
       made = true;
     }
@@ -433,6 +440,15 @@ public:
     return PQgetvalue(result, last, col);
   }
 
+  // Whether the transaction held nothing after the last call (kHoldsNothing).
+  bool holds_nothing(const PGresult *result) const
+  {
+    const int col = static_cast<int>(binds_.size()) + 1;
+    const int last = PQntuples(result) - 1;
+    return last >= 0 && PQnfields(result) > col && !PQgetisnull(result, last, col) &&
+           PQgetvalue(result, last, col)[0] == 't';
+  }
+
 private:
   OraError create(Connection &c)
   {
@@ -503,7 +519,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     iterations = 1;
   BlockCall call(t, binds);
   Result result;
-  OraError failure = call.run(*c, result, iterations);
+  OraError failure = call.run(*c, result, iterations, began);
   ++s.executions;
   if (!failure.ok()) {
     if (began && !c->lost())
@@ -515,6 +531,11 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     if (OraError e = c->rollback(); !e.ok())
       return fail(error, e);
   } else if (autonomous || commit || end == "commit") {
+    if (OraError e = c->commit(); !e.ok())
+      return fail(error, e);
+  } else if (began && call.holds_nothing(result.get())) {
+    // A block that opened the transaction and wrote or locked nothing ends
+    // it, as a query that only read does: its tables' read locks go.
     if (OraError e = c->commit(); !e.ok())
       return fail(error, e);
   }

@@ -7,6 +7,13 @@
 namespace vlmoci
 {
 
+const char *const kHoldsNothing =
+    "CASE WHEN pg_current_xact_id_if_assigned() IS NULL"
+    " AND current_setting('transaction_isolation') = 'read committed'"
+    " THEN NOT EXISTS (SELECT FROM pg_locks WHERE pid = pg_backend_pid()"
+    " AND (locktype = 'advisory' OR locktype = 'relation' AND mode <> 'AccessShareLock'))"
+    " AND NOT EXISTS (SELECT FROM pg_cursors WHERE NOT is_holdable AND name <> '') ELSE false END";
+
 void ReadOnlyTransaction::cursor_ended(const std::string &name)
 {
   if (const auto found = std::find(open_.begin(), open_.end(), name); found != open_.end())

@@ -49,6 +49,13 @@ private:
   std::vector<std::string> open_; // cursors declared in the transaction, still open
 };
 
+// A select-list expression, true when the transaction holds nothing a
+// commit would give up: nothing written (no transaction id), no lock but
+// read locks on tables, no cursor but holdable ones and the running
+// statement's, read committed. A block that
+// opened its transaction and leaves this true ends it.
+extern const char *const kHoldsNothing;
+
 // Commits the connection's transaction when it may end (with the closes of
 // the cursors given back); a failure is left for the next call to find.
 void end_read_only_transaction(Connection &c);

@@ -22,6 +22,7 @@
 #include "client/utf16.h"
 #include "client/value_out.h"
 #include "sql/ddl_lock_check.h"
+#include "sql/synonyms.h"
 
 namespace vlmoci
 {
@@ -586,8 +587,13 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
   // than making it wait for that session's transaction to end. The check
   // runs on its own: a DDL whose routine commits must run outside any
   // transaction block.
-  if (const std::string check = sql::ddl_lock_check(s.oracle_sql); !check.empty()) {
-    if (OraError busy = c.run(check); !busy.ok())
+  // The relation's synonyms let go of it in the same round trip, once the
+  // check has passed.
+  const std::string check = sql::ddl_lock_check(s.oracle_sql);
+  const std::string detach = sql::detach_synonyms_before(s.oracle_sql);
+  if (!check.empty() || !detach.empty()) {
+    if (OraError busy = c.run(check + (check.empty() || detach.empty() ? "" : "; ") + detach);
+        !busy.ok())
       return fail(error, busy);
   }
   OraError failure;
@@ -601,8 +607,11 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
   c.schema_changed();
   if (c.lost())
     return fail(error, c.lost_error());
-  if (!failure.ok())
+  if (!failure.ok()) {
+    if (!detach.empty())
+      c.run(sql::attach_synonyms_again(s.oracle_sql));
     return fail(error, failure);
+  }
   return OCI_SUCCESS;
 }
 

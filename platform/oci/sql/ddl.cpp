@@ -738,6 +738,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   if (second >= tokens.size())
     return 0;
   const Token &verb = tokens[first];
+  if (int synonym = rewrite_synonym_ddl(tokens); synonym >= 0)
+    return synonym;
 
   if (verb.is("CREATE")) {
     std::size_t object = second;

@@ -76,6 +76,10 @@ constexpr std::array kDictionaryViews = {
     "USER_VIEWS",
     "V$PARAMETER",
     "V$VERSION",
+    "ALL_SOURCE",
+    "USER_SOURCE",
+    "ALL_SYNONYMS",
+    "USER_SYNONYMS",
 };
 
 } // namespace

@@ -160,4 +160,9 @@ std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
 // the text before the query and the query).
 void note_insert_width(const Tokens &tokens, Translation &out);
 
+// CREATE [OR REPLACE] [PUBLIC] SYNONYM and DROP [PUBLIC] SYNONYM as calls
+// of the procedures that keep synonyms. Returns -1 for other statements,
+// else an Oracle error or 0.
+int rewrite_synonym_ddl(Tokens &tokens);
+
 } // namespace vlmoci::sql

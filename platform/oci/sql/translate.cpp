@@ -6,6 +6,7 @@
 
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
+#include "plsql/stored_source.h"
 #include "sql/bind_numbers.h"
 #include "sql/dependent_views.h"
 #include "sql/passes.h"
@@ -528,6 +529,8 @@ TranslationResult translate(std::string_view oracle_sql)
       if (failed != 0) {
         result.error = error(failed);
       } else {
+        if (std::string keep = plsql::keep_source_statement(tokens, oracle_sql); !keep.empty())
+          stored += ";\n" + keep;
         result.translation = Translation{std::move(stored), {}, {}, kind.type, kind.ddl};
       }
       return result;

@@ -75,7 +75,8 @@ CREATE OR REPLACE VIEW oracompat.all_views AS
          coalesce((SELECT k.definition FROM oracompat.kept_view k WHERE k.view_oid = c.oid),
                   pg_get_viewdef(c.oid)) AS text
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
-   WHERE c.relkind IN ('v', 'm') AND has_table_privilege(c.oid, 'SELECT');
+   WHERE c.relkind IN ('v', 'm') AND has_table_privilege(c.oid, 'SELECT')
+     AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false); -- a synonym
 
 CREATE OR REPLACE VIEW oracompat.all_tab_columns AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, col.column_name, col.data_type,
@@ -84,7 +85,8 @@ CREATE OR REPLACE VIEW oracompat.all_tab_columns AS
          length(col.data_default)::numeric AS default_length
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
     JOIN oracompat.dictionary_column col ON col.attrelid = c.oid
-   WHERE c.relkind IN ('r', 'p', 'v', 'm') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE');
+   WHERE c.relkind IN ('r', 'p', 'v', 'm') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')
+     AND NOT coalesce(c.reloptions @> ARRAY['security_invoker=true'], false); -- a synonym
 
 CREATE OR REPLACE VIEW oracompat.user_tab_columns AS
   SELECT table_name, column_name, data_type, data_length, data_precision, data_scale, nullable,
@@ -249,7 +251,9 @@ CREATE OR REPLACE VIEW oracompat.package_schema AS
 CREATE OR REPLACE VIEW oracompat.all_objects AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS object_name, NULL::text AS subobject_name,
          c.oid::bigint::numeric AS object_id,
-         CASE c.relkind WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
+         CASE c.relkind WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE'
+                        WHEN 'v' THEN CASE WHEN s.owner = 'PUBLIC' OR coalesce(c.reloptions @> ARRAY['security_invoker=true'], false)
+                                           THEN 'SYNONYM' ELSE 'VIEW' END
                         WHEN 'm' THEN 'VIEW' ELSE 'TABLE' END AS object_type,
          CASE WHEN c.relkind = 'v' AND c.oid IN (SELECT view_oid FROM oracompat.kept_view)
               THEN 'INVALID' ELSE 'VALID' END::text AS status,

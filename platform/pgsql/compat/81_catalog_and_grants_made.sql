@@ -8,8 +8,9 @@
 -- Both carry HIERARCHY, always 'NO': no grant has a hierarchy option here.
 CREATE OR REPLACE VIEW oracompat.all_catalog AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name,
-         CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'VIEW'
-                        ELSE 'TABLE' END AS table_type
+         CASE c.relkind WHEN 'S' THEN 'SEQUENCE'
+                        WHEN 'v' THEN CASE WHEN coalesce(c.reloptions @> ARRAY['security_invoker=true'], false) THEN 'SYNONYM' ELSE 'VIEW' END
+                        WHEN 'm' THEN 'VIEW' ELSE 'TABLE' END AS table_type
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
    WHERE (c.relkind IN ('r', 'p', 'v', 'm') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE'))
       OR (c.relkind = 'S' AND has_sequence_privilege(c.oid, 'SELECT, USAGE, UPDATE'));

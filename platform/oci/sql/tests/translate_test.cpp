@@ -1,3 +1,4 @@
+#include "sql/synonyms.h"
 #include "sql/token.h"
 #include "sql/translate.h"
 #include "vlm_growth.h"
@@ -880,6 +881,48 @@ TEST(TranslationCache, SharedBetweenThreads)
   }
   for (std::thread &t : threads)
     t.join();
+}
+
+TEST(Translate, SynonymStatementsAndTheStepBeforeDdlOnTheirObjects)
+{
+  const Case cases[] = {
+      {"CREATE SYNONYM lots FOR parcels",
+       "CALL oracompat.create_synonym( 'false', 'false', \"current_schema\"(), 'lots', "
+       "\"current_schema\"(), 'parcels')"},
+      {"CREATE OR REPLACE PUBLIC SYNONYM Lots FOR vlm.\"Parcels\"",
+       "CALL oracompat.create_synonym( 'true', 'true', \"current_schema\"(), 'lots', 'vlm', "
+       "'pARCELS')"},
+      {"CREATE SYNONYM scott.lots FOR parcels",
+       "CALL oracompat.create_synonym( 'false', 'false', 'scott', 'lots', 'scott', 'parcels')"},
+      {"DROP PUBLIC SYNONYM lots FORCE",
+       "CALL oracompat.drop_synonym( 'true', \"current_schema\"(), 'lots')"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+  struct Refused {
+    const char *oracle;
+    int error;
+  };
+  for (const Refused &r : {Refused{"CREATE SYNONYM lots parcels", 905},
+                           Refused{"CREATE PUBLIC SYNONYM vlm.lots FOR parcels", 903},
+                           Refused{"CREATE SYNONYM lots FOR parcels@remote", 933},
+                           Refused{"DROP SYNONYM lots now", 933}}) {
+    EXPECT_EQ(translate(r.oracle).error.code, r.error) << r.oracle;
+  }
+  struct Before {
+    const char *oracle;
+    const char *before;
+  };
+  for (const Before &b :
+       {Before{"DROP TABLE vlm.parcels CASCADE CONSTRAINTS",
+               "CALL oracompat.detach_synonyms(to_regclass('vlm.parcels'))"},
+        Before{"ALTER TABLE \"Parcels\" ADD (x NUMBER)",
+               "CALL oracompat.detach_synonyms(to_regclass('\"pARCELS\"'))"},
+        Before{"DROP VIEW v", "CALL oracompat.detach_synonyms(to_regclass('v'))"},
+        Before{"RENAME a TO b", "CALL oracompat.detach_synonyms(to_regclass('a'))"},
+        Before{"CREATE TABLE a (x NUMBER)", ""}, Before{"ALTER VIEW v COMPILE", ""}}) {
+    EXPECT_EQ(detach_synonyms_before(b.oracle), b.before) << b.oracle;
+  }
 }
 
 } // namespace

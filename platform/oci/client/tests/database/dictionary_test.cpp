@@ -93,6 +93,91 @@ TEST_F(Dictionary, GrantsShowInTablePrivileges) {
             (Rows{{"PUBLIC", user}}));
 }
 
+// Stored code's text as written, a row per line, gone with its object.
+TEST_F(Dictionary, SourceViewsGiveStoredCodeAsWritten) {
+  for (const char* sql : {"DROP PACKAGE d_pkg", "DROP FUNCTION d_twice"}) a.execute(sql);
+  for (const char* sql : {
+           "create or replace function d_twice (n IN NUMBER) RETURN NUMBER IS\n"
+           "  -- doubles\n"
+           "BEGIN\n  RETURN n * 2;\nEND;",
+           "CREATE PACKAGE d_pkg AS\n  FUNCTION f RETURN NUMBER;\nEND d_pkg;",
+           "CREATE PACKAGE BODY d_pkg AS\n  FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nEND d_pkg;",
+           "CREATE OR REPLACE TRIGGER d_parts_t BEFORE INSERT ON d_parts FOR EACH ROW\n"
+           "BEGIN\n  :new.name := UPPER(:new.name);\nEND;",
+       }) {
+    ASSERT_EQ(a.execute(sql), OCI_SUCCESS) << sql << ": " << a.error_text();
+  }
+  const std::string lines =
+      "SELECT name, type, line, text FROM user_source WHERE name LIKE 'D\\_%' ESCAPE '\\' "
+      "ORDER BY name, type, line";
+  EXPECT_EQ(a.query(lines), (Rows{{"D_PARTS_T", "TRIGGER", "1",
+                                   "TRIGGER d_parts_t BEFORE INSERT ON d_parts FOR EACH ROW\n"},
+                                  {"D_PARTS_T", "TRIGGER", "2", "BEGIN\n"},
+                                  {"D_PARTS_T", "TRIGGER", "3", "  :new.name := UPPER(:new.name);\n"},
+                                  {"D_PARTS_T", "TRIGGER", "4", "END;"},
+                                  {"D_PKG", "PACKAGE", "1", "PACKAGE d_pkg AS\n"},
+                                  {"D_PKG", "PACKAGE", "2", "  FUNCTION f RETURN NUMBER;\n"},
+                                  {"D_PKG", "PACKAGE", "3", "END d_pkg;"},
+                                  {"D_PKG", "PACKAGE BODY", "1", "PACKAGE BODY d_pkg AS\n"},
+                                  {"D_PKG", "PACKAGE BODY", "2",
+                                   "  FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\n"},
+                                  {"D_PKG", "PACKAGE BODY", "3", "END d_pkg;"},
+                                  {"D_TWICE", "FUNCTION", "1",
+                                   "function d_twice (n IN NUMBER) RETURN NUMBER IS\n"},
+                                  {"D_TWICE", "FUNCTION", "2", "  -- doubles\n"},
+                                  {"D_TWICE", "FUNCTION", "3", "BEGIN\n"},
+                                  {"D_TWICE", "FUNCTION", "4", "  RETURN n * 2;\n"},
+                                  {"D_TWICE", "FUNCTION", "5", "END;"}}));
+  EXPECT_EQ(a.query("SELECT owner, COUNT(*) FROM all_source WHERE name = 'D_TWICE' GROUP BY owner"),
+            (Rows{{user, "5"}}));
+  // A new text replaces the old; a drop takes the text along.
+  ASSERT_EQ(a.execute("CREATE OR REPLACE FUNCTION d_twice (n IN NUMBER) RETURN NUMBER IS "
+                      "BEGIN RETURN n + n; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute("DROP PACKAGE BODY d_pkg"), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(a.execute("DROP TRIGGER d_parts_t"), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT name, type, COUNT(*) FROM user_source WHERE name LIKE 'D\\_%' ESCAPE '\\' "
+                    "GROUP BY name, type ORDER BY 1, 2"),
+            (Rows{{"D_PKG", "PACKAGE", "3"}, {"D_TWICE", "FUNCTION", "1"}}));
+  ASSERT_EQ(a.execute("DROP PACKAGE d_pkg"), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(a.execute("DROP FUNCTION d_twice"), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM user_source WHERE name LIKE 'D\\_%' ESCAPE '\\'"),
+            (Rows{{"0"}}));
+}
+
+// A synonym gives no right: the object's grants decide what it may do.
+TEST_F(Dictionary, SynonymOfAnotherUsersTableHasOnlyTheTablesGrants) {
+  const std::string other = "d_syn_" + std::to_string(getpid());
+  run_as_superuser("CREATE ROLE " + other + "; CREATE SCHEMA " + other + " AUTHORIZATION " + other +
+                   "; SET ROLE " + other + "; CREATE TABLE " + other + ".d_owned (id numeric); INSERT INTO " +
+                   other + ".d_owned VALUES (1)");
+  a.execute("DROP SYNONYM d_theirs");
+  ASSERT_EQ(a.execute("CREATE SYNONYM d_theirs FOR " + other + ".d_owned"), OCI_SUCCESS) << a.error_text();
+  struct Case {
+    std::string grant;  // run as the superuser first
+    std::string sql;
+    std::string error;  // empty: succeeds
+  };
+  const Case cases[] = {
+      {"GRANT USAGE ON SCHEMA " + other + " TO " + test_user() + "; GRANT SELECT ON " + other + ".d_owned TO " +
+           test_user(),
+       "SELECT id FROM d_theirs", ""},
+      {"", "INSERT INTO d_theirs VALUES (2)", "ORA-01031: insufficient privileges"},
+      {"GRANT INSERT ON " + other + ".d_owned TO " + test_user(), "INSERT INTO d_theirs VALUES (2)", ""},
+      {"", "CREATE PUBLIC SYNONYM d_everyones FOR d_parts", "ORA-01031: insufficient privileges"},
+      {"", "DROP PUBLIC SYNONYM d_theirs", "ORA-01031: insufficient privileges"},
+  };
+  for (const Case& c : cases) {
+    if (!c.grant.empty()) run_as_superuser(c.grant);
+    EXPECT_EQ(a.execute(c.sql), c.error.empty() ? OCI_SUCCESS : OCI_ERROR) << c.sql;
+    if (!c.error.empty()) EXPECT_EQ(a.error_text(), c.error) << c.sql;
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM d_theirs"), (Rows{{"2"}}));
+  ASSERT_EQ(a.execute("DROP SYNONYM d_theirs"), OCI_SUCCESS) << a.error_text();
+  run_as_superuser("DROP SCHEMA " + other + " CASCADE; DROP OWNED BY " + other + "; DROP ROLE " + other);
+}
+
 // Another user's objects: ALL_ views show them once the user may use
 // them, USER_ views never.
 TEST_F(Dictionary, OtherUsersObjectsShowOnlyWhenGranted) {

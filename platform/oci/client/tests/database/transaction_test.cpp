@@ -280,6 +280,49 @@ TEST_F(TwoSessions, DdlOnATableWhoseCursorAnotherSessionLeftOpenGives54AtOnce)
   EXPECT_EQ(b.execute("DROP TABLE t_pair"), OCI_SUCCESS) << b.error_text();
 }
 
+// A block that opened the transaction and wrote or locked nothing ends it,
+// as a query that only read does; one that wrote or locked keeps it.
+TEST_F(TwoSessions, ABlockThatOnlyReadEndsItsTransaction)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  struct Case {
+    const char *block;
+    bool keeps;     // the transaction stays open with its locks
+    bool row_lock;  // among them id 1's row lock
+  };
+  const Case cases[] = {
+      {"DECLARE n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM t_pair; END;", false, false},
+      {"DECLARE n VARCHAR2(10); BEGIN FOR r IN (SELECT note FROM t_pair) LOOP n := r.note; "
+       "END LOOP; END;",
+       false, false},
+      {"BEGIN UPDATE t_pair SET note = 'uno' WHERE id = 1; END;", true, true},
+      {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM t_pair WHERE id = 1 FOR UPDATE; END;",
+       true, true},
+      {"BEGIN EXECUTE IMMEDIATE 'LOCK TABLE t_pair IN SHARE MODE'; END;", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    for (int run = 0; run < 2; ++run) { // made, then only called
+      ASSERT_EQ(a.execute(c.block), OCI_SUCCESS) << a.error_text();
+      if (c.keeps) {
+        EXPECT_NE(locks_of_others(b), "0");
+        if (c.row_lock) {
+          EXPECT_EQ(b.execute("SELECT id FROM t_pair WHERE id = 1 FOR UPDATE NOWAIT"), OCI_ERROR);
+          EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+        }
+        ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+      }
+      EXPECT_EQ(locks_of_others(b), "0");
+    }
+  }
+  EXPECT_EQ(a.query("SELECT note FROM t_pair"), (Rows{{"one"}}));
+  ASSERT_EQ(a.execute(cases[0].block), OCI_SUCCESS) << a.error_text();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(b.execute("DROP TABLE t_pair"), OCI_SUCCESS) << b.error_text();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 // A transaction that did anything but read keeps to its commit: its locks
 // stay, and so do its savepoints and settings.
 TEST_F(TwoSessions, ATransactionThatDidMoreThanReadDoesNotEndByItself)
