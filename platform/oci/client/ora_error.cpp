@@ -97,6 +97,14 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {24337, "statement handle not prepared"},
     {24338, "statement handle not executed"},
     {24345, "A Truncation or null fetch error occurred"},
+    {1402, "view WITH CHECK OPTION where-clause violation"},
+    {1440, "column to be modified must be empty to decrease precision or scale"},
+    {1441, "cannot decrease column length because some value is too big"},
+    {1732, "data manipulation operation not legal on this view"},
+    {1733, "virtual column not allowed here"},
+    {1752, "cannot delete from view without exactly one key-preserved table"},
+    {2091, "transaction rolled back"},
+    {8004, "sequence %s and cannot be instantiated"},
 };
 
 std::string prefix(int32_t code)

@@ -150,6 +150,36 @@ bool in_plsql_assignment(const PGresult *result)
           (contains(context, " at assignment") || contains(context, "local variable initialization")));
 }
 
+// A statement that ends with COMMIT (a deferred constraint fails there).
+bool ends_with_commit(std::string_view sql)
+{
+  const auto end = sql.find_last_not_of(" \t\r\n;");
+  return end != std::string_view::npos && end + 1 >= 6 &&
+         sql::lower(sql.substr(end + 1 - 6, 6)) == "commit" &&
+         (end + 1 == 6 || (!std::isalnum(static_cast<unsigned char>(sql[end - 6])) &&
+                           sql[end - 6] != '_' && sql[end - 6] != '"'));
+}
+
+// DML that a view cannot take: a column that is an expression, a view over
+// no single table (a join, or a view made read-only), or one whose rows
+// are not rows of a table (DISTINCT, GROUP BY, set operators ...).
+OraError view_dml_error(const PGresult *result, std::string_view message)
+{
+  if (contains(message, " of view "))
+    return ora_error(1733);
+  if (!contains(field(result, PG_DIAG_MESSAGE_DETAIL), "single table"))
+    return ora_error(1732);
+  return ora_error(message.starts_with("cannot delete") ? 1752 : 1733);
+}
+
+// "nextval: reached maximum value of sequence "s" (2)"
+OraError sequence_exhausted(std::string_view message)
+{
+  std::string text = oracle_name(quoted_name(message)) + ".NEXTVAL ";
+  text += contains(message, "maximum") ? "exceeds MAXVALUE" : "goes below MINVALUE";
+  return ora_error(8004, text);
+}
+
 } // namespace
 
 OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
@@ -166,6 +196,12 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   std::string_view schema = field(result, PG_DIAG_SCHEMA_NAME);
   std::string_view constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
   auto is = [&](std::string_view code) { return state == code; };
+
+  // A deferred constraint that fails at COMMIT has rolled the transaction back.
+  if (state.starts_with("23") && ends_with_commit(sql)) {
+    OraError cause = ora_error_from_result(result, {}, update);
+    return {2091, ora_error(2091).text + "\n" + cause.text};
+  }
 
   // A value that does not fit a PL/SQL variable.
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
@@ -269,7 +305,11 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("22012"))
     return ora_error(1476);
   if (is("22001"))
-    return ora_error(1401);
+    return ora_error(starts_with_word(sql, "alter") ? 1441 : 1401);
+  if (is("44000"))
+    return ora_error(1402);
+  if (is("2200H"))
+    return sequence_exhausted(message);
   if (is("21000"))
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch
@@ -294,6 +334,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1453);
   if (is("28P01") || is("28000"))
     return ora_error(1017);
+  if ((is("0A000") || is("55000")) && message.starts_with("cannot ") &&
+      contains(message, "view \""))
+    return view_dml_error(result, message);
   if (is("0A000"))
     return ora_error(3001);
   if (is("08P01") && contains(message, "bind message supplies"))

@@ -19,3 +19,13 @@ struct ColumnType {
 ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t end);
 
 }  // namespace vlmoci::sql
+
+namespace vlmoci::sql {
+
+// "TYPE t USING ..." of ALTER COLUMN `name` for a column made of the
+// PostgreSQL type `postgres`. Existing values are kept as they are or the
+// change fails: a text too long for a shorter column, a number that a
+// smaller precision or scale would change.
+Tokens changed_column_type(const Token& name, const std::string& postgres);
+
+}  // namespace vlmoci::sql

@@ -615,8 +615,7 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       std::size_t k = next_code(tokens, column + 1);
       ColumnType type = read_column_type(tokens, column + 1, e);
       if (type.recognised) {
-        alter({word("TYPE"), word(type.postgres), word("USING"), name, symbol("::"),
-               word(type.postgres, "")});
+        alter(changed_column_type(name, type.postgres));
         declared.push_back({catalog_name(tokens[column]), type.oracle});
         k = next_code(tokens, type.end);
       }

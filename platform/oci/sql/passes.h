@@ -160,4 +160,10 @@ std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
 // the text before the query and the query).
 void note_insert_width(const Tokens &tokens, Translation &out);
 
+// The closing clause of a view's query: CHECK OPTION loses its CONSTRAINT
+// name, READ ONLY goes (true: wrap the rewritten query, which makes the
+// view refuse DML).
+bool take_view_clauses(Tokens &query);
+void wrap_read_only_view(Tokens &query);
+
 } // namespace vlmoci::sql

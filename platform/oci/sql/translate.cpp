@@ -424,7 +424,10 @@ bool rewrite_view(Tokens &tokens, int &code)
   }
   Tokens query(tokens.begin() + at(as + 1), tokens.end());
   bool locks_rows = false;
+  const bool read_only = take_view_clauses(query);
   code = rewrite_dml(query, StatementType::Select, locks_rows);
+  if (read_only)
+    wrap_read_only_view(query);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
   return true;
