@@ -829,6 +829,10 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   }
   if (verb.is("ANALYZE"))
     return analyze(tokens, first);
+  if (verb.is("COMMENT")) {
+    rewrite_table_comment(tokens);
+    return 0;
+  }
   if (verb.is("GRANT"))
     grant(tokens, second, extra);
   if (verb.is("LOCK")) {

@@ -165,5 +165,11 @@ void note_insert_width(const Tokens &tokens, Translation &out);
 // view refuse DML).
 bool take_view_clauses(Tokens &query);
 void wrap_read_only_view(Tokens &query);
+// CREATE OR REPLACE VIEW (at `view`) as a call that replaces the view even
+// when its columns change, as Oracle does.
+void replace_view_by_call(Tokens &tokens, std::size_t view);
+// COMMENT ON TABLE name IS 'text' as a call that also takes a view's name
+// (PostgreSQL has COMMENT ON VIEW for those); false when not that form.
+bool rewrite_table_comment(Tokens &tokens);
 
 } // namespace vlmoci::sql

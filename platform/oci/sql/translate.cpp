@@ -410,7 +410,8 @@ bool rewrite_view(Tokens &tokens, int &code)
   if (k >= tokens.size() || !tokens[k].is("CREATE"))
     return false;
   k = next_code(tokens, k + 1);
-  if (k < tokens.size() && tokens[k].is("OR"))
+  const bool replace = k < tokens.size() && tokens[k].is("OR");
+  if (replace)
     k = next_code(tokens, next_code(tokens, k + 1) + 1);
   if (k < tokens.size() && (tokens[k].is("FORCE") || tokens[k].is("NOFORCE"))) {
     tokens.erase(tokens.begin() + at(k));
@@ -430,6 +431,8 @@ bool rewrite_view(Tokens &tokens, int &code)
     wrap_read_only_view(query);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
+  if (replace && code == 0)
+    replace_view_by_call(tokens, k);
   return true;
 }
 

@@ -42,4 +42,26 @@ void wrap_read_only_view(Tokens &query)
   query = std::move(wrapped);
 }
 
+void replace_view_by_call(Tokens &tokens, std::size_t view)
+{
+  std::string name;
+  for (std::size_t k = next_code(tokens, view + 1); k < tokens.size(); k = next_code(tokens, k + 1)) {
+    if (tokens[k].is_symbol("."))
+      name += '.';
+    else if (is_name(tokens[k]) && (name.empty() || name.back() == '.'))
+      name += sql_name(tokens[k]);
+    else
+      break;
+  }
+  Token first = tokens[next_code(tokens, 0)];
+  Tokens call{word("SELECT", first.space),
+              word("oracompat.replace_view"),
+              symbol("("),
+              Token{TokenKind::String, quote_literal(name), ""},
+              symbol(","),
+              Token{TokenKind::String, quote_literal(render(tokens)), " "},
+              symbol(")")};
+  tokens = std::move(call);
+}
+
 } // namespace vlmoci::sql
