@@ -400,7 +400,7 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t MODIFY (a NULL, b DEFAULT 1)",
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
-       "ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
+       "ALTER TABLE t ALTER COLUMN n TYPE varchar(160);\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
