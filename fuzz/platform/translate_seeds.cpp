@@ -71,6 +71,13 @@ constexpr const char *kUserForms[] = {
     ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "
      "FOR r IN c LOOP :o := c%ROWCOUNT; END LOOP; :p := n; s := 'abcdef'; EXCEPTION WHEN "
      "VALUE_ERROR OR OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;"),
+    ("CREATE OR REPLACE FORCE VIEW v (x, y) AS SELECT a, b FROM t WHERE a > 0 ORDER BY a "
+     "WITH READ ONLY CONSTRAINT v_ro"),
+    "CREATE VIEW v AS WITH q AS (SELECT a FROM t) SELECT a FROM q WITH CHECK OPTION CONSTRAINT c",
+    "ALTER TABLE t MODIFY (s VARCHAR2(4), n NUMBER(8,-2), i INTEGER, \"D\" DATE DEFAULT SYSDATE)",
+    "INSERT INTO t (id) SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n",
+    "COMMENT ON TABLE s.\"Mixed\" IS 'note'",
+    "SET CONSTRAINT t_fk DEFERRED",
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -829,6 +829,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   }
   if (verb.is("ANALYZE"))
     return analyze(tokens, first);
+  if (verb.is("SET") && tokens[second].is("CONSTRAINT")) // Oracle's singular form
+    tokens[second].text = "CONSTRAINTS";
   if (verb.is("COMMENT")) {
     rewrite_table_comment(tokens);
     return 0;
