@@ -78,6 +78,8 @@ constexpr const char *kUserForms[] = {
     "INSERT INTO t (id) SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n",
     "COMMENT ON TABLE s.\"Mixed\" IS 'note'",
     "SET CONSTRAINT t_fk DEFERRED",
+    "ALTER TABLE t SET UNUSED (b, \"C\") CASCADE CONSTRAINTS",
+    "CREATE TABLE t (a VARCHAR2(4001 CHAR), b NUMBER(*, -85), c FLOAT(0), d RAW)",
 };
 
 std::string stem_name(const fs::path &file, int index)

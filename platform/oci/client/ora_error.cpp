@@ -105,6 +105,11 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1752, "cannot delete from view without exactly one key-preserved table"},
     {2091, "transaction rolled back"},
     {8004, "sequence %s and cannot be instantiated"},
+    {2266, "unique/primary keys in table referenced by enabled foreign keys"},
+    {4002, "INCREMENT must be a non-zero integer"},
+    {4004, "MINVALUE must be less than MAXVALUE"},
+    {4006, "START WITH cannot be less than MINVALUE"},
+    {4008, "START WITH cannot be more than MAXVALUE"},
 };
 
 std::string prefix(int32_t code)

@@ -172,6 +172,20 @@ OraError view_dml_error(const PGresult *result, std::string_view message)
   return ora_error(message.starts_with("cannot delete") ? 1752 : 1733);
 }
 
+// Sequence options PostgreSQL refuses, as Oracle names them; 0 for others.
+int32_t sequence_option_error(std::string_view message)
+{
+  if (message.starts_with("INCREMENT must not be zero"))
+    return 4002;
+  if (message.starts_with("MINVALUE (") && contains(message, "must be less than MAXVALUE"))
+    return 4004;
+  if (message.starts_with("START value (") && contains(message, "less than MINVALUE"))
+    return 4006;
+  if (message.starts_with("START value (") && contains(message, "greater than MAXVALUE"))
+    return 4008;
+  return 0;
+}
+
 // "nextval: reached maximum value of sequence "s" (2)"
 OraError sequence_exhausted(std::string_view message)
 {
@@ -334,6 +348,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1453);
   if (is("28P01") || is("28000"))
     return ora_error(1017);
+  if (is("0A000") && message.starts_with("cannot truncate a table referenced in a foreign key"))
+    return ora_error(2266);
+  if (int32_t code = is("22023") ? sequence_option_error(message) : 0; code != 0)
+    return ora_error(code);
   if ((is("0A000") || is("55000")) && message.starts_with("cannot ") &&
       contains(message, "view \""))
     return view_dml_error(result, message);

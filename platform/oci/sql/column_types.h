@@ -29,3 +29,12 @@ namespace vlmoci::sql {
 Tokens changed_column_type(const Token& name, const std::string& postgres);
 
 }  // namespace vlmoci::sql
+
+namespace vlmoci::sql {
+
+// Oracle's error for a column's data type starting at `begin` whose size,
+// precision or scale Oracle does not allow (VARCHAR2 without a length,
+// VARCHAR2(4001), NUMBER(39), ...); 0 when it is allowed or no such type.
+int column_type_error(const Tokens& tokens, std::size_t begin, std::size_t end);
+
+}  // namespace vlmoci::sql

@@ -295,6 +295,8 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
         drop_using_index(element);
         append(list, element);
       } else {
+        if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
+          return code;
         append(list, column_definition(tokens, {b, e}, &declared));
       }
     }
@@ -544,6 +546,43 @@ bool constraint_with_exceptions(Tokens &tokens, const std::string &table, Tokens
 }
 
 // ALTER TABLE name ADD/MODIFY/DROP forms.
+// SET UNUSED COLUMN c | SET UNUSED (c, ...) [CASCADE CONSTRAINTS]: the
+// columns are dropped at once.
+int set_unused(Tokens &tokens, std::size_t action, std::size_t unused)
+{
+  std::size_t k = next_code(tokens, unused + 1);
+  std::vector<Token> columns;
+  if (k < tokens.size() && tokens[k].is("COLUMN")) {
+    k = next_code(tokens, k + 1);
+    if (k >= tokens.size() || !is_name(tokens[k]))
+      return 904;
+    columns.push_back(tokens[k]);
+  } else if (k < tokens.size() && tokens[k].is_symbol("(")) {
+    std::size_t close = matching_paren(tokens, k);
+    if (close >= tokens.size())
+      return 907;
+    for (auto [b, e] : split_commas(tokens, k + 1, close)) {
+      std::size_t name = next_code(tokens, b);
+      if (name >= e || !is_name(tokens[name]) || next_code(tokens, name + 1) < e)
+        return 904;
+      columns.push_back(tokens[name]);
+    }
+  } else {
+    return 905;
+  }
+  Tokens out = copy(tokens, {0, action});
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0)
+      out.push_back(symbol(","));
+    out.push_back(word("DROP", i == 0 ? tokens[action].space : " "));
+    out.push_back(word("COLUMN"));
+    columns[i].space.assign(1, ' ');
+    out.push_back(columns[i]);
+  }
+  tokens = std::move(out);
+  return 0;
+}
+
 int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
   std::size_t name_begin = next_code(tokens, table_word + 1);
@@ -585,6 +624,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
           element.front().space.assign(1, ' ');
         append(out, element);
       } else {
+        if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
+          return code;
         out.push_back(word("COLUMN"));
         Tokens column = column_definition(tokens, {b, e}, &declared);
         if (!column.empty())
@@ -612,6 +653,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
         out.push_back(name);
         append(out, change);
       };
+      if (int code = column_type_error(tokens, column + 1, e); code != 0)
+        return code;
       std::size_t k = next_code(tokens, column + 1);
       ColumnType type = read_column_type(tokens, column + 1, e);
       if (type.recognised) {
@@ -635,6 +678,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
         } else if (tokens[k].is("NULL")) {
           alter({word("DROP"), word("NOT"), word("NULL")});
           k = next_code(tokens, k + 1);
+        } else if (tokens[k].is("CONSTRAINT")) { // a NOT NULL's name is not kept
+          k = next_code(tokens, next_code(tokens, k + 1) + 1);
         } else {
           return 900;
         }
@@ -662,6 +707,12 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       append(call, {symbol(","), literal("true")});
     call.push_back(symbol(")"));
     tokens = std::move(call);
+    return 0;
+  } else if (a.is("SET") && open < tokens.size() && tokens[open].is("UNUSED")) {
+    return set_unused(tokens, action, open);
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNUSED")) {
+    // DROP UNUSED COLUMNS: SET UNUSED has dropped them; the table must exist.
+    tokens = Tokens{word("SELECT", ""), literal(table), symbol("::regclass")};
     return 0;
   } else if (a.is("DISABLE") || a.is("ENABLE")) {
     return constraint_state(tokens, table, action);

@@ -49,6 +49,11 @@ constexpr ErrorText kErrorTexts[] = {
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
     {25156, "old style outer join (+) cannot be used with ANSI joins"},
     {6550, "line 1, column 1:\nPLS-00103: unsupported PL/SQL construct"},
+    {910, "specified length too long for its datatype"},
+    {1723, "zero-length columns are not allowed"},
+    {1724, "floating point precision is out of range (1 to 126)"},
+    {1727, "numeric precision specifier is out of range (1 to 38)"},
+    {1728, "numeric scale specifier is out of range (-84 to 127)"},
 };
 
 TranslationError error(int code)
