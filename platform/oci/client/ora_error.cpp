@@ -110,6 +110,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {4004, "MINVALUE must be less than MAXVALUE"},
     {4006, "START WITH cannot be less than MINVALUE"},
     {4008, "START WITH cannot be more than MAXVALUE"},
+    {957, "duplicate column name"},
 };
 
 std::string prefix(int32_t code)

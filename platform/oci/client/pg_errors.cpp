@@ -258,8 +258,11 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1418);
   if (is("42704") && contains(message, "role"))
     return ora_error(1917, quoted_name(message));
+  // A column named twice: added to a table that has it, or listed twice.
   if (is("42701"))
-    return ora_error(1430);
+    return ora_error(starts_with_word(sql, "alter") && !contains(sql::lower(sql), " rename ")
+                         ? 1430
+                         : 957);
   // An owner that does not exist, or whose objects the login cannot reach, hides
   // the object as a missing one (creating in another's schema stays a privilege
   // error).

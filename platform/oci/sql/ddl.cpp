@@ -814,7 +814,10 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       return 0;
     }
     if (tokens[object].is("SEQUENCE")) {
-      sequence_options(tokens, skip_name(tokens, object + 1, tokens.size()));
+      const std::size_t options = skip_name(tokens, object + 1, tokens.size());
+      if (int code = sequence_cycle_error(tokens, options); code != 0)
+        return code;
+      sequence_options(tokens, options);
     }
     return 0;
   }

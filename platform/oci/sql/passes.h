@@ -171,5 +171,8 @@ void replace_view_by_call(Tokens &tokens, std::size_t view);
 // COMMENT ON TABLE name IS 'text' as a call that also takes a view's name
 // (PostgreSQL has COMMENT ON VIEW for those); false when not that form.
 bool rewrite_table_comment(Tokens &tokens);
+// CREATE SEQUENCE options (from `from`): ORA-04013 when CYCLE goes round
+// in fewer values than the cache (20 unless given) holds; else 0.
+int sequence_cycle_error(const Tokens &tokens, std::size_t from);
 
 } // namespace vlmoci::sql
