@@ -80,6 +80,8 @@ constexpr const char *kUserForms[] = {
     "SET CONSTRAINT t_fk DEFERRED",
     "ALTER TABLE t SET UNUSED (b, \"C\") CASCADE CONSTRAINTS",
     "CREATE TABLE t (a VARCHAR2(4001 CHAR), b NUMBER(*, -85), c FLOAT(0), d RAW)",
+    "ALTER TABLE s.t DROP UNIQUE (a, \"B\") CASCADE",
+    "CREATE SEQUENCE s MINVALUE -10 MAXVALUE -1 INCREMENT BY -1 CACHE 12 CYCLE",
 };
 
 std::string stem_name(const fs::path &file, int index)

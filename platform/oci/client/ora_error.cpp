@@ -111,6 +111,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {4006, "START WITH cannot be less than MINVALUE"},
     {4008, "START WITH cannot be more than MAXVALUE"},
     {957, "duplicate column name"},
+    {2273, "this unique/primary key is referenced by some foreign keys"},
 };
 
 std::string prefix(int32_t code)

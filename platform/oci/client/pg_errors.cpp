@@ -345,8 +345,14 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("55000") && contains(message, "currval")) {
     return ora_error(8002, oracle_name(quoted_name(message)));
   }
-  if (is("2BP01"))
-    return ora_error(2449);
+  // A key that foreign keys refer to: dropped with its table, or alone.
+  if (is("2BP01")) {
+    const std::string lowered = sql::lower(sql);
+    const bool key_alone = contains(lowered, "drop constraint") ||
+                           contains(lowered, "oracompat.drop_primary_key") ||
+                           contains(lowered, "oracompat.drop_unique_key");
+    return ora_error(key_alone ? 2273 : 2449);
+  }
   if (is("25001"))
     return ora_error(1453);
   if (is("28P01") || is("28000"))

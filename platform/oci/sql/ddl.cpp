@@ -583,6 +583,38 @@ int set_unused(Tokens &tokens, std::size_t action, std::size_t unused)
   return 0;
 }
 
+// DROP UNIQUE (columns) [CASCADE] [KEEP | DROP INDEX]: the key is found by
+// its columns, whatever its name.
+int drop_unique(Tokens &tokens, const std::string &table, std::size_t unique)
+{
+  std::size_t open = next_code(tokens, unique + 1);
+  if (open >= tokens.size() || !tokens[open].is_symbol("("))
+    return 906;
+  std::size_t close = matching_paren(tokens, open);
+  if (close >= tokens.size())
+    return 907;
+  Tokens call{word("SELECT", ""), word("oracompat.drop_unique_key"), symbol("("), literal(table),
+              symbol(","), symbol("ARRAY[", " ")};
+  bool first = true;
+  for (auto [b, e] : split_commas(tokens, open + 1, close)) {
+    std::size_t name = next_code(tokens, b);
+    if (name >= e || !is_name(tokens[name]) || next_code(tokens, name + 1) < e)
+      return 904;
+    if (!first)
+      call.push_back(symbol(","));
+    first = false;
+    call.push_back(literal(catalog_name(tokens[name])));
+  }
+  std::size_t cascade = next_code(tokens, close + 1);
+  call.insert(call.end(), {symbol("]::text[]"), symbol(","),
+                           literal(cascade < tokens.size() && tokens[cascade].is("CASCADE")
+                                       ? "true"
+                                       : "false"),
+                           symbol(")")});
+  tokens = std::move(call);
+  return 0;
+}
+
 int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
   std::size_t name_begin = next_code(tokens, table_word + 1);
@@ -710,6 +742,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     return 0;
   } else if (a.is("SET") && open < tokens.size() && tokens[open].is("UNUSED")) {
     return set_unused(tokens, action, open);
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNIQUE")) {
+    return drop_unique(tokens, table, open);
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNUSED")) {
     // DROP UNUSED COLUMNS: SET UNUSED has dropped them; the table must exist.
     tokens = Tokens{word("SELECT", ""), literal(table), symbol("::regclass")};

@@ -13,3 +13,28 @@ BEGIN
   RETURN value;
 END
 $$;
+
+-- ALTER TABLE ... DROP UNIQUE (columns) [CASCADE]: the unique key over
+-- exactly those columns, in that order, whatever its name.
+CREATE OR REPLACE FUNCTION oracompat.drop_unique_key(table_name text, columns text[], cascade boolean)
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  table_oid oid := table_name::regclass;
+  key_name name;
+BEGIN
+  SELECT k.conname INTO key_name
+    FROM pg_constraint k
+   WHERE k.conrelid = table_oid AND k.contype = 'u'
+     AND ARRAY(SELECT a.attname::text
+                 FROM unnest(k.conkey) WITH ORDINALITY AS c(attnum, position)
+                 JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = c.attnum
+                ORDER BY c.position) = columns;
+  IF key_name IS NULL THEN
+    RAISE EXCEPTION 'ORA-02442: Cannot drop nonexistent unique key' USING ERRCODE = '42704';
+  END IF;
+  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
+          || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
+END
+$$;
