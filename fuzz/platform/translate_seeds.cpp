@@ -82,6 +82,9 @@ constexpr const char *kUserForms[] = {
     "CREATE TABLE t (a VARCHAR2(4001 CHAR), b NUMBER(*, -85), c FLOAT(0), d RAW)",
     "ALTER TABLE s.t DROP UNIQUE (a, \"B\") CASCADE",
     "CREATE SEQUENCE s MINVALUE -10 MAXVALUE -1 INCREMENT BY -1 CACHE 12 CYCLE",
+    ("CREATE TABLE t (a NUMBER NOT NULL ENABLE, CONSTRAINT enable CHECK (a > 0) DISABLE "
+     "NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) USING INDEX ENABLE)"),
+    "ALTER TABLE t ADD CONSTRAINT t_fk FOREIGN KEY (p) REFERENCES q ENABLE NOVALIDATE",
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -112,6 +112,10 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {4008, "START WITH cannot be more than MAXVALUE"},
     {957, "duplicate column name"},
     {2273, "this unique/primary key is referenced by some foreign keys"},
+    {2293, "cannot validate (%s) - check constraint violated"},
+    {2298, "cannot validate (%s) - parent keys not found"},
+    {2299, "cannot validate (%s) - duplicate keys found"},
+    {2437, "cannot validate (%s) - primary key violated"},
 };
 
 std::string prefix(int32_t code)

@@ -220,6 +220,13 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // A value that does not fit a PL/SQL variable.
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
     return ora_error(6502);
+  // A constraint added to a table whose rows break it.
+  if (starts_with_word(sql, "alter") && (is("23505") || is("23514") || is("23503"))) {
+    const std::string name = qualified(schema, constraint.empty() ? quoted_name(message) : constraint);
+    if (is("23505"))
+      return ora_error(contains(sql::lower(sql), "primary key") ? 2437 : 2299, name);
+    return ora_error(is("23514") ? 2293 : 2298, name);
+  }
   if (is("23505"))
     return ora_error(1, qualified(schema, constraint));
   if (is("55P03"))

@@ -228,6 +228,7 @@ Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *d
   }
   Tokens tail = copy(tokens, {rest, r.second});
   drop_using_index(tail);
+  drop_constraint_states(tail, false);
   append(out, tail);
   return out;
 }
@@ -293,6 +294,7 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
+        drop_constraint_states(element, false);
         append(list, element);
       } else {
         if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
@@ -637,6 +639,7 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     if (!list && starts_constraint(tokens, action + 1)) {
       Tokens element = copy(tokens, {action + 1, tokens.size()});
       drop_using_index(element);
+      drop_constraint_states(element, true);
       if (constraint_with_exceptions(tokens, table, element))
         return 0;
       tokens.erase(tokens.begin() + at(action + 1), tokens.end());
@@ -652,6 +655,7 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
+        drop_constraint_states(element, true);
         if (!element.empty())
           element.front().space.assign(1, ' ');
         append(out, element);
@@ -712,6 +716,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
           k = next_code(tokens, k + 1);
         } else if (tokens[k].is("CONSTRAINT")) { // a NOT NULL's name is not kept
           k = next_code(tokens, next_code(tokens, k + 1) + 1);
+        } else if (is_constraint_state(tokens[k])) {
+          k = next_code(tokens, k + 1);
         } else {
           return 900;
         }

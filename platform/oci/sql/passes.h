@@ -174,5 +174,11 @@ bool rewrite_table_comment(Tokens &tokens);
 // CREATE SEQUENCE options (from `from`): ORA-04013 when CYCLE goes round
 // in fewer values than the cache (20 unless given) holds; else 0.
 int sequence_cycle_error(const Tokens &tokens, std::size_t from);
+// Oracle's constraint states (ENABLE, DISABLE, [NO]VALIDATE, [NO]RELY):
+// dropped from a constraint or column definition, the constraint staying in
+// force; with `not_valid` a NOVALIDATE CHECK or foreign key added to a table
+// leaves its rows unchecked (NOT VALID).
+bool is_constraint_state(const Token &token);
+void drop_constraint_states(Tokens &element, bool not_valid);
 
 } // namespace vlmoci::sql
