@@ -27,7 +27,9 @@ void drop_constraint_states(Tokens &element, bool not_valid)
     // The word after CONSTRAINT is the constraint's name.
     const std::size_t before = prev_code(element, k);
     const bool named = before < element.size() && element[before].is("CONSTRAINT");
-    if (depth == 0 && !named && is_constraint_state(t)) {
+    const std::size_t after = next_code(element, k + 1);
+    const bool called = after < element.size() && element[after].is_symbol("(");
+    if (depth == 0 && !named && !called && is_constraint_state(t)) {
       novalidate = novalidate || t.is("NOVALIDATE");
       element.erase(element.begin() + at(k));
       continue;
