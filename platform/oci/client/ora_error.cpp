@@ -116,6 +116,9 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {2298, "cannot validate (%s) - parent keys not found"},
     {2299, "cannot validate (%s) - duplicate keys found"},
     {2437, "cannot validate (%s) - primary key violated"},
+    {1449, "column contains NULL values; cannot alter to NOT NULL"},
+    {2296, "cannot enable (%s) - null values found"},
+    {1758, "table must be empty to add mandatory (NOT NULL) column"},
 };
 
 std::string prefix(int32_t code)

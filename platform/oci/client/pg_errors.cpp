@@ -302,6 +302,15 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
       return ora_error(947);
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
+  // NOT NULL (or a primary key, or a new NOT NULL column) over NULLs.
+  if (is("23502") && starts_with_word(sql, "alter")) {
+    const std::string lowered = sql::lower(sql);
+    if (contains(lowered, "primary key"))
+      return ora_error(1449);
+    if (contains(lowered, " add column "))
+      return ora_error(1758);
+    return ora_error(2296, oracle_name(schema) + ".");
+  }
   if (is("23502")) {
     std::string column = double_quoted(schema);
     column += '.';
