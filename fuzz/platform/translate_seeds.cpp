@@ -85,6 +85,8 @@ constexpr const char *kUserForms[] = {
     ("CREATE TABLE t (a NUMBER NOT NULL ENABLE, CONSTRAINT enable CHECK (a > 0) DISABLE "
      "NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) USING INDEX ENABLE)"),
     "ALTER TABLE t ADD CONSTRAINT t_fk FOREIGN KEY (p) REFERENCES q ENABLE NOVALIDATE",
+    ("CREATE TABLE c AS SELECT s.f, o.lr FROM s.src s, (SELECT 1 FROM DUAL) d JOIN \"Other\" o "
+     "ON (o.k = 1) WHERE 1 = 0"),
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -306,8 +306,13 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
     tokens.insert(tokens.begin() + at(open + 1), list.begin(), list.end());
     after_list = matching_paren(tokens, open) + 1;
   }
-  drop_storage_clauses(tokens, after_list, query_start(tokens, after_list));
+  const std::size_t query = query_start(tokens, after_list);
+  drop_storage_clauses(tokens, after_list, query);
   add_declaration(extra, table, declared, true);
+  if (query < tokens.size()) {
+    if (std::string take = take_query_column_types(table, tokens, query + 1); !take.empty())
+      extra.push_back(std::move(take));
+  }
   return 0;
 }
 

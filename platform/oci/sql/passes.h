@@ -180,5 +180,11 @@ int sequence_cycle_error(const Tokens &tokens, std::size_t from);
 // leaves its rows unchecked (NOT VALID).
 bool is_constraint_state(const Token &token);
 void drop_constraint_states(Tokens &element, bool not_valid);
+// For CREATE TABLE `table` AS the query starting at `query`: a statement
+// giving the new table's columns the recorded Oracle types (FLOAT, RAW(n),
+// BLOB, ...) of the same-named columns of the tables the query reads; empty
+// when it reads no table.
+std::string take_query_column_types(const std::string &table, const Tokens &tokens,
+                                    std::size_t query);
 
 } // namespace vlmoci::sql

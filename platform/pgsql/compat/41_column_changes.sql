@@ -38,3 +38,32 @@ BEGIN
           || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
 END
 $$;
+
+-- CREATE TABLE ... AS query: a column of the same name and PostgreSQL type
+-- as a column of a table the query reads (the first such table) takes that
+-- column's recorded Oracle type.
+CREATE OR REPLACE FUNCTION oracompat.take_column_types(table_oid regclass, sources text[])
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  names text[];
+  types text[];
+BEGIN
+  SELECT array_agg(t.attname::text ORDER BY t.attnum), array_agg(found.oracle_type ORDER BY t.attnum)
+    INTO names, types
+    FROM pg_attribute t
+    CROSS JOIN LATERAL (
+      SELECT ct.oracle_type
+        FROM unnest(sources) WITH ORDINALITY AS src(name, position)
+        JOIN pg_attribute s ON s.attrelid = to_regclass(src.name) AND s.attname = t.attname
+                           AND s.atttypid = t.atttypid AND NOT s.attisdropped
+        JOIN oracompat.column_type ct ON ct.relid = s.attrelid AND ct.attnum = s.attnum
+       ORDER BY src.position
+       LIMIT 1) found
+   WHERE t.attrelid = table_oid AND t.attnum > 0 AND NOT t.attisdropped;
+  IF names IS NOT NULL THEN
+    PERFORM oracompat.declare_column_types(table_oid, names, types);
+  END IF;
+END
+$$;
