@@ -182,8 +182,9 @@ bool is_constraint_state(const Token &token);
 void drop_constraint_states(Tokens &element, bool not_valid);
 // For CREATE TABLE `table` AS the query starting at `query`: a statement
 // giving the new table's columns the recorded Oracle types (FLOAT, RAW(n),
-// BLOB, ...) of the same-named columns of the tables the query reads; empty
-// when it reads no table.
+// BLOB, ...) of the same-named columns of the tables the query reads, and
+// NUMBER to its integer and floating-point columns; empty when the query
+// has no FROM.
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
 

@@ -57,8 +57,6 @@ std::string take_query_column_types(const std::string &table, const Tokens &toke
         k = matching_paren(tokens, k);
     }
   }
-  if (sources.empty())
-    return {};
   return "SELECT oracompat.take_column_types(" + quote_literal(table) + "::regclass, ARRAY[" +
          sources + "]::text[])";
 }

@@ -41,7 +41,8 @@ $$;
 
 -- CREATE TABLE ... AS query: a column of the same name and PostgreSQL type
 -- as a column of a table the query reads (the first such table) takes that
--- column's recorded Oracle type.
+-- column's recorded Oracle type; integer and floating-point columns (of
+-- literals, COUNT(*), ...) become NUMBER, as Oracle has no other numbers.
 CREATE OR REPLACE FUNCTION oracompat.take_column_types(table_oid regclass, sources text[])
   RETURNS void
   LANGUAGE plpgsql
@@ -49,6 +50,7 @@ CREATE OR REPLACE FUNCTION oracompat.take_column_types(table_oid regclass, sourc
 DECLARE
   names text[];
   types text[];
+  numbers text;
 BEGIN
   SELECT array_agg(t.attname::text ORDER BY t.attnum), array_agg(found.oracle_type ORDER BY t.attnum)
     INTO names, types
@@ -64,6 +66,15 @@ BEGIN
    WHERE t.attrelid = table_oid AND t.attnum > 0 AND NOT t.attisdropped;
   IF names IS NOT NULL THEN
     PERFORM oracompat.declare_column_types(table_oid, names, types);
+  END IF;
+  SELECT string_agg(format('ALTER COLUMN %I TYPE numeric', attname), ', ' ORDER BY attnum)
+    INTO numbers
+    FROM pg_attribute
+   WHERE attrelid = table_oid AND attnum > 0 AND NOT attisdropped
+     AND atttypid IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'float4'::regtype,
+                      'float8'::regtype);
+  IF numbers IS NOT NULL THEN
+    EXECUTE format('ALTER TABLE %s %s', table_oid, numbers);
   END IF;
 END
 $$;
