@@ -80,6 +80,22 @@ constexpr const char *kUserForms[] = {
     "DROP PUBLIC SYNONYM lots FORCE",
     "DROP SYNONYM scott.lots",
     ("create or replace procedure p (n IN NUMBER) AS\n  -- note\nBEGIN\n  NULL;\nEND;\n/"),
+    ("CREATE OR REPLACE FORCE VIEW v (x, y) AS SELECT a, b FROM t WHERE a > 0 ORDER BY a "
+     "WITH READ ONLY CONSTRAINT v_ro"),
+    "CREATE VIEW v AS WITH q AS (SELECT a FROM t) SELECT a FROM q WITH CHECK OPTION CONSTRAINT c",
+    "ALTER TABLE t MODIFY (s VARCHAR2(4), n NUMBER(8,-2), i INTEGER, \"D\" DATE DEFAULT SYSDATE)",
+    "INSERT INTO t (id) SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n",
+    "COMMENT ON TABLE s.\"Mixed\" IS 'note'",
+    "SET CONSTRAINT t_fk DEFERRED",
+    "ALTER TABLE t SET UNUSED (b, \"C\") CASCADE CONSTRAINTS",
+    "CREATE TABLE t (a VARCHAR2(4001 CHAR), b NUMBER(*, -85), c FLOAT(0), d RAW)",
+    "ALTER TABLE s.t DROP UNIQUE (a, \"B\") CASCADE",
+    "CREATE SEQUENCE s MINVALUE -10 MAXVALUE -1 INCREMENT BY -1 CACHE 12 CYCLE",
+    ("CREATE TABLE t (a NUMBER NOT NULL ENABLE, CONSTRAINT enable CHECK (a > 0) DISABLE "
+     "NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) USING INDEX ENABLE)"),
+    "ALTER TABLE t ADD CONSTRAINT t_fk FOREIGN KEY (p) REFERENCES q ENABLE NOVALIDATE",
+    ("CREATE TABLE c AS SELECT s.f, o.lr FROM s.src s, (SELECT 1 FROM DUAL) d JOIN \"Other\" o "
+     "ON (o.k = 1) WHERE 1 = 0"),
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -177,7 +177,7 @@ ManyRowsOutcome insert_many_rows(Connection &c, OCIStmt &s, const sql::Translati
     broken = !committed;
     commit_failed = fatal(committed);
     if (commit_failed && !failed)
-      out.error = ora_error_from_result(committed.get(), t.text);
+      out.error = ora_error_from_result(committed.get(), "COMMIT");
   }
   if (!broken)
     broken = !pipeline.next(); // the sync

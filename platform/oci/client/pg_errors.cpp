@@ -150,6 +150,50 @@ bool in_plsql_assignment(const PGresult *result)
           (contains(context, " at assignment") || contains(context, "local variable initialization")));
 }
 
+// A statement that ends with COMMIT (a deferred constraint fails there).
+bool ends_with_commit(std::string_view sql)
+{
+  const auto end = sql.find_last_not_of(" \t\r\n;");
+  return end != std::string_view::npos && end + 1 >= 6 &&
+         sql::lower(sql.substr(end + 1 - 6, 6)) == "commit" &&
+         (end + 1 == 6 || (!std::isalnum(static_cast<unsigned char>(sql[end - 6])) &&
+                           sql[end - 6] != '_' && sql[end - 6] != '"'));
+}
+
+// DML that a view cannot take: a column that is an expression, a view over
+// no single table (a join, or a view made read-only), or one whose rows
+// are not rows of a table (DISTINCT, GROUP BY, set operators ...).
+OraError view_dml_error(const PGresult *result, std::string_view message)
+{
+  if (contains(message, " of view "))
+    return ora_error(1733);
+  if (!contains(field(result, PG_DIAG_MESSAGE_DETAIL), "single table"))
+    return ora_error(1732);
+  return ora_error(message.starts_with("cannot delete") ? 1752 : 1733);
+}
+
+// Sequence options PostgreSQL refuses, as Oracle names them; 0 for others.
+int32_t sequence_option_error(std::string_view message)
+{
+  if (message.starts_with("INCREMENT must not be zero"))
+    return 4002;
+  if (message.starts_with("MINVALUE (") && contains(message, "must be less than MAXVALUE"))
+    return 4004;
+  if (message.starts_with("START value (") && contains(message, "less than MINVALUE"))
+    return 4006;
+  if (message.starts_with("START value (") && contains(message, "greater than MAXVALUE"))
+    return 4008;
+  return 0;
+}
+
+// "nextval: reached maximum value of sequence "s" (2)"
+OraError sequence_exhausted(std::string_view message)
+{
+  std::string text = oracle_name(quoted_name(message)) + ".NEXTVAL ";
+  text += contains(message, "maximum") ? "exceeds MAXVALUE" : "goes below MINVALUE";
+  return ora_error(8004, text);
+}
+
 } // namespace
 
 OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
@@ -167,9 +211,22 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   std::string_view constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
   auto is = [&](std::string_view code) { return state == code; };
 
+  // A deferred constraint that fails at COMMIT has rolled the transaction back.
+  if (state.starts_with("23") && ends_with_commit(sql)) {
+    OraError cause = ora_error_from_result(result, {}, update);
+    return {2091, ora_error(2091).text + "\n" + cause.text};
+  }
+
   // A value that does not fit a PL/SQL variable.
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
     return ora_error(6502);
+  // A constraint added to a table whose rows break it.
+  if (starts_with_word(sql, "alter") && (is("23505") || is("23514") || is("23503"))) {
+    const std::string name = qualified(schema, constraint.empty() ? quoted_name(message) : constraint);
+    if (is("23505"))
+      return ora_error(contains(sql::lower(sql), "primary key") ? 2437 : 2299, name);
+    return ora_error(is("23514") ? 2293 : 2298, name);
+  }
   if (is("23505"))
     return ora_error(1, qualified(schema, constraint));
   if (is("55P03"))
@@ -208,8 +265,11 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1418);
   if (is("42704") && contains(message, "role"))
     return ora_error(1917, quoted_name(message));
+  // A column named twice: added to a table that has it, or listed twice.
   if (is("42701"))
-    return ora_error(1430);
+    return ora_error(starts_with_word(sql, "alter") && !contains(sql::lower(sql), " rename ")
+                         ? 1430
+                         : 957);
   // An owner that does not exist, or whose objects the login cannot reach, hides
   // the object as a missing one (creating in another's schema stays a privilege
   // error).
@@ -244,6 +304,15 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
       return ora_error(947);
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
+  // NOT NULL (or a primary key, or a new NOT NULL column) over NULLs.
+  if (is("23502") && starts_with_word(sql, "alter")) {
+    const std::string lowered = sql::lower(sql);
+    if (contains(lowered, "primary key"))
+      return ora_error(1449);
+    if (contains(lowered, " add column "))
+      return ora_error(1758);
+    return ora_error(2296, oracle_name(schema) + ".");
+  }
   if (is("23502")) {
     std::string column = double_quoted(schema);
     column += '.';
@@ -271,7 +340,11 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("22012"))
     return ora_error(1476);
   if (is("22001"))
-    return ora_error(1401);
+    return ora_error(starts_with_word(sql, "alter") ? 1441 : 1401);
+  if (is("44000"))
+    return ora_error(1402);
+  if (is("2200H"))
+    return sequence_exhausted(message);
   if (is("21000"))
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch
@@ -290,12 +363,25 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("55000") && contains(message, "currval")) {
     return ora_error(8002, oracle_name(quoted_name(message)));
   }
-  if (is("2BP01"))
-    return ora_error(2449);
+  // A key that foreign keys refer to: dropped with its table, or alone.
+  if (is("2BP01")) {
+    const std::string lowered = sql::lower(sql);
+    const bool key_alone = contains(lowered, "drop constraint") ||
+                           contains(lowered, "oracompat.drop_primary_key") ||
+                           contains(lowered, "oracompat.drop_unique_key");
+    return ora_error(key_alone ? 2273 : 2449);
+  }
   if (is("25001"))
     return ora_error(1453);
   if (is("28P01") || is("28000"))
     return ora_error(1017);
+  if (is("0A000") && message.starts_with("cannot truncate a table referenced in a foreign key"))
+    return ora_error(2266);
+  if (int32_t code = is("22023") ? sequence_option_error(message) : 0; code != 0)
+    return ora_error(code);
+  if ((is("0A000") || is("55000")) && message.starts_with("cannot ") &&
+      contains(message, "view \""))
+    return view_dml_error(result, message);
   if (is("0A000"))
     return ora_error(3001);
   if (is("08P01") && contains(message, "bind message supplies"))

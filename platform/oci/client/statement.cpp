@@ -540,7 +540,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     Result committed = pipeline.next();
     broken = !committed;
     commit_failed = committed && PQresultStatus(committed.get()) == PGRES_FATAL_ERROR;
-    keep_error(out, committed, t);
+    if (commit_failed && out.error.ok())
+      out.error = ora_error_from_result(committed.get(), "COMMIT");
   }
   if (!broken)
     broken = !pipeline.next(); // the sync

@@ -19,3 +19,22 @@ struct ColumnType {
 ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t end);
 
 }  // namespace vlmoci::sql
+
+namespace vlmoci::sql {
+
+// "TYPE t USING ..." of ALTER COLUMN `name` for a column made of the
+// PostgreSQL type `postgres`. Existing values are kept as they are or the
+// change fails: a text too long for a shorter column, a number that a
+// smaller precision or scale would change.
+Tokens changed_column_type(const Token& name, const std::string& postgres);
+
+}  // namespace vlmoci::sql
+
+namespace vlmoci::sql {
+
+// Oracle's error for a column's data type starting at `begin` whose size,
+// precision or scale Oracle does not allow (VARCHAR2 without a length,
+// VARCHAR2(4001), NUMBER(39), ...); 0 when it is allowed or no such type.
+int column_type_error(const Tokens& tokens, std::size_t begin, std::size_t end);
+
+}  // namespace vlmoci::sql

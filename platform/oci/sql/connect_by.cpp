@@ -378,6 +378,16 @@ int rewrite_connect_by(Tokens &t)
   std::size_t from = find_top_level(t, select, connect, "FROM");
   if (select >= connect || from >= connect || query_level(t, connect).first != 0)
     return 0;
+  // INSERT INTO t [(columns)] SELECT ...: the query is rewritten, the
+  // INSERT kept in front of it.
+  if (std::size_t verb = next_code(t, 0); verb < select && t[verb].is("INSERT")) {
+    Tokens query(t.begin() + at(select), t.end());
+    if (int code = rewrite_connect_by(query); code != 0)
+      return code;
+    t.erase(t.begin() + at(select), t.end());
+    t.insert(t.end(), query.begin(), query.end());
+    return 0;
+  }
   const std::size_t end = t.size();
   std::size_t start = find_top_level(t, from, end, "START");
   std::size_t where = find_top_level(t, from, end, "WHERE");

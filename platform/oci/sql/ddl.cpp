@@ -229,6 +229,7 @@ Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *d
   }
   Tokens tail = copy(tokens, {rest, r.second});
   drop_using_index(tail);
+  drop_constraint_states(tail, false);
   append(out, tail);
   return out;
 }
@@ -294,8 +295,11 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
+        drop_constraint_states(element, false);
         append(list, element);
       } else {
+        if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
+          return code;
         append(list, column_definition(tokens, {b, e}, &declared));
       }
     }
@@ -303,8 +307,13 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
     tokens.insert(tokens.begin() + at(open + 1), list.begin(), list.end());
     after_list = matching_paren(tokens, open) + 1;
   }
-  drop_storage_clauses(tokens, after_list, query_start(tokens, after_list));
+  const std::size_t query = query_start(tokens, after_list);
+  drop_storage_clauses(tokens, after_list, query);
   add_declaration(extra, table, declared, true);
+  if (query < tokens.size()) {
+    if (std::string take = take_query_column_types(table, tokens, query + 1); !take.empty())
+      extra.push_back(std::move(take));
+  }
   return 0;
 }
 
@@ -545,6 +554,75 @@ bool constraint_with_exceptions(Tokens &tokens, const std::string &table, Tokens
 }
 
 // ALTER TABLE name ADD/MODIFY/DROP forms.
+// SET UNUSED COLUMN c | SET UNUSED (c, ...) [CASCADE CONSTRAINTS]: the
+// columns are dropped at once.
+int set_unused(Tokens &tokens, std::size_t action, std::size_t unused)
+{
+  std::size_t k = next_code(tokens, unused + 1);
+  std::vector<Token> columns;
+  if (k < tokens.size() && tokens[k].is("COLUMN")) {
+    k = next_code(tokens, k + 1);
+    if (k >= tokens.size() || !is_name(tokens[k]))
+      return 904;
+    columns.push_back(tokens[k]);
+  } else if (k < tokens.size() && tokens[k].is_symbol("(")) {
+    std::size_t close = matching_paren(tokens, k);
+    if (close >= tokens.size())
+      return 907;
+    for (auto [b, e] : split_commas(tokens, k + 1, close)) {
+      std::size_t name = next_code(tokens, b);
+      if (name >= e || !is_name(tokens[name]) || next_code(tokens, name + 1) < e)
+        return 904;
+      columns.push_back(tokens[name]);
+    }
+  } else {
+    return 905;
+  }
+  Tokens out = copy(tokens, {0, action});
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0)
+      out.push_back(symbol(","));
+    out.push_back(word("DROP", i == 0 ? tokens[action].space : " "));
+    out.push_back(word("COLUMN"));
+    columns[i].space.assign(1, ' ');
+    out.push_back(columns[i]);
+  }
+  tokens = std::move(out);
+  return 0;
+}
+
+// DROP UNIQUE (columns) [CASCADE] [KEEP | DROP INDEX]: the key is found by
+// its columns, whatever its name.
+int drop_unique(Tokens &tokens, const std::string &table, std::size_t unique)
+{
+  std::size_t open = next_code(tokens, unique + 1);
+  if (open >= tokens.size() || !tokens[open].is_symbol("("))
+    return 906;
+  std::size_t close = matching_paren(tokens, open);
+  if (close >= tokens.size())
+    return 907;
+  Tokens call{word("SELECT", ""), word("oracompat.drop_unique_key"), symbol("("), literal(table),
+              symbol(","), symbol("ARRAY[", " ")};
+  bool first = true;
+  for (auto [b, e] : split_commas(tokens, open + 1, close)) {
+    std::size_t name = next_code(tokens, b);
+    if (name >= e || !is_name(tokens[name]) || next_code(tokens, name + 1) < e)
+      return 904;
+    if (!first)
+      call.push_back(symbol(","));
+    first = false;
+    call.push_back(literal(catalog_name(tokens[name])));
+  }
+  std::size_t cascade = next_code(tokens, close + 1);
+  call.insert(call.end(), {symbol("]::text[]"), symbol(","),
+                           literal(cascade < tokens.size() && tokens[cascade].is("CASCADE")
+                                       ? "true"
+                                       : "false"),
+                           symbol(")")});
+  tokens = std::move(call);
+  return 0;
+}
+
 int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
   std::size_t name_begin = next_code(tokens, table_word + 1);
@@ -567,6 +645,7 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     if (!list && starts_constraint(tokens, action + 1)) {
       Tokens element = copy(tokens, {action + 1, tokens.size()});
       drop_using_index(element);
+      drop_constraint_states(element, true);
       if (constraint_with_exceptions(tokens, table, element))
         return 0;
       tokens.erase(tokens.begin() + at(action + 1), tokens.end());
@@ -582,10 +661,13 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
+        drop_constraint_states(element, true);
         if (!element.empty())
           element.front().space.assign(1, ' ');
         append(out, element);
       } else {
+        if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
+          return code;
         out.push_back(word("COLUMN"));
         Tokens column = column_definition(tokens, {b, e}, &declared);
         if (!column.empty())
@@ -613,11 +695,12 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
         out.push_back(name);
         append(out, change);
       };
+      if (int code = column_type_error(tokens, column + 1, e); code != 0)
+        return code;
       std::size_t k = next_code(tokens, column + 1);
       ColumnType type = read_column_type(tokens, column + 1, e);
       if (type.recognised) {
-        alter({word("TYPE"), word(type.postgres), word("USING"), name, symbol("::"),
-               word(type.postgres, "")});
+        alter(changed_column_type(name, type.postgres));
         declared.push_back({catalog_name(tokens[column]), type.oracle});
         k = next_code(tokens, type.end);
       }
@@ -636,6 +719,10 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
           k = next_code(tokens, next_code(tokens, k + 1) + 1);
         } else if (tokens[k].is("NULL")) {
           alter({word("DROP"), word("NOT"), word("NULL")});
+          k = next_code(tokens, k + 1);
+        } else if (tokens[k].is("CONSTRAINT")) { // a NOT NULL's name is not kept
+          k = next_code(tokens, next_code(tokens, k + 1) + 1);
+        } else if (is_constraint_state(tokens[k])) {
           k = next_code(tokens, k + 1);
         } else {
           return 900;
@@ -664,6 +751,14 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       append(call, {symbol(","), literal("true")});
     call.push_back(symbol(")"));
     tokens = std::move(call);
+    return 0;
+  } else if (a.is("SET") && open < tokens.size() && tokens[open].is("UNUSED")) {
+    return set_unused(tokens, action, open);
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNIQUE")) {
+    return drop_unique(tokens, table, open);
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNUSED")) {
+    // DROP UNUSED COLUMNS: SET UNUSED has dropped them; the table must exist.
+    tokens = Tokens{word("SELECT", ""), literal(table), symbol("::regclass")};
     return 0;
   } else if (a.is("DISABLE") || a.is("ENABLE")) {
     return constraint_state(tokens, table, action);
@@ -767,7 +862,10 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       return 0;
     }
     if (tokens[object].is("SEQUENCE")) {
-      sequence_options(tokens, skip_name(tokens, object + 1, tokens.size()));
+      const std::size_t options = skip_name(tokens, object + 1, tokens.size());
+      if (int code = sequence_cycle_error(tokens, options); code != 0)
+        return code;
+      sequence_options(tokens, options);
     }
     return 0;
   }
@@ -843,6 +941,12 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   }
   if (verb.is("ANALYZE"))
     return analyze(tokens, first);
+  if (verb.is("SET") && tokens[second].is("CONSTRAINT")) // Oracle's singular form
+    tokens[second].text = "CONSTRAINTS";
+  if (verb.is("COMMENT")) {
+    rewrite_table_comment(tokens);
+    return 0;
+  }
   if (verb.is("GRANT"))
     grant(tokens, second, extra);
   if (verb.is("LOCK")) {

@@ -164,5 +164,29 @@ void note_insert_width(const Tokens &tokens, Translation &out);
 // of the procedures that keep synonyms. Returns -1 for other statements,
 // else an Oracle error or 0.
 int rewrite_synonym_ddl(Tokens &tokens);
+// The closing clause of a view's query: CHECK OPTION loses its CONSTRAINT
+// name, READ ONLY goes (true: wrap the rewritten query, which makes the
+// view refuse DML).
+bool take_view_clauses(Tokens &query);
+void wrap_read_only_view(Tokens &query);
+// COMMENT ON TABLE name IS 'text' as a call that also takes a view's name
+// (PostgreSQL has COMMENT ON VIEW for those); false when not that form.
+bool rewrite_table_comment(Tokens &tokens);
+// CREATE SEQUENCE options (from `from`): ORA-04013 when CYCLE goes round
+// in fewer values than the cache (20 unless given) holds; else 0.
+int sequence_cycle_error(const Tokens &tokens, std::size_t from);
+// Oracle's constraint states (ENABLE, DISABLE, [NO]VALIDATE, [NO]RELY):
+// dropped from a constraint or column definition, the constraint staying in
+// force; with `not_valid` a NOVALIDATE CHECK or foreign key added to a table
+// leaves its rows unchecked (NOT VALID).
+bool is_constraint_state(const Token &token);
+void drop_constraint_states(Tokens &element, bool not_valid);
+// For CREATE TABLE `table` AS the query starting at `query`: a statement
+// giving the new table's columns the recorded Oracle types (FLOAT, RAW(n),
+// BLOB, ...) of the same-named columns of the tables the query reads, and
+// NUMBER to its integer and floating-point columns; empty when the query
+// has no FROM.
+std::string take_query_column_types(const std::string &table, const Tokens &tokens,
+                                    std::size_t query);
 
 } // namespace vlmoci::sql

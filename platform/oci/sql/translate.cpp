@@ -51,6 +51,12 @@ constexpr ErrorText kErrorTexts[] = {
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
     {25156, "old style outer join (+) cannot be used with ANSI joins"},
     {6550, "line 1, column 1:\nPLS-00103: unsupported PL/SQL construct"},
+    {910, "specified length too long for its datatype"},
+    {1723, "zero-length columns are not allowed"},
+    {1724, "floating point precision is out of range (1 to 126)"},
+    {1727, "numeric precision specifier is out of range (1 to 38)"},
+    {1728, "numeric scale specifier is out of range (-84 to 127)"},
+    {4013, "number to CACHE must be less than one cycle"},
 };
 
 TranslationError error(int code)
@@ -427,10 +433,13 @@ bool rewrite_view(Tokens &tokens, int &code)
   }
   Tokens query(tokens.begin() + at(as + 1), tokens.end());
   bool locks_rows = false;
+  const bool read_only = take_view_clauses(query);
   code = rewrite_dml(query, StatementType::Select, locks_rows);
+  if (read_only)
+    wrap_read_only_view(query);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
-  if (replaces)
+  if (replaces && code == 0)
     replace_view_through_call(tokens, relation_named_after(tokens, k));
   return true;
 }

@@ -43,7 +43,9 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
          CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN ((a.atttypmod - 4) >> 16) & 65535
               WHEN ct.oracle_type ~ '^FLOAT\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int END
            AS data_precision,
-         CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END
+         -- the scale is 11 bits with a sign (NUMBER(5,-2))
+         CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0
+              THEN (((a.atttypmod - 4) & 2047) # 1024) - 1024 END
            AS data_scale,
          CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END AS nullable,
          oracompat.oracle_expression(pg_get_expr(d.adbin, d.adrelid)) AS data_default

@@ -1,6 +1,7 @@
 // Oracle numbers for constraint, sequence and server-raised failures.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "oci_session.h"
 
@@ -67,6 +68,42 @@ TEST_F(Errors, EachFailureHasItsOracleNumber)
   // None of the failures disturbed the rows.
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_child"),
             (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+// A deferred constraint fails at commit, however the commit is asked for:
+// the transaction is rolled back (ORA-02091) and the constraint's error
+// follows on the next line.
+TEST_F(Errors, DeferredConstraintFailsAtCommitAndRollsBack)
+{
+  a.execute("DROP TABLE t_deferred");
+  ASSERT_EQ(a.execute("CREATE TABLE t_deferred (id NUMBER(10), parent NUMBER(10) CONSTRAINT "
+                      "t_deferred_fk REFERENCES t_parent (id) DEFERRABLE INITIALLY DEFERRED)"),
+            OCI_SUCCESS)
+      << a.error_text();
+  std::string owner = test_user();
+  std::transform(owner.begin(), owner.end(), owner.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  const std::string cause = "ORA-02291: integrity constraint (" + owner +
+                            ".T_DEFERRED_FK) violated - parent key not found";
+  struct Case {
+    const char *name;
+    std::function<sword()> commit;
+  } cases[] = {
+      {"COMMIT statement", [&] { return a.execute("COMMIT"); }},
+      {"OCITransCommit", [&] { return OCITransCommit(a.svc, a.err, OCI_DEFAULT); }},
+      {"commit on success",
+       [&] { return a.execute("INSERT INTO t_child VALUES (3, 1)", 1, OCI_COMMIT_ON_SUCCESS); }},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(a.execute("INSERT INTO t_deferred VALUES (1, 99)"), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(c.commit(), OCI_ERROR) << c.name;
+    EXPECT_EQ(a.error_code(), 2091) << c.name;
+    EXPECT_EQ(a.error_text(), "ORA-02091: transaction rolled back\n" + cause) << c.name;
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_deferred"),
+              (std::vector<std::vector<std::string>>{{"0"}}))
+        << c.name;
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_child"), (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
 } // namespace
