@@ -151,6 +151,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "UPDATE t a SET n = pkg.f + a.m WHERE a.k IN (SELECT MAX(v) KEEP (DENSE_RANK LAST"
       " ORDER BY w DESC NULLS LAST, z) FROM u GROUP BY q)",
       "SELECT TO_CHAR(255, 'FM0XXX'), TO_TIMESTAMP('2004-02-09 1.5', 'YYYY-MM-DD SS.FF') FROM DUAL",
+      "DECLARE s VARCHAR2(9); n NUMBER(8,2) := 3; BEGIN p.q(:a, x => :b, f(:c, (:d))); s := n;"
+      " :e := g(:a) * 2; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

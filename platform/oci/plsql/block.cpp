@@ -201,17 +201,22 @@ private:
     return false;
   }
 
-  // ":b := expression;" of such a variable: the bind takes the value as
-  // Oracle writes it, without the scale's trailing zeros ("300", not
-  // "300.00").
+  // ":b := expression;", and "v := expression;" of a character variable
+  // and such a variable: the value as Oracle writes it, a number without
+  // its scale's trailing zeros ("300", not "300.00").
   void bind_assignment(std::size_t i, std::size_t end, Tokens &out)
   {
-    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(i + 2)), out);
-    out.push_back(sql::word("oracompat.plsql_value", " "));
-    out.push_back(sql::symbol("("));
-    expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end)), out);
-    out.push_back(sql::symbol(")"));
-    out.push_back(sql::symbol(";"));
+    // Translated whole, so that the expression keeps what follows ":=".
+    const std::size_t from = out.size();
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(end + 1)), out);
+    std::size_t assign = from;
+    while (assign < out.size() && !out[assign].is_symbol(":="))
+      ++assign;
+    if (assign + 1 >= out.size() || !out.back().is_symbol(";"))
+      return;
+    out.insert(out.end() - 1, sql::symbol(")"));
+    out.insert(out.begin() + sql::at(assign + 1), sql::symbol("("));
+    out.insert(out.begin() + sql::at(assign + 1), sql::word("oracompat.plsql_value", " "));
   }
 
   // "FOR r IN c [(args)] LOOP" over a cursor whose attributes are read: each
@@ -465,6 +470,8 @@ private:
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
         sql::upper(type).ends_with("%TYPE"))
       scaled_.insert(sql::upper(head.text));
+    if (type.starts_with("varchar") || type.starts_with("char"))
+      character_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
@@ -780,6 +787,13 @@ private:
     bool start = true;
     for (std::size_t i = from; i < to;) {
       const Token &t = t_[i];
+      // "END LOOP label;": the label stays.
+      if (start && sql::is_name(t) && i >= 2 && i + 1 < to && t_[i + 1].is_symbol(";") &&
+          t_[i - 1].is("LOOP") && t_[i - 2].is("END")) {
+        append(out, t_, i, i + 2);
+        i += 2;
+        continue;
+      }
       if (start && sql::is_name(t) && !statement_keyword(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to)
@@ -865,6 +879,7 @@ private:
         const std::size_t dml_into = std::min(returning, return_word);
         if (dml_into + 1 < rest.size() && rest[dml_into + 1].is("INTO"))
           rest.erase(rest.begin() + sql::at(dml_into));
+        using_modes(rest);
         expressions(rest, out);
         if (counts_rows_)
           out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
@@ -945,9 +960,11 @@ private:
         start = false;
         continue;
       }
-      if (start && bind_positions_.count(i) && i + 1 < to && t_[i + 1].is_symbol(":=")) {
+      if (start && i + 1 < to && t_[i + 1].is_symbol(":=") &&
+          (bind_positions_.count(i) ||
+           (t_[i].kind == TokenKind::Word && character_.count(sql::upper(t_[i].text))))) {
         std::size_t end = statement_end(t_, i);
-        if (end < to && mentions_scaled(i + 2, end)) {
+        if (end < to && (bind_positions_.count(i) || mentions_scaled(i + 2, end))) {
           bind_assignment(i, end, out);
           i = end + 1;
           continue;
@@ -1086,7 +1103,78 @@ private:
       return !member.is("UNPACK_MESSAGE");
     if (t_[from].is("DBMS_LOCK"))
       return !member.is("ALLOCATE_UNIQUE");
+    if (t_[from].is("DBMS_OUTPUT"))
+      return !member.is("GET_LINE") && !member.is("GET_LINES");
     return false;
+  }
+
+  // "USING [IN] a, [IN] OUT b" of EXECUTE IMMEDIATE: IN values as they are,
+  // OUT ones (the values a DML text returns) PL/pgSQL's INTO.
+  static void using_modes(Tokens &rest)
+  {
+    const std::size_t using_word = sql::find_top_level(rest, 0, rest.size(), "USING");
+    if (using_word >= rest.size())
+      return;
+    std::size_t list_end = using_word + 1;
+    while (list_end < rest.size() && !rest[list_end].is("INTO") &&
+           !rest[list_end].is_symbol(";"))
+      ++list_end;
+    Tokens values, targets;
+    for (auto [b, e] : sql::split_commas(rest, using_word + 1, list_end)) {
+      bool output = false;
+      if (b < e && rest[b].is("IN"))
+        ++b;
+      if (b < e && rest[b].is("OUT")) {
+        ++b;
+        output = true;
+      }
+      Tokens &list = output ? targets : values;
+      if (!list.empty())
+        list.push_back(sql::symbol(","));
+      list.insert(list.end(), rest.begin() + sql::at(b), rest.begin() + sql::at(e));
+    }
+    Tokens written(rest.begin(), rest.begin() + sql::at(using_word));
+    if (!targets.empty()) {
+      written.push_back(sql::word("INTO"));
+      written.insert(written.end(), targets.begin(), targets.end());
+    }
+    if (!values.empty()) {
+      written.push_back(sql::word("USING"));
+      written.insert(written.end(), values.begin(), values.end());
+    }
+    written.insert(written.end(), rest.begin() + sql::at(list_end), rest.end());
+    rest = std::move(written);
+  }
+
+  // DBMS_OUTPUT.GET_LINE(line, status) and GET_LINES(lines, count), whose
+  // OUT parameters are the columns of a function here; -1 for other calls.
+  int output_lines(std::size_t from, std::size_t end, Tokens &out)
+  {
+    if (!(from + 4 < end && t_[from].is("DBMS_OUTPUT") && t_[from + 1].is_symbol(".") &&
+          t_[from + 3].is_symbol("(")))
+      return -1;
+    const bool lines = t_[from + 2].is("GET_LINES");
+    if (!lines && !t_[from + 2].is("GET_LINE"))
+      return -1;
+    const std::size_t close = sql::matching_paren(t_, from + 3);
+    const auto arguments = sql::split_commas(t_, from + 4, close);
+    if (close + 1 != end || arguments.size() != 2)
+      return kPlsqlError;
+    auto argument = [&](std::size_t k) {
+      return Tokens(t_.begin() + sql::at(arguments[k].first),
+                    t_.begin() + sql::at(arguments[k].second));
+    };
+    out.push_back(sql::word(lines ? "SELECT lines, numlines INTO" : "SELECT line, status INTO",
+                            t_[from].space));
+    expressions(argument(0), out);
+    out.push_back(sql::symbol(","));
+    expressions(argument(1), out);
+    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines(" : "FROM dbms_output.get_line("));
+    if (lines)
+      expressions(argument(1), out);
+    out.push_back(sql::symbol(")"));
+    out.push_back(sql::symbol(";"));
+    return 0;
   }
 
   // name[(args)] as CALL name(args); a package member loses its owner.
@@ -1101,6 +1189,8 @@ private:
     std::size_t name_end = from;
     while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol(".")))
       ++name_end;
+    if (int code = output_lines(from, end, out); code >= 0)
+      return code;
     std::size_t name_from = owner_member(t_, from) ? from + 2 : from;
     out.push_back(sql::word(builtin_function(from, name_end) ? "PERFORM" : "CALL", t_[from].space));
     if (name_end - name_from == 1 && t_[name_from].is("RAISE_APPLICATION_ERROR")) {
@@ -1454,6 +1544,7 @@ private:
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
+  std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler

@@ -520,6 +520,55 @@ const Case kCases[] = {
      "ORA-20005: stop",
      "SELECT n, what FROM pf_log ORDER BY n",
      "1|before"},
+    {"LabelledLoopsExitedByTheirLabel",
+     {},
+     "DECLARE s VARCHAR2(20); BEGIN <<outer>> FOR i IN 1 .. 3 LOOP FOR j IN 1 .. 3 LOOP"
+     " s := s || i || j; EXIT outer WHEN j = 2; END LOOP; END LOOP outer; :o := s; END;",
+     {out(":o", "1112")}},
+    {"ExecuteImmediateWithUsingModes",
+     {},
+     "DECLARE n NUMBER; BEGIN EXECUTE IMMEDIATE 'UPDATE pf_emp SET sal = :1 WHERE id = :2'"
+     " USING IN 7, IN 1; EXECUTE IMMEDIATE 'UPDATE pf_emp SET sal = sal * 2 WHERE id = :1"
+     " RETURNING sal INTO :2' USING 2, OUT n; :o := n; END;",
+     {out(":o", "400")},
+     0,
+     "",
+     "SELECT sal FROM pf_emp ORDER BY id",
+     "7;400;300"},
+    {"DbmsOutputLinesReadBack",
+     {},
+     "DECLARE l VARCHAR2(100); s INTEGER; BEGIN DBMS_OUTPUT.ENABLE(2000);"
+     " DBMS_OUTPUT.PUT_LINE('first'); DBMS_OUTPUT.PUT('a'); DBMS_OUTPUT.PUT('b');"
+     " DBMS_OUTPUT.NEW_LINE; DBMS_OUTPUT.GET_LINE(l, s); :o := l || s;"
+     " DBMS_OUTPUT.GET_LINE(l, s); :p := l || s; DBMS_OUTPUT.GET_LINE(l, s); :q := s; END;",
+     {out(":o", "first0"), out(":p", "ab0"), out(":q", "1")}},
+    {"ApplicationErrorWithANumberForItsMessage",
+     {},
+     "DECLARE n NUMBER := 2.50; BEGIN raise_application_error(-20001, n); END;",
+     {},
+     20001,
+     "ORA-20001: 2.5"},
+    // Binds handed straight to stored code.
+    {"TextBindsToVarchar2OutAndInOutParameters",
+     {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
+      "BEGIN\n  SELECT name INTO n FROM pf_emp WHERE id = i;\n  s := s || '+' || n;\nEND;"},
+     "BEGIN pf_names(:i, :n, :s); END;",
+     {text(":i", "2"), text(":n", kNull, "bob"), text(":s", "x", "x+bob")}},
+    {"TextBindsToNumberParametersAreConverted",
+     {},
+     "BEGIN pf_proc(:a, :b, :c, :d); :o := pf_fun(:a); END;",
+     {text(":a", "2.5"), text(":b", kNull, "3.5"), text(":c", "q", "q!"), text(":d", "1"),
+      out(":o", "5")}},
+    {"NumbersAssignedToCharacterVariablesAndBindsLoseTrailingZeros",
+     {},
+     "DECLARE n NUMBER(8,2) := 300; m NUMBER(8,2) := 300.5; s VARCHAR2(20); t CHAR(5);"
+     " BEGIN s := n; t := m; :o := s || '|' || t; :p := 2.5 * 2; :q := n; END;",
+     {out(":o", "300|300.5"), out(":p", "5"), number(":q", "0", "300")}},
+    {"TextBindThatIsNoNumberIsOra06502",
+     {},
+     "BEGIN pf_proc(:a, :b, :c); END;",
+     {text(":a", "x1"), text(":b", kNull), text(":c", "q")},
+     6502},
 };
 
 // Failures name the case, not its bytes.
@@ -536,7 +585,8 @@ protected:
     DatabaseTest::SetUp();
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
-                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money"})
+                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money",
+                             "DROP PROCEDURE pf_names"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
