@@ -153,6 +153,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "SELECT TO_CHAR(255, 'FM0XXX'), TO_TIMESTAMP('2004-02-09 1.5', 'YYYY-MM-DD SS.FF') FROM DUAL",
       "DECLARE s VARCHAR2(9); n NUMBER(8,2) := 3; BEGIN p.q(:a, x => :b, f(:c, (:d))); s := n;"
       " :e := g(:a) * 2; END;",
+      "DECLARE TYPE t IS TABLE OF VARCHAR2(9); TYPE u IS VARYING ARRAY(3) OF NUMBER; v t := t('a');"
+      " w u := u(); BEGIN v.EXTEND(2); w.EXTEND; w(1) := v.NEXT(v.FIRST) + w.LIMIT; v.TRIM;"
+      " <<l>> LOOP EXIT l; END LOOP l; DBMS_OUTPUT.GET_LINE(:a, :b); EXECUTE IMMEDIATE 'x'"
+      " USING IN 1, OUT :c; EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN NULL; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

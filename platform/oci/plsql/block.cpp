@@ -467,6 +467,9 @@ private:
     if (type.empty())
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
+    if (auto made = constructed_.find(sql::upper(t_[type_from].text));
+        type_to == type_from + 1 && made != constructed_.end())
+      limits_[sql::upper(head.text)] = made->second;
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
         sql::upper(type).ends_with("%TYPE"))
       scaled_.insert(sql::upper(head.text));
@@ -618,6 +621,20 @@ private:
       if (element.empty())
         return kPlsqlError;
       types_[name] = element + "[]";
+      if (to == e) // a nested table: made by its constructor
+        constructed_[name] = "NULL";
+      return 0;
+    }
+    // VARRAY (n) OF type, VARYING ARRAY (n) OF type
+    std::size_t array = t_[b + 3].is("VARYING") ? b + 4 : b + 3;
+    if (array + 5 < e && (t_[array].is("VARRAY") || (array > b + 3 && t_[array].is("ARRAY"))) &&
+        t_[array + 1].is_symbol("(") && t_[array + 2].kind == TokenKind::Number &&
+        t_[array + 3].is_symbol(")") && t_[array + 4].is("OF")) {
+      std::string element = type_of(array + 5, e);
+      if (element.empty())
+        return kPlsqlError;
+      types_[name] = element + "[]";
+      constructed_[name] = t_[array + 2].text;
       return 0;
     }
     return kPlsqlError;
@@ -1146,6 +1163,30 @@ private:
     rest = std::move(written);
   }
 
+  // "x.EXTEND [(n)]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
+  // for other statements.
+  int extend_or_trim(std::size_t from, std::size_t end, Tokens &out)
+  {
+    auto limit = limits_.find(sql::upper(t_[from].text));
+    if (limit == limits_.end() || from + 2 >= end || !t_[from + 1].is_symbol(".") ||
+        !(t_[from + 2].is("EXTEND") || t_[from + 2].is("TRIM")))
+      return -1;
+    const bool extend = t_[from + 2].is("EXTEND");
+    const std::string &x = t_[from].text;
+    out.push_back(sql::word(x + " := oracompat.collection_" + (extend ? "extend" : "trim") +
+                                "(" + x + ", ",
+                            t_[from].space));
+    if (from + 3 == end) {
+      out.push_back(sql::word("1", ""));
+    } else if (t_[from + 3].is_symbol("(") && sql::matching_paren(t_, from + 3) + 1 == end) {
+      expressions(Tokens(t_.begin() + sql::at(from + 4), t_.begin() + sql::at(end - 1)), out);
+    } else {
+      return kPlsqlError;
+    }
+    out.push_back(sql::word(extend ? ", " + limit->second + ");" : ");", ""));
+    return 0;
+  }
+
   // DBMS_OUTPUT.GET_LINE(line, status) and GET_LINES(lines, count), whose
   // OUT parameters are the columns of a function here; -1 for other calls.
   int output_lines(std::size_t from, std::size_t end, Tokens &out)
@@ -1181,6 +1222,8 @@ private:
   // "x.DELETE" of a collection empties it.
   int call(std::size_t from, std::size_t end, Tokens &out)
   {
+    if (int code = extend_or_trim(from, end, out); code >= 0)
+      return code;
     if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
         variables_.count(sql::upper(t_[from].text))) {
       out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
@@ -1427,6 +1470,9 @@ private:
         {"CURSOR_ALREADY_OPEN", "duplicate_cursor"},
         {"INVALID_CURSOR", "invalid_cursor_name"},
         {"TIMEOUT_ON_RESOURCE", "lock_not_available"},
+        {"COLLECTION_IS_NULL", "SQLSTATE 'P6531'"},
+        {"SUBSCRIPT_OUTSIDE_LIMIT", "SQLSTATE 'P6532'"},
+        {"SUBSCRIPT_BEYOND_COUNT", "SQLSTATE 'P6533'"},
         {"OTHERS", "OTHERS OR query_canceled"},
     };
     if (t.kind != TokenKind::Word)
@@ -1438,20 +1484,42 @@ private:
     return nullptr;
   }
 
-  // x(i) of a collection variable (or a bound array) as x[i].
+  // x(i) of a collection variable (or a bound array) as x[i], checked
+  // for a nested table or VARRAY; their constructors t(a, b) as arrays.
   void index_collections(Tokens &in) const
   {
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
       if (in[i].kind != TokenKind::Word || !in[i + 1].is_symbol("(") ||
-          !variables_.count(sql::upper(in[i].text)) || (i > 0 && in[i - 1].is_symbol("."))) {
+          (i > 0 && in[i - 1].is_symbol(".")))
         continue;
-      }
+      const std::string name = sql::upper(in[i].text);
+      auto type = types_.find(name);
+      const bool constructor = constructed_.count(name) && type != types_.end();
+      if (!constructor && !variables_.count(name))
+        continue;
       std::size_t close = sql::matching_paren(in, i + 1);
       if (close >= in.size())
         continue;
+      if (constructor) {
+        if (close == i + 2) {
+          in[i] = sql::word("CAST('{}' AS " + type->second + ")", in[i].space);
+          in.erase(in.begin() + sql::at(i + 1), in.begin() + sql::at(close + 1));
+        } else {
+          in[i] = sql::word("CAST(ARRAY", in[i].space);
+          in[i + 1].text = "[";
+          in[i + 1].space.clear();
+          in[close] = sql::word("] AS " + type->second + ")", "");
+        }
+        continue;
+      }
       in[i + 1].text = "[";
       in[close].text = "]";
       in[i + 1].space.clear();
+      if (auto limit = limits_.find(name); limit != limits_.end()) {
+        in.insert(in.begin() + sql::at(close), sql::word(", " + limit->second + ")", ""));
+        in.insert(in.begin() + sql::at(i + 2),
+                  sql::word("oracompat.collection_subscript(" + in[i].text + ",", ""));
+      }
     }
   }
 
@@ -1468,9 +1536,26 @@ private:
       text = "array_lower(" + x + ", 1)";
     else if (method.is("LAST"))
       text = "array_upper(" + x + ", 1)";
+    else if (method.is("LIMIT")) {
+      auto limit = limits_.find(sql::upper(x));
+      text = limit == limits_.end() ? "NULL" : "(" + limit->second + ")::integer";
+    }
     if (!text.empty()) {
       out.push_back(sql::word(text, in[i].space));
       i += 2;
+      return true;
+    }
+    if ((method.is("NEXT") || method.is("PRIOR")) && i + 3 < in.size() &&
+        in[i + 3].is_symbol("(")) {
+      std::size_t close = sql::matching_paren(in, i + 3);
+      if (close >= in.size())
+        return false;
+      out.push_back(sql::word(std::string("oracompat.collection_") +
+                                  (method.is("NEXT") ? "next(" : "prior(") + x + ",",
+                              in[i].space));
+      expressions(Tokens(in.begin() + sql::at(i + 4), in.begin() + sql::at(close)), out);
+      out.push_back(sql::symbol(")"));
+      i = close;
       return true;
     }
     if (method.is("EXISTS") && i + 3 < in.size() && in[i + 3].is_symbol("(")) {
@@ -1545,6 +1630,10 @@ private:
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
+  // Upper case: nested table and VARRAY types, and variables of them, with
+  // their limit ("NULL" for a nested table).
+  std::map<std::string, std::string> constructed_;
+  std::map<std::string, std::string> limits_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler

@@ -548,6 +548,45 @@ const Case kCases[] = {
      {},
      20001,
      "ORA-20001: 2.5"},
+    // Nested tables and VARRAYs.
+    {"NestedTableAndVarrayConstructorsExtendAndTrim",
+     {},
+     "DECLARE TYPE names_t IS TABLE OF VARCHAR2(10); TYPE nums_t IS VARRAY(3) OF NUMBER;"
+     " v names_t := names_t('a', 'b', 'c'); w nums_t := nums_t(); BEGIN v.EXTEND; v(4) := 'd';"
+     " v.EXTEND(2); v.TRIM; :o := v.COUNT || v(1) || v(4) || v.LAST;"
+     " w.EXTEND(2); w(2) := 7; :p := w.COUNT || ':' || w.LIMIT || ':' || w(1) || w(2); END;",
+     {out(":o", "5ad5"), out(":p", "2:3:7")}},
+    {"CollectionWalkedWithNextAndPrior",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(10, 20, 30); i PLS_INTEGER;"
+     " s VARCHAR2(50); BEGIN i := v.FIRST; WHILE i IS NOT NULL LOOP s := s || v(i) || ',';"
+     " i := v.NEXT(i); END LOOP; i := v.LAST; WHILE i IS NOT NULL LOOP s := s || i;"
+     " i := v.PRIOR(i); END LOOP; :o := s; END;",
+     {out(":o", "10,20,30,321")}},
+    {"SubscriptBeyondCountIsOra06533",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(1, 2); BEGIN v(3) := 3; END;",
+     {},
+     6533,
+     "ORA-06533: Subscript beyond count"},
+    {"VarrayExtendedPastItsLimitIsOra06532",
+     {},
+     "DECLARE TYPE nums_t IS VARRAY(2) OF NUMBER; v nums_t := nums_t(1, 2); BEGIN v.EXTEND; END;",
+     {},
+     6532,
+     "ORA-06532: Subscript outside of limit"},
+    {"UninitialisedCollectionIsOra06531",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t; BEGIN v.EXTEND; END;",
+     {},
+     6531,
+     "ORA-06531: Reference to uninitialized collection"},
+    {"CollectionErrorsHandledByName",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(1); u nums_t; n NUMBER; BEGIN"
+     " BEGIN n := v(5); EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN :o := SQLCODE; END;"
+     " BEGIN u(1) := 1; EXCEPTION WHEN COLLECTION_IS_NULL THEN :p := SQLERRM; END; END;",
+     {out(":o", "-6533"), out(":p", "ORA-06531: Reference to uninitialized collection")}},
     // Binds handed straight to stored code.
     {"TextBindsToVarchar2OutAndInOutParameters",
      {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
