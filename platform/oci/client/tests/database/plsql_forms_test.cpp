@@ -587,6 +587,28 @@ const Case kCases[] = {
      " BEGIN n := v(5); EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN :o := SQLCODE; END;"
      " BEGIN u(1) := 1; EXCEPTION WHEN COLLECTION_IS_NULL THEN :p := SQLERRM; END; END;",
      {out(":o", "-6533"), out(":p", "ORA-06531: Reference to uninitialized collection")}},
+    {"PackageInitialisationSectionRunsOncePerSession",
+     {"CREATE OR REPLACE PACKAGE pf_init IS\n  FUNCTION get RETURN NUMBER;\n  PROCEDURE bump;\n"
+      "END pf_init;",
+      "CREATE OR REPLACE PACKAGE BODY pf_init IS\n  total NUMBER := 1;\n"
+      "  FUNCTION get RETURN NUMBER IS BEGIN RETURN total; END;\n"
+      "  PROCEDURE bump IS BEGIN total := total + 1; END;\n"
+      "BEGIN\n  total := total * 10;\nEND pf_init;",
+      "BEGIN pf_init.bump; END;"},
+     "BEGIN pf_init.bump; :o := pf_init.get; END;",
+     {out(":o", "12")}},
+    {"CursorOpenedTwiceIsOra06511",
+     {},
+     "DECLARE CURSOR c IS SELECT id FROM pf_emp; BEGIN OPEN c; OPEN c; END;",
+     {},
+     6511,
+     "ORA-06511: PL/SQL: cursor already open"},
+    {"FetchFromACursorNotOpenIsOra01001",
+     {},
+     "DECLARE CURSOR c IS SELECT id FROM pf_emp; n NUMBER; BEGIN FETCH c INTO n; END;",
+     {},
+     1001,
+     "ORA-01001: invalid cursor"},
     // Binds handed straight to stored code.
     {"TextBindsToVarchar2OutAndInOutParameters",
      {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
@@ -625,7 +647,7 @@ protected:
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
                              "DROP FUNCTION pf_walk", "DROP TABLE pf_money",
-                             "DROP PROCEDURE pf_names"})
+                             "DROP PROCEDURE pf_names", "DROP PACKAGE pf_init"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
