@@ -555,6 +555,8 @@ private:
         std::size_t te = tb;
         while (te < pe && !t_[te].is("DEFAULT") && !t_[te].is_symbol(":="))
           ++te;
+        cursor_defaults_[sql::upper(t_[b + 1].text)].emplace_back(
+            t_.begin() + sql::at(te < pe ? te + 1 : pe), t_.begin() + sql::at(pe));
         std::string type = type_of(tb, te);
         if (type.empty())
           return kPlsqlError;
@@ -1383,6 +1385,7 @@ private:
     Tokens in = in_sql ? written : sql::rewrite_plsql_expressions(written);
     sql::rewrite_spatial(in);
     sql::call_package_constants(in);
+    fill_cursor_defaults(in);
     index_collections(in);
     std::vector<std::size_t> empty_as_null; // ")" of calls wrapped in NULLIF(..., '')
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -1482,6 +1485,40 @@ private:
         return postgres;
     }
     return nullptr;
+  }
+
+  // "OPEN c [(args)]" and "IN c [(args)]" of a cursor whose parameters have
+  // defaults: the arguments left out get them (PL/pgSQL's cursors have
+  // none).
+  void fill_cursor_defaults(Tokens &in) const
+  {
+    for (std::size_t i = 1; i < in.size(); ++i) {
+      auto found = in[i].kind == TokenKind::Word ? cursor_defaults_.find(sql::upper(in[i].text))
+                                                 : cursor_defaults_.end();
+      if (found == cursor_defaults_.end() || !(in[i - 1].is("OPEN") || in[i - 1].is("IN")))
+        continue;
+      const std::vector<Tokens> &defaults = found->second;
+      std::size_t given = 0, at = i + 1;
+      Tokens added;
+      if (i + 1 < in.size() && in[i + 1].is_symbol("(")) {
+        at = sql::matching_paren(in, i + 1);
+        if (at >= in.size())
+          continue;
+        given = at == i + 2 ? 0 : sql::split_commas(in, i + 2, at).size();
+      } else {
+        added.push_back(sql::symbol("("));
+      }
+      for (std::size_t k = given; k < defaults.size() && !defaults[k].empty(); ++k) {
+        if (k > 0)
+          added.push_back(sql::symbol(","));
+        added.insert(added.end(), defaults[k].begin(), defaults[k].end());
+      }
+      if (added.size() <= 1 && given == 0 && at == i + 1)
+        continue; // no parameters, or none with a default
+      if (at == i + 1)
+        added.push_back(sql::symbol(")"));
+      in.insert(in.begin() + sql::at(at), added.begin(), added.end());
+    }
   }
 
   // x(i) of a collection variable (or a bound array) as x[i], checked
@@ -1633,6 +1670,9 @@ private:
   // Upper case: nested table and VARRAY types, and variables of them, with
   // their limit ("NULL" for a nested table).
   std::map<std::string, std::string> constructed_;
+  // Upper case: cursors with parameters, each parameter's default (empty
+  // when it has none).
+  std::map<std::string, std::vector<Tokens>> cursor_defaults_;
   std::map<std::string, std::string> limits_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM

@@ -609,6 +609,14 @@ const Case kCases[] = {
      {},
      1001,
      "ORA-01001: invalid cursor"},
+    {"CursorParametersTakeTheirDefaults",
+     {},
+     "DECLARE CURSOR c (lo NUMBER, who VARCHAR2 DEFAULT 'bob') IS SELECT name FROM pf_emp"
+     " WHERE id >= lo OR name = who ORDER BY id; CURSOR d (i NUMBER := 3) IS SELECT name"
+     " FROM pf_emp WHERE id = i; s VARCHAR2(40); BEGIN FOR r IN c(3) LOOP s := s || r.name;"
+     " END LOOP; FOR r IN c(3, 'ann') LOOP s := s || r.name; END LOOP; OPEN d; FETCH d INTO :o;"
+     " CLOSE d; FOR r IN d LOOP s := s || '/' || r.name; END LOOP; :p := s; END;",
+     {out(":o", "cy"), out(":p", "bobcyanncy/cy")}},
     // Binds handed straight to stored code.
     {"TextBindsToVarchar2OutAndInOutParameters",
      {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
