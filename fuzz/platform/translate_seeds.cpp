@@ -157,6 +157,9 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " w u := u(); BEGIN v.EXTEND(2); w.EXTEND; w(1) := v.NEXT(v.FIRST) + w.LIMIT; v.TRIM;"
       " <<l>> LOOP EXIT l; END LOOP l; DBMS_OUTPUT.GET_LINE(:a, :b); EXECUTE IMMEDIATE 'x'"
       " USING IN 1, OUT :c; EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN NULL; END;",
+      "DECLARE CURSOR c (a NUMBER, b VARCHAR2 DEFAULT 'x') IS SELECT a FROM t WHERE b = c.b;"
+      " r t%ROWTYPE; BEGIN OPEN c(1); FOR q IN c(2, 'y') LOOP NULL; END LOOP;"
+      " INSERT INTO s.t VALUES r; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

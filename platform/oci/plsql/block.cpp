@@ -840,6 +840,10 @@ private:
         i += 3;
         continue;
       }
+      if (start && t.is("INSERT") && record_insert(i, to, out)) {
+        i = statement_end(t_, i) + 1;
+        continue;
+      }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to)
@@ -1125,6 +1129,32 @@ private:
     if (t_[from].is("DBMS_OUTPUT"))
       return !member.is("GET_LINE") && !member.is("GET_LINES");
     return false;
+  }
+
+  // "INSERT INTO t VALUES r;" of a record r: its fields by position into
+  // the table's visible columns (oracompat.record_insert writes the
+  // statement); false for other INSERTs.
+  bool record_insert(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const std::size_t end = statement_end(t_, i);
+    if (end >= to || end < i + 5 || !t_[i + 1].is("INTO") || !t_[end - 2].is("VALUES") ||
+        t_[end - 1].kind != TokenKind::Word || !variables_.count(sql::upper(t_[end - 1].text)))
+      return false;
+    std::string table;
+    for (std::size_t k = i + 2; k < end - 2; ++k) {
+      if (t_[k].is_symbol("."))
+        table += '.';
+      else if (sql::is_name(t_[k]))
+        table += sql::sql_name(t_[k]);
+      else
+        return false;
+    }
+    out.push_back(sql::word("EXECUTE oracompat.record_insert(" + sql::quote_literal(table) +
+                                ") USING " + t_[end - 1].text + ";",
+                            t_[i].space));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    return true;
   }
 
   // "USING [IN] a, [IN] OUT b" of EXECUTE IMMEDIATE: IN values as they are,

@@ -64,3 +64,16 @@ CREATE OR REPLACE FUNCTION oracompat.collection_prior(v anyarray, i numeric) RET
   SELECT CASE WHEN i IS NULL OR coalesce(cardinality(v), 0) = 0 THEN NULL
               WHEN i > array_upper(v, 1) THEN array_upper(v, 1)
               WHEN ceil(i) - 1 >= array_lower(v, 1) THEN ceil(i)::integer - 1 END $$;
+
+-- "INSERT INTO t VALUES r" of a PL/SQL record: the statement that puts the
+-- fields of $1 by position into the table's visible columns (not its row
+-- id, which a %ROWTYPE record carries last).
+CREATE OR REPLACE FUNCTION oracompat.record_insert(target regclass) RETURNS text
+  LANGUAGE sql STABLE AS $$
+  SELECT format('INSERT INTO %s (%s) SELECT %s FROM (SELECT ($1).*) AS s(%s)', target,
+                string_agg(quote_ident(attname), ', ' ORDER BY attnum),
+                string_agg('s.c' || n, ', ' ORDER BY attnum),
+                string_agg('c' || n, ', ' ORDER BY attnum))
+  FROM (SELECT attname, attnum, row_number() OVER (ORDER BY attnum) AS n
+        FROM pg_attribute
+        WHERE attrelid = target AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid') a $$;

@@ -617,6 +617,23 @@ const Case kCases[] = {
      " END LOOP; FOR r IN c(3, 'ann') LOOP s := s || r.name; END LOOP; OPEN d; FETCH d INTO :o;"
      " CLOSE d; FOR r IN d LOOP s := s || '/' || r.name; END LOOP; :p := s; END;",
      {out(":o", "cy"), out(":p", "bobcyanncy/cy")}},
+    {"RecordsInsertedWhole",
+     {},
+     "DECLARE r pf_emp%ROWTYPE; TYPE emp_t IS RECORD (k NUMBER, v VARCHAR2(20), s NUMBER,"
+     " d NUMBER); p emp_t; BEGIN SELECT * INTO r FROM pf_emp WHERE id = 2; r.id := 7;"
+     " INSERT INTO pf_emp VALUES r; :n := SQL%ROWCOUNT; p.k := 8; p.v := 'hal';"
+     " INSERT INTO pf_emp VALUES p; END;",
+     {out(":n", "1")},
+     0,
+     "",
+     "SELECT id, name, sal, dept FROM pf_emp WHERE id > 3 ORDER BY id",
+     "7|bob|200|10;8|hal||"},
+    {"RecordWithTooFewFieldsIsOra00947",
+     {},
+     "DECLARE TYPE pair_t IS RECORD (k NUMBER, v VARCHAR2(20)); p pair_t; BEGIN p.k := 8;"
+     " INSERT INTO pf_emp VALUES p; END;",
+     {},
+     947},
     // Binds handed straight to stored code.
     {"TextBindsToVarchar2OutAndInOutParameters",
      {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
