@@ -478,6 +478,22 @@ private:
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
+    auto defaults = record_defaults_.find(sql::upper(t_[type_from].text));
+    if (rest.empty() && type_to == type_from + 1 && defaults != record_defaults_.end()) {
+      // A record starts with its type's field defaults.
+      rest.push_back(sql::symbol(":=", " "));
+      rest.push_back(sql::word("ROW"));
+      rest.push_back(sql::symbol("("));
+      for (std::size_t k = 0; k < defaults->second.size(); ++k) {
+        if (k > 0)
+          rest.push_back(sql::symbol(","));
+        if (defaults->second[k].empty())
+          rest.push_back(sql::word("NULL"));
+        else
+          rest.insert(rest.end(), defaults->second[k].begin(), defaults->second[k].end());
+      }
+      rest.push_back(sql::symbol(")"));
+    }
     expressions(rest, out);
     out.push_back(sql::symbol(";"));
     return 0;
@@ -597,12 +613,20 @@ private:
       if (close >= e)
         return kPlsqlError;
       std::string fields;
+      std::vector<Tokens> defaults;
+      bool defaulted = false;
       for (auto [fb, fe] : sql::split_commas(t_, b + 5, close)) {
         std::size_t type_end = fb + 1;
         while (type_end < fe && !t_[type_end].is("NOT") && !t_[type_end].is("DEFAULT") &&
                !t_[type_end].is_symbol(":=")) {
           ++type_end;
         }
+        std::size_t value = type_end;
+        while (value < fe && !t_[value].is("DEFAULT") && !t_[value].is_symbol(":="))
+          ++value;
+        defaults.emplace_back(t_.begin() + sql::at(value < fe ? value + 1 : fe),
+                              t_.begin() + sql::at(fe));
+        defaulted = defaulted || value < fe;
         std::string field_type = type_of(fb + 1, type_end);
         if (fb >= fe || field_type.empty())
           return kPlsqlError;
@@ -613,6 +637,8 @@ private:
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" +
                     fields + "); ";
       types_[name] = type;
+      if (defaulted)
+        record_defaults_[name] = std::move(defaults);
       return 0;
     }
     if (t_[b + 3].is("TABLE") && b + 5 < e && t_[b + 4].is("OF")) {
@@ -1703,6 +1729,9 @@ private:
   // Upper case: cursors with parameters, each parameter's default (empty
   // when it has none).
   std::map<std::string, std::vector<Tokens>> cursor_defaults_;
+  // Upper case: record types with field defaults, each field's (empty when
+  // it has none).
+  std::map<std::string, std::vector<Tokens>> record_defaults_;
   std::map<std::string, std::string> limits_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM

@@ -628,6 +628,12 @@ const Case kCases[] = {
      "",
      "SELECT id, name, sal, dept FROM pf_emp WHERE id > 3 ORDER BY id",
      "7|bob|200|10;8|hal||"},
+    {"RecordFieldsStartWithTheirDefaults",
+     {},
+     "DECLARE TYPE r_t IS RECORD (a NUMBER, b VARCHAR2(10) := 'dflt', c NUMBER DEFAULT 2 + 3);"
+     " r r_t; q r_t; BEGIN r.a := 1; q.b := 'set'; :o := r.a || r.b || r.c || '/' || q.a || q.b"
+     " || q.c; END;",
+     {out(":o", "1dflt5/set5")}},
     {"RecordWithTooFewFieldsIsOra00947",
      {},
      "DECLARE TYPE pair_t IS RECORD (k NUMBER, v VARCHAR2(20)); p pair_t; BEGIN p.k := 8;"
