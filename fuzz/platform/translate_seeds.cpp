@@ -160,6 +160,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "DECLARE CURSOR c (a NUMBER, b VARCHAR2 DEFAULT 'x') IS SELECT a FROM t WHERE b = c.b;"
       " r t%ROWTYPE; BEGIN OPEN c(1); FOR q IN c(2, 'y') LOOP NULL; END LOOP;"
       " INSERT INTO s.t VALUES r; END;",
+      "DECLARE TYPE r_t IS RECORD (a NUMBER := 1, b VARCHAR2(9) DEFAULT 'x'); r r_t; BEGIN NULL;"
+      " EXCEPTION WHEN OTHERS THEN :e := DBMS_UTILITY.FORMAT_ERROR_STACK(); END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

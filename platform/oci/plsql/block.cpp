@@ -130,6 +130,7 @@ public:
                 cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
+    format_error_stack();
     outside_handlers();
     std::size_t first = 0;
     if (first >= t_.size())
@@ -245,6 +246,24 @@ private:
   // of success.
   // Also notes the THEN of each handler ("WHEN e THEN") and whether a
   // handler reads them.
+  // DBMS_UTILITY.FORMAT_ERROR_STACK[()] as SQLERRM and a line end.
+  void format_error_stack()
+  {
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      if (!(t_[i].is("DBMS_UTILITY") && t_[i + 1].is_symbol(".") &&
+            t_[i + 2].is("FORMAT_ERROR_STACK")))
+        continue;
+      std::size_t end = i + 3;
+      if (end + 1 < t_.size() && t_[end].is_symbol("(") && t_[end + 1].is_symbol(")"))
+        end += 2;
+      const Tokens replaced{sql::symbol("(", t_[i].space), sql::word("SQLERRM", ""),
+                            sql::symbol("||", " "), sql::word("CHR"), sql::symbol("("),
+                            Token{TokenKind::Number, "10", ""}, sql::symbol(")"), sql::symbol(")")};
+      t_.erase(t_.begin() + sql::at(i), t_.begin() + sql::at(end));
+      t_.insert(t_.begin() + sql::at(i), replaced.begin(), replaced.end());
+    }
+  }
+
   void outside_handlers()
   {
     std::vector<bool> handling; // per open BEGIN or CASE: inside its handlers

@@ -548,6 +548,11 @@ const Case kCases[] = {
      {},
      20001,
      "ORA-20001: 2.5"},
+    {"FormatErrorStackInAHandler",
+     {},
+     "DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN OTHERS THEN"
+     " :o := '[' || DBMS_UTILITY.FORMAT_ERROR_STACK || ']'; END;",
+     {out(":o", "[ORA-01476: divisor is equal to zero\n]")}},
     // Nested tables and VARRAYs.
     {"NestedTableAndVarrayConstructorsExtendAndTrim",
      {},
