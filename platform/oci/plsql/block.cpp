@@ -1326,6 +1326,13 @@ private:
     if (name_end == end) {
       out.push_back(sql::symbol("("));
       out.push_back(sql::symbol(")"));
+    } else if (name_end + 2 < end && t_[from].is("DBMS_OUTPUT") &&
+               (t_[name_end - 1].is("PUT_LINE") || t_[name_end - 1].is("PUT")) &&
+               sql::matching_paren(t_, name_end) + 1 == end) {
+      // A number or DATE written as Oracle converts it to VARCHAR2.
+      out.push_back(sql::word("(oracompat.output_text(", ""));
+      expressions(Tokens(t_.begin() + sql::at(name_end + 1), t_.begin() + sql::at(end - 1)), out);
+      out.push_back(sql::word("))", ""));
     } else {
       expressions(Tokens(t_.begin() + sql::at(name_end), t_.begin() + sql::at(end)), out);
     }

@@ -29,3 +29,10 @@ CREATE OR REPLACE PROCEDURE oracompat.raise_application_error(code numeric, mess
 BEGIN
   CALL oracompat.raise_application_error(code, oracompat.number_text(message), keep_errors);
 END $$;
+
+-- A DBMS_OUTPUT argument as Oracle converts it to VARCHAR2: numbers as
+-- TO_CHAR writes them, DATEs in NLS_DATE_FORMAT (NULL and text as they are).
+CREATE OR REPLACE FUNCTION oracompat.output_text(t text) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT t $$;
+CREATE OR REPLACE FUNCTION oracompat.output_text(a anynonarray) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT oracompat.concat_operand(a) $$;

@@ -542,6 +542,13 @@ const Case kCases[] = {
      " DBMS_OUTPUT.NEW_LINE; DBMS_OUTPUT.GET_LINE(l, s); :o := l || s;"
      " DBMS_OUTPUT.GET_LINE(l, s); :p := l || s; DBMS_OUTPUT.GET_LINE(l, s); :q := s; END;",
      {out(":o", "first0"), out(":p", "ab0"), out(":q", "1")}},
+    {"DbmsOutputWritesNumbersDatesAndNullAsOracleConvertsThem",
+     {},
+     "DECLARE l VARCHAR2(100); s INTEGER; n NUMBER(6,2) := 2.50; BEGIN DBMS_OUTPUT.ENABLE;"
+     " DBMS_OUTPUT.PUT_LINE(n); DBMS_OUTPUT.PUT(7); DBMS_OUTPUT.PUT(0.5); DBMS_OUTPUT.NEW_LINE;"
+     " DBMS_OUTPUT.PUT_LINE(TO_DATE('2004-02-09', 'YYYY-MM-DD')); DBMS_OUTPUT.PUT_LINE(NULL);"
+     " FOR k IN 1 .. 4 LOOP DBMS_OUTPUT.GET_LINE(l, s); :o := :o || l || ';'; END LOOP; END;",
+     {text(":o", "", "2.5;7.5;09-FEB-04;;")}},
     {"ApplicationErrorWithANumberForItsMessage",
      {},
      "DECLARE n NUMBER := 2.50; BEGIN raise_application_error(-20001, n); END;",
