@@ -178,6 +178,17 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "SELECT TO_CHAR(255, 'FM0XXX'), TO_TIMESTAMP('2004-02-09 1.5', 'YYYY-MM-DD SS.FF') FROM DUAL",
       "SELECT DUMP('ab', 1016), DECODE(n, 1, 'x', 2, m, NULL), UID, SYS_CONTEXT('USERENV', 'SID'),"
       " TO_NUMBER(:h, 'XX'), POWER(2, n), dump FROM t WHERE BITAND(n, 4) = 4",
+      "DECLARE s VARCHAR2(9); n NUMBER(8,2) := 3; BEGIN p.q(:a, x => :b, f(:c, (:d))); s := n;"
+      " :e := g(:a) * 2; END;",
+      "DECLARE TYPE t IS TABLE OF VARCHAR2(9); TYPE u IS VARYING ARRAY(3) OF NUMBER; v t := t('a');"
+      " w u := u(); BEGIN v.EXTEND(2); w.EXTEND; w(1) := v.NEXT(v.FIRST) + w.LIMIT; v.TRIM;"
+      " <<l>> LOOP EXIT l; END LOOP l; DBMS_OUTPUT.GET_LINE(:a, :b); EXECUTE IMMEDIATE 'x'"
+      " USING IN 1, OUT :c; EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN NULL; END;",
+      "DECLARE CURSOR c (a NUMBER, b VARCHAR2 DEFAULT 'x') IS SELECT a FROM t WHERE b = c.b;"
+      " r t%ROWTYPE; BEGIN OPEN c(1); FOR q IN c(2, 'y') LOOP NULL; END LOOP;"
+      " INSERT INTO s.t VALUES r; END;",
+      "DECLARE TYPE r_t IS RECORD (a NUMBER := 1, b VARCHAR2(9) DEFAULT 'x'); r r_t; BEGIN NULL;"
+      " EXCEPTION WHEN OTHERS THEN :e := DBMS_UTILITY.FORMAT_ERROR_STACK(); END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

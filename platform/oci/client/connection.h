@@ -21,6 +21,7 @@
 #include "client/oracle_date_format.h"
 #include "client/pg_result.h"
 #include "client/read_only_transaction.h"
+#include "client/routine_signature.h"
 
 namespace vlmoci
 {
@@ -203,6 +204,10 @@ public:
   // connection runs DDL.
   bool autonomous_routine(const std::string &name);
 
+  // The routines a catalogue name names (client/routine_parameters), read
+  // once per name until this connection runs DDL.
+  const std::vector<RoutineSignature> &routine_signatures(const std::string &name);
+
 private:
   explicit Connection(PGconn *pg);
 
@@ -232,6 +237,8 @@ private:
   std::unordered_map<std::string, int32_t> insert_columns_;
   std::unordered_map<std::string, bool> autonomous_routines_;
   uint64_t autonomous_routines_generation_ = 0;
+  std::unordered_map<std::string, std::vector<RoutineSignature>> routine_signatures_;
+  uint64_t routine_signatures_generation_ = 0;
   std::unordered_set<std::string> block_functions_;
   std::deque<std::string> block_function_order_; // oldest first
   std::unordered_map<std::string, std::string> block_calls_;

@@ -349,6 +349,14 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch
     return ora_error(6592);
+  // A record inserted whole with fewer fields than the table has columns.
+  if (is("42P10") && contains(message, "columns available but"))
+    return ora_error(947);
+  // A block's cursor opened twice, or fetched from or closed while not open.
+  if (is("42P03"))
+    return ora_error(6511);
+  if (is("34000") && contains(message, "cursor"))
+    return ora_error(1001);
   // SELECT INTO of a block that found no row or more than one.
   if (is("P0002"))
     return ora_error(1403);

@@ -13,6 +13,7 @@
 #include "client/pipeline.h"
 #include "client/read_only_transaction.h"
 #include "client/releases.h"
+#include "client/routine_parameters.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
 #include "sql/token.h"
@@ -39,10 +40,23 @@ struct BlockParameter {
 };
 
 // A PL/SQL table bind is an array of the element's type, as is a bind
-// whose rows are sent together (`rows`).
-BlockParameter block_parameter(const OCIBind &bind, bool rows = false)
+// whose rows are sent together (`rows`). A bind handed whole to stored
+// code goes as its parameter's type (`routine_type`).
+BlockParameter block_parameter(const OCIBind &bind, bool rows = false, Oid routine_type = 0)
 {
   const bool table = rows || bind.max_elements > 0;
+  switch (routine_type) {
+  case pg_type::kNumeric:
+    return rows ? BlockParameter{1231, "numeric[]"} : BlockParameter{pg_type::kNumeric, "numeric"};
+  case pg_type::kVarchar:
+    return rows ? BlockParameter{1015, "varchar[]"} : BlockParameter{pg_type::kVarchar, "varchar"};
+  case pg_type::kBpchar:
+    return rows ? BlockParameter{1014, "bpchar[]"} : BlockParameter{pg_type::kBpchar, "bpchar"};
+  case pg_type::kText:
+    return rows ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
+  default:
+    break;
+  }
   if (bind.buffer.type == SQLT_NTY && bind.buffer.objects.type && !table) {
     return BlockParameter{0, bind.buffer.objects.type->postgres}; // an object: its composite type
   }
@@ -194,13 +208,15 @@ bool succeeded(const PGresult *result)
 class BlockCall
 {
 public:
-  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds)
-      : binds_(binds), handled_(t.every_error_handled)
+  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds,
+            std::vector<Oid> routine_types)
+      : binds_(binds), routine_types_(std::move(routine_types)), handled_(t.every_error_handled)
   {
     std::string signature;
-    for (const OCIBind *bind : binds) {
+    for (std::size_t k = 0; k < binds.size(); ++k) {
+      const OCIBind *bind = binds[k];
       has_tables_ = has_tables_ || bind->max_elements > 0;
-      BlockParameter p = block_parameter(*bind);
+      BlockParameter p = block_parameter(*bind, false, routine_types_[k]);
       types_.push_back(p.type);
       // The handler's assignments cannot fail: SQLERRM goes to text,
       // SQLCODE to text or a number.
@@ -244,7 +260,7 @@ public:
     if (rows_form_) {
       std::string columns, arguments, arrays;
       for (std::size_t k = 1; k <= binds.size(); ++k) {
-        rows_types_.push_back(block_parameter(*binds[k - 1], true).type);
+        rows_types_.push_back(block_parameter(*binds[k - 1], true, routine_types_[k - 1]).type);
         const std::string b = "b" + std::to_string(k);
         arrays += (k > 1 ? ", $" : "$") + std::to_string(k);
         columns += b + ", ";
@@ -272,6 +288,8 @@ public:
     for (ub4 row = 0; row < iterations; ++row) {
       for (std::size_t k = 0; k < binds_.size(); ++k) {
         if (OraError e = bound_value(*binds_[k], row, values[row][k]); !e.ok())
+          return e;
+        if (OraError e = convert_bind_argument(routine_types_[k], values[row][k]); !e.ok())
           return e;
       }
     }
@@ -473,6 +491,7 @@ private:
   }
 
   const std::vector<OCIBind *> &binds_;
+  std::vector<Oid> routine_types_; // binds sent as a routine parameter's type
   std::vector<Oid> types_;
   std::string name_, create_, call_;
   std::string rows_call_;       // the call of many iterations at once
@@ -517,7 +536,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
       std::any_of(binds.begin(), binds.end(), [](const OCIBind *b) { return b->max_elements > 0; });
   if (iterations == 0 || tables)
     iterations = 1;
-  BlockCall call(t, binds);
+  BlockCall call(t, binds, bind_argument_types(*c, t, binds));
   Result result;
   OraError failure = call.run(*c, result, iterations, began);
   ++s.executions;

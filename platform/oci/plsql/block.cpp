@@ -131,6 +131,7 @@ public:
                 cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
+    format_error_stack();
     outside_handlers();
     std::size_t first = 0;
     if (first >= t_.size())
@@ -202,17 +203,22 @@ private:
     return false;
   }
 
-  // ":b := expression;" of such a variable: the bind takes the value as
-  // Oracle writes it, without the scale's trailing zeros ("300", not
-  // "300.00").
+  // ":b := expression;", and "v := expression;" of a character variable
+  // and such a variable: the value as Oracle writes it, a number without
+  // its scale's trailing zeros ("300", not "300.00").
   void bind_assignment(std::size_t i, std::size_t end, Tokens &out)
   {
-    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(i + 2)), out);
-    out.push_back(sql::word("oracompat.plsql_value", " "));
-    out.push_back(sql::symbol("("));
-    expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end)), out);
-    out.push_back(sql::symbol(")"));
-    out.push_back(sql::symbol(";"));
+    // Translated whole, so that the expression keeps what follows ":=".
+    const std::size_t from = out.size();
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(end + 1)), out);
+    std::size_t assign = from;
+    while (assign < out.size() && !out[assign].is_symbol(":="))
+      ++assign;
+    if (assign + 1 >= out.size() || !out.back().is_symbol(";"))
+      return;
+    out.insert(out.end() - 1, sql::symbol(")"));
+    out.insert(out.begin() + sql::at(assign + 1), sql::symbol("("));
+    out.insert(out.begin() + sql::at(assign + 1), sql::word("oracompat.plsql_value", " "));
   }
 
   // "FOR r IN c [(args)] LOOP" over a cursor whose attributes are read: each
@@ -241,6 +247,24 @@ private:
   // of success.
   // Also notes the THEN of each handler ("WHEN e THEN") and whether a
   // handler reads them.
+  // DBMS_UTILITY.FORMAT_ERROR_STACK[()] as SQLERRM and a line end.
+  void format_error_stack()
+  {
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+      if (!(t_[i].is("DBMS_UTILITY") && t_[i + 1].is_symbol(".") &&
+            t_[i + 2].is("FORMAT_ERROR_STACK")))
+        continue;
+      std::size_t end = i + 3;
+      if (end + 1 < t_.size() && t_[end].is_symbol("(") && t_[end + 1].is_symbol(")"))
+        end += 2;
+      const Tokens replaced{sql::symbol("(", t_[i].space), sql::word("SQLERRM", ""),
+                            sql::symbol("||", " "), sql::word("CHR"), sql::symbol("("),
+                            Token{TokenKind::Number, "10", ""}, sql::symbol(")"), sql::symbol(")")};
+      t_.erase(t_.begin() + sql::at(i), t_.begin() + sql::at(end));
+      t_.insert(t_.begin() + sql::at(i), replaced.begin(), replaced.end());
+    }
+  }
+
   void outside_handlers()
   {
     std::vector<bool> handling; // per open BEGIN or CASE: inside its handlers
@@ -463,12 +487,33 @@ private:
     if (type.empty())
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
+    if (auto made = constructed_.find(sql::upper(t_[type_from].text));
+        type_to == type_from + 1 && made != constructed_.end())
+      limits_[sql::upper(head.text)] = made->second;
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
         sql::upper(type).ends_with("%TYPE"))
       scaled_.insert(sql::upper(head.text));
+    if (type.starts_with("varchar") || type.starts_with("char"))
+      character_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
+    auto defaults = record_defaults_.find(sql::upper(t_[type_from].text));
+    if (rest.empty() && type_to == type_from + 1 && defaults != record_defaults_.end()) {
+      // A record starts with its type's field defaults.
+      rest.push_back(sql::symbol(":=", " "));
+      rest.push_back(sql::word("ROW"));
+      rest.push_back(sql::symbol("("));
+      for (std::size_t k = 0; k < defaults->second.size(); ++k) {
+        if (k > 0)
+          rest.push_back(sql::symbol(","));
+        if (defaults->second[k].empty())
+          rest.push_back(sql::word("NULL"));
+        else
+          rest.insert(rest.end(), defaults->second[k].begin(), defaults->second[k].end());
+      }
+      rest.push_back(sql::symbol(")"));
+    }
     expressions(rest, out);
     out.push_back(sql::symbol(";"));
     return 0;
@@ -546,6 +591,8 @@ private:
         std::size_t te = tb;
         while (te < pe && !t_[te].is("DEFAULT") && !t_[te].is_symbol(":="))
           ++te;
+        cursor_defaults_[sql::upper(t_[b + 1].text)].emplace_back(
+            t_.begin() + sql::at(te < pe ? te + 1 : pe), t_.begin() + sql::at(pe));
         std::string type = type_of(tb, te);
         if (type.empty())
           return kPlsqlError;
@@ -586,12 +633,20 @@ private:
       if (close >= e)
         return kPlsqlError;
       std::string fields;
+      std::vector<Tokens> defaults;
+      bool defaulted = false;
       for (auto [fb, fe] : sql::split_commas(t_, b + 5, close)) {
         std::size_t type_end = fb + 1;
         while (type_end < fe && !t_[type_end].is("NOT") && !t_[type_end].is("DEFAULT") &&
                !t_[type_end].is_symbol(":=")) {
           ++type_end;
         }
+        std::size_t value = type_end;
+        while (value < fe && !t_[value].is("DEFAULT") && !t_[value].is_symbol(":="))
+          ++value;
+        defaults.emplace_back(t_.begin() + sql::at(value < fe ? value + 1 : fe),
+                              t_.begin() + sql::at(fe));
+        defaulted = defaulted || value < fe;
         std::string field_type = type_of(fb + 1, type_end);
         if (fb >= fe || field_type.empty())
           return kPlsqlError;
@@ -602,6 +657,8 @@ private:
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" +
                     fields + "); ";
       types_[name] = type;
+      if (defaulted)
+        record_defaults_[name] = std::move(defaults);
       return 0;
     }
     if (t_[b + 3].is("TABLE") && b + 5 < e && t_[b + 4].is("OF")) {
@@ -612,6 +669,20 @@ private:
       if (element.empty())
         return kPlsqlError;
       types_[name] = element + "[]";
+      if (to == e) // a nested table: made by its constructor
+        constructed_[name] = "NULL";
+      return 0;
+    }
+    // VARRAY (n) OF type, VARYING ARRAY (n) OF type
+    std::size_t array = t_[b + 3].is("VARYING") ? b + 4 : b + 3;
+    if (array + 5 < e && (t_[array].is("VARRAY") || (array > b + 3 && t_[array].is("ARRAY"))) &&
+        t_[array + 1].is_symbol("(") && t_[array + 2].kind == TokenKind::Number &&
+        t_[array + 3].is_symbol(")") && t_[array + 4].is("OF")) {
+      std::string element = type_of(array + 5, e);
+      if (element.empty())
+        return kPlsqlError;
+      types_[name] = element + "[]";
+      constructed_[name] = t_[array + 2].text;
       return 0;
     }
     return kPlsqlError;
@@ -781,6 +852,13 @@ private:
     bool start = true;
     for (std::size_t i = from; i < to;) {
       const Token &t = t_[i];
+      // "END LOOP label;": the label stays.
+      if (start && sql::is_name(t) && i >= 2 && i + 1 < to && t_[i + 1].is_symbol(";") &&
+          t_[i - 1].is("LOOP") && t_[i - 2].is("END")) {
+        append(out, t_, i, i + 2);
+        i += 2;
+        continue;
+      }
       if (start && sql::is_name(t) && !statement_keyword(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to)
@@ -806,6 +884,10 @@ private:
                                     "', MESSAGE = " + sql::quote_literal(message) + ";",
                                 t.space));
         i += 3;
+        continue;
+      }
+      if (start && t.is("INSERT") && record_insert(i, to, out)) {
+        i = statement_end(t_, i) + 1;
         continue;
       }
       if (start && is_sql_start(t)) {
@@ -866,6 +948,7 @@ private:
         const std::size_t dml_into = std::min(returning, return_word);
         if (dml_into + 1 < rest.size() && rest[dml_into + 1].is("INTO"))
           rest.erase(rest.begin() + sql::at(dml_into));
+        using_modes(rest);
         expressions(rest, out);
         if (counts_rows_)
           out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
@@ -946,9 +1029,11 @@ private:
         start = false;
         continue;
       }
-      if (start && bind_positions_.count(i) && i + 1 < to && t_[i + 1].is_symbol(":=")) {
+      if (start && i + 1 < to && t_[i + 1].is_symbol(":=") &&
+          (bind_positions_.count(i) ||
+           (t_[i].kind == TokenKind::Word && character_.count(sql::upper(t_[i].text))))) {
         std::size_t end = statement_end(t_, i);
-        if (end < to && mentions_scaled(i + 2, end)) {
+        if (end < to && (bind_positions_.count(i) || mentions_scaled(i + 2, end))) {
           bind_assignment(i, end, out);
           i = end + 1;
           continue;
@@ -1087,13 +1172,136 @@ private:
       return !member.is("UNPACK_MESSAGE");
     if (t_[from].is("DBMS_LOCK"))
       return !member.is("ALLOCATE_UNIQUE");
+    if (t_[from].is("DBMS_OUTPUT"))
+      return !member.is("GET_LINE") && !member.is("GET_LINES");
     return false;
+  }
+
+  // "INSERT INTO t VALUES r;" of a record r: its fields by position into
+  // the table's visible columns (oracompat.record_insert writes the
+  // statement); false for other INSERTs.
+  bool record_insert(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const std::size_t end = statement_end(t_, i);
+    if (end >= to || end < i + 5 || !t_[i + 1].is("INTO") || !t_[end - 2].is("VALUES") ||
+        t_[end - 1].kind != TokenKind::Word || !variables_.count(sql::upper(t_[end - 1].text)))
+      return false;
+    std::string table;
+    for (std::size_t k = i + 2; k < end - 2; ++k) {
+      if (t_[k].is_symbol("."))
+        table += '.';
+      else if (sql::is_name(t_[k]))
+        table += sql::sql_name(t_[k]);
+      else
+        return false;
+    }
+    out.push_back(sql::word("EXECUTE oracompat.record_insert(" + sql::quote_literal(table) +
+                                ") USING " + t_[end - 1].text + ";",
+                            t_[i].space));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    return true;
+  }
+
+  // "USING [IN] a, [IN] OUT b" of EXECUTE IMMEDIATE: IN values as they are,
+  // OUT ones (the values a DML text returns) PL/pgSQL's INTO.
+  static void using_modes(Tokens &rest)
+  {
+    const std::size_t using_word = sql::find_top_level(rest, 0, rest.size(), "USING");
+    if (using_word >= rest.size())
+      return;
+    std::size_t list_end = using_word + 1;
+    while (list_end < rest.size() && !rest[list_end].is("INTO") &&
+           !rest[list_end].is_symbol(";"))
+      ++list_end;
+    Tokens values, targets;
+    for (auto [b, e] : sql::split_commas(rest, using_word + 1, list_end)) {
+      bool output = false;
+      if (b < e && rest[b].is("IN"))
+        ++b;
+      if (b < e && rest[b].is("OUT")) {
+        ++b;
+        output = true;
+      }
+      Tokens &list = output ? targets : values;
+      if (!list.empty())
+        list.push_back(sql::symbol(","));
+      list.insert(list.end(), rest.begin() + sql::at(b), rest.begin() + sql::at(e));
+    }
+    Tokens written(rest.begin(), rest.begin() + sql::at(using_word));
+    if (!targets.empty()) {
+      written.push_back(sql::word("INTO"));
+      written.insert(written.end(), targets.begin(), targets.end());
+    }
+    if (!values.empty()) {
+      written.push_back(sql::word("USING"));
+      written.insert(written.end(), values.begin(), values.end());
+    }
+    written.insert(written.end(), rest.begin() + sql::at(list_end), rest.end());
+    rest = std::move(written);
+  }
+
+  // "x.EXTEND [(n)]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
+  // for other statements.
+  int extend_or_trim(std::size_t from, std::size_t end, Tokens &out)
+  {
+    auto limit = limits_.find(sql::upper(t_[from].text));
+    if (limit == limits_.end() || from + 2 >= end || !t_[from + 1].is_symbol(".") ||
+        !(t_[from + 2].is("EXTEND") || t_[from + 2].is("TRIM")))
+      return -1;
+    const bool extend = t_[from + 2].is("EXTEND");
+    const std::string &x = t_[from].text;
+    out.push_back(sql::word(x + " := oracompat.collection_" + (extend ? "extend" : "trim") +
+                                "(" + x + ", ",
+                            t_[from].space));
+    if (from + 3 == end) {
+      out.push_back(sql::word("1", ""));
+    } else if (t_[from + 3].is_symbol("(") && sql::matching_paren(t_, from + 3) + 1 == end) {
+      expressions(Tokens(t_.begin() + sql::at(from + 4), t_.begin() + sql::at(end - 1)), out);
+    } else {
+      return kPlsqlError;
+    }
+    out.push_back(sql::word(extend ? ", " + limit->second + ");" : ");", ""));
+    return 0;
+  }
+
+  // DBMS_OUTPUT.GET_LINE(line, status) and GET_LINES(lines, count), whose
+  // OUT parameters are the columns of a function here; -1 for other calls.
+  int output_lines(std::size_t from, std::size_t end, Tokens &out)
+  {
+    if (!(from + 4 < end && t_[from].is("DBMS_OUTPUT") && t_[from + 1].is_symbol(".") &&
+          t_[from + 3].is_symbol("(")))
+      return -1;
+    const bool lines = t_[from + 2].is("GET_LINES");
+    if (!lines && !t_[from + 2].is("GET_LINE"))
+      return -1;
+    const std::size_t close = sql::matching_paren(t_, from + 3);
+    const auto arguments = sql::split_commas(t_, from + 4, close);
+    if (close + 1 != end || arguments.size() != 2)
+      return kPlsqlError;
+    auto argument = [&](std::size_t k) {
+      return Tokens(t_.begin() + sql::at(arguments[k].first),
+                    t_.begin() + sql::at(arguments[k].second));
+    };
+    out.push_back(sql::word(lines ? "SELECT lines, numlines INTO" : "SELECT line, status INTO",
+                            t_[from].space));
+    expressions(argument(0), out);
+    out.push_back(sql::symbol(","));
+    expressions(argument(1), out);
+    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines(" : "FROM dbms_output.get_line("));
+    if (lines)
+      expressions(argument(1), out);
+    out.push_back(sql::symbol(")"));
+    out.push_back(sql::symbol(";"));
+    return 0;
   }
 
   // name[(args)] as CALL name(args); a package member loses its owner.
   // "x.DELETE" of a collection empties it.
   int call(std::size_t from, std::size_t end, Tokens &out)
   {
+    if (int code = extend_or_trim(from, end, out); code >= 0)
+      return code;
     if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
         variables_.count(sql::upper(t_[from].text))) {
       out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
@@ -1102,6 +1310,8 @@ private:
     std::size_t name_end = from;
     while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol(".")))
       ++name_end;
+    if (int code = output_lines(from, end, out); code >= 0)
+      return code;
     std::size_t name_from = owner_member(t_, from) ? from + 2 : from;
     out.push_back(sql::word(builtin_function(from, name_end) ? "PERFORM" : "CALL", t_[from].space));
     if (name_end - name_from == 1 && t_[name_from].is("RAISE_APPLICATION_ERROR")) {
@@ -1117,6 +1327,13 @@ private:
     if (name_end == end) {
       out.push_back(sql::symbol("("));
       out.push_back(sql::symbol(")"));
+    } else if (name_end + 2 < end && t_[from].is("DBMS_OUTPUT") &&
+               (t_[name_end - 1].is("PUT_LINE") || t_[name_end - 1].is("PUT")) &&
+               sql::matching_paren(t_, name_end) + 1 == end) {
+      // A number or DATE written as Oracle converts it to VARCHAR2.
+      out.push_back(sql::word("(oracompat.output_text(", ""));
+      expressions(Tokens(t_.begin() + sql::at(name_end + 1), t_.begin() + sql::at(end - 1)), out);
+      out.push_back(sql::word("))", ""));
     } else {
       expressions(Tokens(t_.begin() + sql::at(name_end), t_.begin() + sql::at(end)), out);
     }
@@ -1255,6 +1472,7 @@ private:
     Tokens in = in_sql ? written : sql::rewrite_plsql_expressions(written);
     sql::rewrite_spatial(in);
     sql::call_package_constants(in);
+    fill_cursor_defaults(in);
     index_collections(in);
     std::vector<std::size_t> empty_as_null; // ")" of calls wrapped in NULLIF(..., '')
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -1345,6 +1563,9 @@ private:
         {"CURSOR_ALREADY_OPEN", "duplicate_cursor"},
         {"INVALID_CURSOR", "invalid_cursor_name"},
         {"TIMEOUT_ON_RESOURCE", "lock_not_available"},
+        {"COLLECTION_IS_NULL", "SQLSTATE 'P6531'"},
+        {"SUBSCRIPT_OUTSIDE_LIMIT", "SQLSTATE 'P6532'"},
+        {"SUBSCRIPT_BEYOND_COUNT", "SQLSTATE 'P6533'"},
         {"OTHERS", "OTHERS OR query_canceled"},
     };
     if (t.kind != TokenKind::Word)
@@ -1356,20 +1577,76 @@ private:
     return nullptr;
   }
 
-  // x(i) of a collection variable (or a bound array) as x[i].
+  // "OPEN c [(args)]" and "IN c [(args)]" of a cursor whose parameters have
+  // defaults: the arguments left out get them (PL/pgSQL's cursors have
+  // none).
+  void fill_cursor_defaults(Tokens &in) const
+  {
+    for (std::size_t i = 1; i < in.size(); ++i) {
+      auto found = in[i].kind == TokenKind::Word ? cursor_defaults_.find(sql::upper(in[i].text))
+                                                 : cursor_defaults_.end();
+      if (found == cursor_defaults_.end() || !(in[i - 1].is("OPEN") || in[i - 1].is("IN")))
+        continue;
+      const std::vector<Tokens> &defaults = found->second;
+      std::size_t given = 0, at = i + 1;
+      Tokens added;
+      if (i + 1 < in.size() && in[i + 1].is_symbol("(")) {
+        at = sql::matching_paren(in, i + 1);
+        if (at >= in.size())
+          continue;
+        given = at == i + 2 ? 0 : sql::split_commas(in, i + 2, at).size();
+      } else {
+        added.push_back(sql::symbol("("));
+      }
+      for (std::size_t k = given; k < defaults.size() && !defaults[k].empty(); ++k) {
+        if (k > 0)
+          added.push_back(sql::symbol(","));
+        added.insert(added.end(), defaults[k].begin(), defaults[k].end());
+      }
+      if (added.size() <= 1 && given == 0 && at == i + 1)
+        continue; // no parameters, or none with a default
+      if (at == i + 1)
+        added.push_back(sql::symbol(")"));
+      in.insert(in.begin() + sql::at(at), added.begin(), added.end());
+    }
+  }
+
+  // x(i) of a collection variable (or a bound array) as x[i], checked
+  // for a nested table or VARRAY; their constructors t(a, b) as arrays.
   void index_collections(Tokens &in) const
   {
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
       if (in[i].kind != TokenKind::Word || !in[i + 1].is_symbol("(") ||
-          !variables_.count(sql::upper(in[i].text)) || (i > 0 && in[i - 1].is_symbol("."))) {
+          (i > 0 && in[i - 1].is_symbol(".")))
         continue;
-      }
+      const std::string name = sql::upper(in[i].text);
+      auto type = types_.find(name);
+      const bool constructor = constructed_.count(name) && type != types_.end();
+      if (!constructor && !variables_.count(name))
+        continue;
       std::size_t close = sql::matching_paren(in, i + 1);
       if (close >= in.size())
         continue;
+      if (constructor) {
+        if (close == i + 2) {
+          in[i] = sql::word("CAST('{}' AS " + type->second + ")", in[i].space);
+          in.erase(in.begin() + sql::at(i + 1), in.begin() + sql::at(close + 1));
+        } else {
+          in[i] = sql::word("CAST(ARRAY", in[i].space);
+          in[i + 1].text = "[";
+          in[i + 1].space.clear();
+          in[close] = sql::word("] AS " + type->second + ")", "");
+        }
+        continue;
+      }
       in[i + 1].text = "[";
       in[close].text = "]";
       in[i + 1].space.clear();
+      if (auto limit = limits_.find(name); limit != limits_.end()) {
+        in.insert(in.begin() + sql::at(close), sql::word(", " + limit->second + ")", ""));
+        in.insert(in.begin() + sql::at(i + 2),
+                  sql::word("oracompat.collection_subscript(" + in[i].text + ",", ""));
+      }
     }
   }
 
@@ -1386,9 +1663,26 @@ private:
       text = "array_lower(" + x + ", 1)";
     else if (method.is("LAST"))
       text = "array_upper(" + x + ", 1)";
+    else if (method.is("LIMIT")) {
+      auto limit = limits_.find(sql::upper(x));
+      text = limit == limits_.end() ? "NULL" : "(" + limit->second + ")::integer";
+    }
     if (!text.empty()) {
       out.push_back(sql::word(text, in[i].space));
       i += 2;
+      return true;
+    }
+    if ((method.is("NEXT") || method.is("PRIOR")) && i + 3 < in.size() &&
+        in[i + 3].is_symbol("(")) {
+      std::size_t close = sql::matching_paren(in, i + 3);
+      if (close >= in.size())
+        return false;
+      out.push_back(sql::word(std::string("oracompat.collection_") +
+                                  (method.is("NEXT") ? "next(" : "prior(") + x + ",",
+                              in[i].space));
+      expressions(Tokens(in.begin() + sql::at(i + 4), in.begin() + sql::at(close)), out);
+      out.push_back(sql::symbol(")"));
+      i = close;
       return true;
     }
     if (method.is("EXISTS") && i + 3 < in.size() && in[i + 3].is_symbol("(")) {
@@ -1462,6 +1756,17 @@ private:
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
+  std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
+  // Upper case: nested table and VARRAY types, and variables of them, with
+  // their limit ("NULL" for a nested table).
+  std::map<std::string, std::string> constructed_;
+  // Upper case: cursors with parameters, each parameter's default (empty
+  // when it has none).
+  std::map<std::string, std::vector<Tokens>> cursor_defaults_;
+  // Upper case: record types with field defaults, each field's (empty when
+  // it has none).
+  std::map<std::string, std::vector<Tokens>> record_defaults_;
+  std::map<std::string, std::string> limits_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler

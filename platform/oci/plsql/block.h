@@ -27,7 +27,13 @@
 // Oracle's exception names and user-defined exceptions (an SQLSTATE of
 // their own, or that of the Oracle error PRAGMA EXCEPTION_INIT names);
 // FOR ... IN REVERSE with PL/pgSQL's order of bounds; c%ROWCOUNT counted
-// per fetch; SQLCODE and SQLERRM outside handlers as success. Record types declared in a block and subprograms defined in
+// per fetch; SQLCODE and SQLERRM outside handlers as success; nested
+// tables and VARRAYs as arrays with Oracle's constructors, EXTEND, TRIM,
+// LIMIT and checked subscripts, NEXT and PRIOR of collections; cursor
+// parameters' defaults filled in; record fields' defaults; a record
+// inserted whole; DBMS_OUTPUT.GET_LINE(S) into their OUT arguments;
+// EXECUTE IMMEDIATE's USING IN/OUT modes; a value handed to a bind, or a
+// NUMBER(p,s) to a character variable, without trailing zeros. Record types declared in a block and subprograms defined in
 // declarations are made before the block (Block::types).
 // COMMIT and ROLLBACK mark how the transaction ends
 // (oracompat.end_transaction): PostgreSQL functions cannot end it, so the

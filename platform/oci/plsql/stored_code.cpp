@@ -444,10 +444,13 @@ int package_spec(const Tokens &t, std::size_t at, std::string &out)
 // package's table vlm_package_state, which only the package owner reads
 // and writes: the getter name() and the setter vlm_set_name(value) run
 // with the rights of the package code that calls them. A body constant is
-// a function, as in a package specification.
+// a function, as in a package specification. With an initialisation
+// section (`initialise`, the procedure that runs it once per session), the
+// first read or write of a variable in a session runs it first.
 int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::string &schema,
                   const std::vector<std::string> &local_types,
-                  std::vector<PackageVariable> &variables, std::string &out)
+                  std::vector<PackageVariable> &variables, std::string &out,
+                  const std::string &initialise)
 {
   if (b + 1 >= e || !sql::is_name(t[b]) || t[b].is("TYPE") || t[b].is("CURSOR") ||
       t[b].is("PRAGMA")) {
@@ -488,23 +491,66 @@ int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::stri
            " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, "
            "variable));\n";
   }
+  const std::string read = "SELECT s.value INTO kept FROM " + table +
+                           " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = "
+                           "oracompat.session_started() AND s.variable = " +
+                           key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\n";
   out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " +
-         body_text("DECLARE kept record; initial " + type +
-                   ";\nBEGIN\nSELECT s.value INTO kept FROM " + table +
-                   " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = "
-                   "oracompat.session_started() AND "
-                   "s.variable = " +
-                   key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\ninitial := " +
-                   initial + ";\nCALL " + setter + "(initial);\nRETURN initial;\nEND") +
+         body_text("DECLARE kept record; initial " + type + ";\nBEGIN\n" + read +
+                   (initialise.empty() ? "" : "CALL " + initialise + "();\n" + read) +
+                   "initial := " + initial + ";\nCALL " + setter +
+                   "(initial);\nRETURN initial;\nEND") +
          ";\n";
   out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " +
-         body_text("INSERT INTO " + table +
+         body_text((initialise.empty() ? "" : "CALL " + initialise + "();\n") + "INSERT INTO " + table +
                    " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
                    ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = "
                    "EXCLUDED.started, value = "
                    "EXCLUDED.value") +
          ";\n";
   variables.push_back({sql::upper(t[b].text), getter, setter});
+  return 0;
+}
+
+// The initialisation section of a package body from its BEGIN at `from`
+// to the body's END: the procedure vlm_initialise, and vlm_initialise_once,
+// which runs it the first time a session calls it (the mark kept in the
+// state table, named after the procedure's object id: a new body runs its
+// section afresh).
+int initialisation_section(const Tokens &t, std::size_t from, const std::string &schema,
+                           const std::vector<std::string> &local_types,
+                           const std::vector<PackageVariable> &variables, std::string &out)
+{
+  std::size_t end = t.size();
+  while (end > from && !t[end - 1].is_symbol(";"))
+    --end;
+  if (end <= from)
+    return kPlsqlError;
+  Tokens procedure{sql::word("PROCEDURE", ""), sql::word("vlm_initialise"), sql::word("IS")};
+  procedure.insert(procedure.end(), t.begin() + sql::at(from), t.begin() + sql::at(end));
+  if (int code = subprogram(procedure, 0, procedure.size() - 1, schema, local_types, variables,
+                            out);
+      code != 0)
+    return code;
+  const std::string table = qualified(schema, "vlm_package_state");
+  if (variables.empty())
+    out += "CREATE TABLE IF NOT EXISTS " + table +
+           " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, "
+           "variable));\n";
+  const std::string key = "'@initialised@' || " +
+                          sql::quote_literal(qualified(schema, "vlm_initialise") + "()") +
+                          "::regprocedure::oid::text";
+  out += "CREATE OR REPLACE PROCEDURE " + qualified(schema, "vlm_initialise_once") +
+         "() LANGUAGE plpgsql AS " +
+         body_text("BEGIN\nIF EXISTS (SELECT FROM " + table +
+                   " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = "
+                   "oracompat.session_started() AND s.variable = " +
+                   key + ") THEN RETURN; END IF;\nINSERT INTO " + table +
+                   " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
+                   ", NULL) ON CONFLICT (pid, variable) DO UPDATE SET started = "
+                   "EXCLUDED.started;\nCALL " +
+                   qualified(schema, "vlm_initialise") + "();\nEND") +
+         ";\n";
   return 0;
 }
 
@@ -522,12 +568,28 @@ int package_body(const Tokens &t, std::size_t at, std::string &out)
   out += "CALL oracompat.drop_package_routines(" + schema_literal(schema) + ");\n";
   std::vector<std::string> local_types; // types of the package header are named qualified
   std::vector<PackageVariable> variables;
+  // An initialisation section "BEGIN ... END [name];" after the subprograms.
+  std::size_t initialisation = k + 1;
+  while (initialisation < t.size() && !t[initialisation].is("PROCEDURE") &&
+         !t[initialisation].is("FUNCTION") && !t[initialisation].is("END") &&
+         !t[initialisation].is("BEGIN"))
+    initialisation = item_end(t, initialisation, t.size()) + 1;
+  while (initialisation < t.size() &&
+         (t[initialisation].is("PROCEDURE") || t[initialisation].is("FUNCTION")))
+    initialisation = subprogram_end(t, initialisation) + 1;
+  const bool initialised = initialisation < t.size() && t[initialisation].is("BEGIN");
+  const std::string initialise = initialised ? qualified(schema, "vlm_initialise_once") : "";
+  // The variables' SQL setters call the section's procedure: it is made
+  // before them.
+  std::string kept, routines;
   std::size_t i = k + 1;
-  while (i < t.size() && !t[i].is("PROCEDURE") && !t[i].is("FUNCTION") && !t[i].is("END")) {
+  while (i < t.size() && !t[i].is("PROCEDURE") && !t[i].is("FUNCTION") && !t[i].is("END") &&
+         !t[i].is("BEGIN")) {
     std::size_t e = item_end(t, i, t.size());
     if (e >= t.size())
       return kPlsqlError;
-    if (int code = body_variable(t, i, e, schema, local_types, variables, out); code != 0)
+    if (int code = body_variable(t, i, e, schema, local_types, variables, kept, initialise);
+        code != 0)
       return code;
     i = e + 1;
   }
@@ -535,12 +597,17 @@ int package_body(const Tokens &t, std::size_t at, std::string &out)
     std::size_t e = subprogram_end(t, i);
     if (e >= t.size())
       return kPlsqlError;
-    if (int code = subprogram(t, i, e, schema, local_types, variables, out); code != 0)
+    if (int code = subprogram(t, i, e, schema, local_types, variables, routines); code != 0)
       return code;
     i = e + 1;
   }
-  if (i >= t.size() || !t[i].is("END"))
+  if (initialised && i == initialisation) {
+    if (int code = initialisation_section(t, i, schema, local_types, variables, out); code != 0)
+      return code;
+  } else if (i >= t.size() || !t[i].is("END")) {
     return kPlsqlError;
+  }
+  out += kept + routines;
   return 0;
 }
 

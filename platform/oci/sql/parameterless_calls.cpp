@@ -141,7 +141,9 @@ void call_parameterless_routines(Tokens &tokens)
       last = part;
     }
     std::size_t following = next_code(tokens, last + 1);
-    if (following < tokens.size() && tokens[following].is_symbol("("))
+    // A call's own "(", or a parameter named in a call ("f(a => 1)").
+    if (following < tokens.size() &&
+        (tokens[following].is_symbol("(") || tokens[following].is_symbol("=>")))
       continue;
     if (tokens[last].is("NEXTVAL") || tokens[last].is("CURRVAL"))
       continue;

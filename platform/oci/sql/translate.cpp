@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plsql/bind_arguments.h"
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
 #include "plsql/stored_source.h"
@@ -573,6 +574,7 @@ TranslationResult translate(std::string_view oracle_sql)
       out.plsql = true;
       out.autonomous = block.autonomous;
       out.call_target = single_call(tokens);
+      out.bind_arguments = plsql::bind_arguments(tokens);
       out.types = std::move(block.types);
       out.lone_dml = lone_dml_translation(tokens, out.lone_dml_commits);
       out.every_error_handled =

@@ -164,6 +164,18 @@ struct ValuesRow {
   std::vector<uint32_t> params;    // the parameter (from 0) of each gap between pieces
 };
 
+// A bind handed whole to a routine as an argument: the routine's
+// catalogue name (parts joined by "."), the argument's position (from 0)
+// or, in named notation, its parameter's catalogue name, and how many
+// arguments the call gives.
+struct BindArgument {
+  std::string bind;
+  std::string routine;
+  int32_t position = -1;
+  std::string parameter;
+  int32_t arguments = 0;
+};
+
 struct Translation {
   std::string text;                   // PostgreSQL text with $1..$n
   std::vector<std::string> params;    // bind name of $k at index k-1
@@ -191,6 +203,8 @@ struct Translation {
   bool every_error_handled = false;
   std::vector<std::string> handler_codes = {};
   std::vector<std::string> handler_messages = {};
+  // Binds that are only ever whole arguments of routine calls.
+  std::vector<BindArgument> bind_arguments = {};
   std::shared_ptr<const ValuesRow> values_row = {}; // an INSERT of one VALUES row
   // An INSERT without a column list: its target as PostgreSQL text and the
   // number of values it gives (-1 when a "*" leaves it to the tables read),

@@ -136,6 +136,7 @@ TEST(Translate, PackageConstantsBecomeCalls)
        "SELECT dbms_pipe.maxwait(), sys.dbms_lock.s_mode()"},
       {"SELECT DBMS_LOCK.X_MODE() FROM dual", "SELECT DBMS_LOCK.X_MODE()"},
       {"SELECT t.x_mode FROM t", "SELECT t.x_mode FROM t"},
+      {"SELECT f(b => 'z', a => pkg.c) FROM DUAL", "SELECT f(b => 'z', a => pkg.c())"},
   };
   for (const Case &c : cases)
     expect_translation(c);

@@ -520,6 +520,159 @@ const Case kCases[] = {
      "ORA-20005: stop",
      "SELECT n, what FROM pf_log ORDER BY n",
      "1|before"},
+    {"LabelledLoopsExitedByTheirLabel",
+     {},
+     "DECLARE s VARCHAR2(20); BEGIN <<outer>> FOR i IN 1 .. 3 LOOP FOR j IN 1 .. 3 LOOP"
+     " s := s || i || j; EXIT outer WHEN j = 2; END LOOP; END LOOP outer; :o := s; END;",
+     {out(":o", "1112")}},
+    {"ExecuteImmediateWithUsingModes",
+     {},
+     "DECLARE n NUMBER; BEGIN EXECUTE IMMEDIATE 'UPDATE pf_emp SET sal = :1 WHERE id = :2'"
+     " USING IN 7, IN 1; EXECUTE IMMEDIATE 'UPDATE pf_emp SET sal = sal * 2 WHERE id = :1"
+     " RETURNING sal INTO :2' USING 2, OUT n; :o := n; END;",
+     {out(":o", "400")},
+     0,
+     "",
+     "SELECT sal FROM pf_emp ORDER BY id",
+     "7;400;300"},
+    {"DbmsOutputLinesReadBack",
+     {},
+     "DECLARE l VARCHAR2(100); s INTEGER; BEGIN DBMS_OUTPUT.ENABLE(2000);"
+     " DBMS_OUTPUT.PUT_LINE('first'); DBMS_OUTPUT.PUT('a'); DBMS_OUTPUT.PUT('b');"
+     " DBMS_OUTPUT.NEW_LINE; DBMS_OUTPUT.GET_LINE(l, s); :o := l || s;"
+     " DBMS_OUTPUT.GET_LINE(l, s); :p := l || s; DBMS_OUTPUT.GET_LINE(l, s); :q := s; END;",
+     {out(":o", "first0"), out(":p", "ab0"), out(":q", "1")}},
+    {"DbmsOutputWritesNumbersDatesAndNullAsOracleConvertsThem",
+     {},
+     "DECLARE l VARCHAR2(100); s INTEGER; n NUMBER(6,2) := 2.50; BEGIN DBMS_OUTPUT.ENABLE;"
+     " DBMS_OUTPUT.PUT_LINE(n); DBMS_OUTPUT.PUT(7); DBMS_OUTPUT.PUT(0.5); DBMS_OUTPUT.NEW_LINE;"
+     " DBMS_OUTPUT.PUT_LINE(TO_DATE('2004-02-09', 'YYYY-MM-DD')); DBMS_OUTPUT.PUT_LINE(NULL);"
+     " FOR k IN 1 .. 4 LOOP DBMS_OUTPUT.GET_LINE(l, s); :o := :o || l || ';'; END LOOP; END;",
+     {text(":o", "", "2.5;7.5;09-FEB-04;;")}},
+    {"ApplicationErrorWithANumberForItsMessage",
+     {},
+     "DECLARE n NUMBER := 2.50; BEGIN raise_application_error(-20001, n); END;",
+     {},
+     20001,
+     "ORA-20001: 2.5"},
+    {"FormatErrorStackInAHandler",
+     {},
+     "DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN OTHERS THEN"
+     " :o := '[' || DBMS_UTILITY.FORMAT_ERROR_STACK || ']'; END;",
+     {out(":o", "[ORA-01476: divisor is equal to zero\n]")}},
+    // Nested tables and VARRAYs.
+    {"NestedTableAndVarrayConstructorsExtendAndTrim",
+     {},
+     "DECLARE TYPE names_t IS TABLE OF VARCHAR2(10); TYPE nums_t IS VARRAY(3) OF NUMBER;"
+     " v names_t := names_t('a', 'b', 'c'); w nums_t := nums_t(); BEGIN v.EXTEND; v(4) := 'd';"
+     " v.EXTEND(2); v.TRIM; :o := v.COUNT || v(1) || v(4) || v.LAST;"
+     " w.EXTEND(2); w(2) := 7; :p := w.COUNT || ':' || w.LIMIT || ':' || w(1) || w(2); END;",
+     {out(":o", "5ad5"), out(":p", "2:3:7")}},
+    {"CollectionWalkedWithNextAndPrior",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(10, 20, 30); i PLS_INTEGER;"
+     " s VARCHAR2(50); BEGIN i := v.FIRST; WHILE i IS NOT NULL LOOP s := s || v(i) || ',';"
+     " i := v.NEXT(i); END LOOP; i := v.LAST; WHILE i IS NOT NULL LOOP s := s || i;"
+     " i := v.PRIOR(i); END LOOP; :o := s; END;",
+     {out(":o", "10,20,30,321")}},
+    {"SubscriptBeyondCountIsOra06533",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(1, 2); BEGIN v(3) := 3; END;",
+     {},
+     6533,
+     "ORA-06533: Subscript beyond count"},
+    {"VarrayExtendedPastItsLimitIsOra06532",
+     {},
+     "DECLARE TYPE nums_t IS VARRAY(2) OF NUMBER; v nums_t := nums_t(1, 2); BEGIN v.EXTEND; END;",
+     {},
+     6532,
+     "ORA-06532: Subscript outside of limit"},
+    {"UninitialisedCollectionIsOra06531",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t; BEGIN v.EXTEND; END;",
+     {},
+     6531,
+     "ORA-06531: Reference to uninitialized collection"},
+    {"CollectionErrorsHandledByName",
+     {},
+     "DECLARE TYPE nums_t IS TABLE OF NUMBER; v nums_t := nums_t(1); u nums_t; n NUMBER; BEGIN"
+     " BEGIN n := v(5); EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN :o := SQLCODE; END;"
+     " BEGIN u(1) := 1; EXCEPTION WHEN COLLECTION_IS_NULL THEN :p := SQLERRM; END; END;",
+     {out(":o", "-6533"), out(":p", "ORA-06531: Reference to uninitialized collection")}},
+    {"PackageInitialisationSectionRunsOncePerSession",
+     {"CREATE OR REPLACE PACKAGE pf_init IS\n  FUNCTION get RETURN NUMBER;\n  PROCEDURE bump;\n"
+      "END pf_init;",
+      "CREATE OR REPLACE PACKAGE BODY pf_init IS\n  total NUMBER := 1;\n"
+      "  FUNCTION get RETURN NUMBER IS BEGIN RETURN total; END;\n"
+      "  PROCEDURE bump IS BEGIN total := total + 1; END;\n"
+      "BEGIN\n  total := total * 10;\nEND pf_init;",
+      "BEGIN pf_init.bump; END;"},
+     "BEGIN pf_init.bump; :o := pf_init.get; END;",
+     {out(":o", "12")}},
+    {"CursorOpenedTwiceIsOra06511",
+     {},
+     "DECLARE CURSOR c IS SELECT id FROM pf_emp; BEGIN OPEN c; OPEN c; END;",
+     {},
+     6511,
+     "ORA-06511: PL/SQL: cursor already open"},
+    {"FetchFromACursorNotOpenIsOra01001",
+     {},
+     "DECLARE CURSOR c IS SELECT id FROM pf_emp; n NUMBER; BEGIN FETCH c INTO n; END;",
+     {},
+     1001,
+     "ORA-01001: invalid cursor"},
+    {"CursorParametersTakeTheirDefaults",
+     {},
+     "DECLARE CURSOR c (lo NUMBER, who VARCHAR2 DEFAULT 'bob') IS SELECT name FROM pf_emp"
+     " WHERE id >= lo OR name = who ORDER BY id; CURSOR d (i NUMBER := 3) IS SELECT name"
+     " FROM pf_emp WHERE id = i; s VARCHAR2(40); BEGIN FOR r IN c(3) LOOP s := s || r.name;"
+     " END LOOP; FOR r IN c(3, 'ann') LOOP s := s || r.name; END LOOP; OPEN d; FETCH d INTO :o;"
+     " CLOSE d; FOR r IN d LOOP s := s || '/' || r.name; END LOOP; :p := s; END;",
+     {out(":o", "cy"), out(":p", "bobcyanncy/cy")}},
+    {"RecordsInsertedWhole",
+     {},
+     "DECLARE r pf_emp%ROWTYPE; TYPE emp_t IS RECORD (k NUMBER, v VARCHAR2(20), s NUMBER,"
+     " d NUMBER); p emp_t; BEGIN SELECT * INTO r FROM pf_emp WHERE id = 2; r.id := 7;"
+     " INSERT INTO pf_emp VALUES r; :n := SQL%ROWCOUNT; p.k := 8; p.v := 'hal';"
+     " INSERT INTO pf_emp VALUES p; END;",
+     {out(":n", "1")},
+     0,
+     "",
+     "SELECT id, name, sal, dept FROM pf_emp WHERE id > 3 ORDER BY id",
+     "7|bob|200|10;8|hal||"},
+    {"RecordFieldsStartWithTheirDefaults",
+     {},
+     "DECLARE TYPE r_t IS RECORD (a NUMBER, b VARCHAR2(10) := 'dflt', c NUMBER DEFAULT 2 + 3);"
+     " r r_t; q r_t; BEGIN r.a := 1; q.b := 'set'; :o := r.a || r.b || r.c || '/' || q.a || q.b"
+     " || q.c; END;",
+     {out(":o", "1dflt5/set5")}},
+    {"RecordWithTooFewFieldsIsOra00947",
+     {},
+     "DECLARE TYPE pair_t IS RECORD (k NUMBER, v VARCHAR2(20)); p pair_t; BEGIN p.k := 8;"
+     " INSERT INTO pf_emp VALUES p; END;",
+     {},
+     947},
+    // Binds handed straight to stored code.
+    {"TextBindsToVarchar2OutAndInOutParameters",
+     {"CREATE OR REPLACE PROCEDURE pf_names (i IN NUMBER, n OUT VARCHAR2, s IN OUT VARCHAR2) IS\n"
+      "BEGIN\n  SELECT name INTO n FROM pf_emp WHERE id = i;\n  s := s || '+' || n;\nEND;"},
+     "BEGIN pf_names(:i, :n, :s); END;",
+     {text(":i", "2"), text(":n", kNull, "bob"), text(":s", "x", "x+bob")}},
+    {"TextBindsToNumberParametersAreConverted",
+     {},
+     "BEGIN pf_proc(:a, :b, :c, :d); :o := pf_fun(:a); END;",
+     {text(":a", "2.5"), text(":b", kNull, "3.5"), text(":c", "q", "q!"), text(":d", "1"),
+      out(":o", "5")}},
+    {"NumbersAssignedToCharacterVariablesAndBindsLoseTrailingZeros",
+     {},
+     "DECLARE n NUMBER(8,2) := 300; m NUMBER(8,2) := 300.5; s VARCHAR2(20); t CHAR(5);"
+     " BEGIN s := n; t := m; :o := s || '|' || t; :p := 2.5 * 2; :q := n; END;",
+     {out(":o", "300|300.5"), out(":p", "5"), number(":q", "0", "300")}},
+    {"TextBindThatIsNoNumberIsOra06502",
+     {},
+     "BEGIN pf_proc(:a, :b, :c); END;",
+     {text(":a", "x1"), text(":b", kNull), text(":c", "q")},
+     6502},
 };
 
 // Failures name the case, not its bytes.
@@ -536,7 +689,8 @@ protected:
     DatabaseTest::SetUp();
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
-                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money"})
+                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money",
+                             "DROP PROCEDURE pf_names", "DROP PACKAGE pf_init"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
