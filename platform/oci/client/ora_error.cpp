@@ -97,6 +97,12 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {24337, "statement handle not prepared"},
     {24338, "statement handle not executed"},
     {24345, "A Truncation or null fetch error occurred"},
+    {934, "group function is not allowed here"},
+    {978, "nested group function without GROUP BY"},
+    {1785, "ORDER BY item must be the number of a SELECT-list expression"},
+    {1789, "query block has incorrect number of result columns"},
+    {1790, "expression must have same datatype as corresponding expression"},
+    {1791, "not a SELECTed expression"},
 };
 
 std::string prefix(int32_t code)

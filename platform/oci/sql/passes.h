@@ -104,9 +104,15 @@ void call_parameterless_routines(Tokens &tokens);
 void call_package_functions(Tokens &tokens,
                             const std::function<bool(const Token &)> &names_other = {});
 
-// MIN(x) / MAX(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...) as an ordered
-// aggregate; 933 for other aggregates and for the form with OVER.
+// AGG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...): MIN and MAX as an
+// ordered aggregate, others over the first rank's values; 933 for the
+// form with OVER.
 int rewrite_keep_aggregates(Tokens &tokens);
+
+// VARIANCE, STDDEV, GROUPING_ID, DISTINCT window aggregates, CUME_DIST and
+// PERCENT_RANK windows, percentiles and "op ANY (list)" in PostgreSQL's
+// forms (sql/aggregates.cpp).
+void rewrite_aggregates(Tokens &tokens);
 
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.

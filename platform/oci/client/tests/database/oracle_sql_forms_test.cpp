@@ -968,5 +968,89 @@ TEST_F(OracleSqlForms, ForUpdateNowaitOfALockedRow)
   check(a, {{"SELECT id FROM f_emp WHERE id = 2 FOR UPDATE NOWAIT", {}, {{"2"}}}});
 }
 
+// Aggregates and analytic functions as Oracle computes them: NUMBER
+// quotients, the first rank's rows, DISTINCT over a window, and the
+// statistics of a single row.
+TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
+{
+  check(
+      a,
+      {
+          {"SELECT VARIANCE(pay), STDDEV(pay), VAR_SAMP(pay), VAR_POP(pay) FROM f_emp WHERE id = 1",
+           {},
+           {{"0", "0", "", "0"}}},
+          {"SELECT VARIANCE(pay), COUNT(pay), SUM(pay) FROM f_emp WHERE id > 99",
+           {},
+           {{"", "0", ""}}},
+          {"SELECT SUM(pay) KEEP (DENSE_RANK FIRST ORDER BY mgr), COUNT(*) KEEP (DENSE_RANK LAST "
+           "ORDER BY mgr), AVG(pay) KEEP (DENSE_RANK FIRST ORDER BY mgr NULLS FIRST) FROM f_emp",
+           {},
+           {{"550", "1", "500"}}},
+          {"SELECT mgr, SUM(id) KEEP (DENSE_RANK LAST ORDER BY pay DESC) FROM f_emp GROUP BY mgr "
+           "ORDER BY mgr",
+           {},
+           {{"1", "4"}, {"2", "3"}, {"4", "5"}, {"", "1"}}},
+          {"SELECT mgr, GROUPING_ID(mgr), COUNT(*) FROM f_emp WHERE mgr IS NOT NULL "
+           "GROUP BY ROLLUP(mgr) ORDER BY 2, 1",
+           {},
+           {{"1", "0", "2"}, {"2", "0", "1"}, {"4", "0", "1"}, {"", "1", "4"}}},
+          {"SELECT id, COUNT(DISTINCT mgr) OVER (), SUM(DISTINCT mgr) OVER (), AVG(DISTINCT pay) "
+           "OVER (PARTITION BY mgr) FROM f_emp WHERE id < 5 ORDER BY id",
+           {},
+           {{"1", "2", "3", "500"},
+            {"2", "2", "3", "275"},
+            {"3", "2", "3", "200"},
+            {"4", "2", "3", "275"}}},
+          {"SELECT name, ROUND(CUME_DIST() OVER (ORDER BY pay), 20), ROUND(PERCENT_RANK() OVER "
+           "(ORDER BY pay DESC), 20), PERCENT_RANK() OVER (PARTITION BY mgr ORDER BY pay) FROM "
+           "f_emp WHERE id < 4 ORDER BY id",
+           {},
+           {{"king", "1", "0", "0"},
+            {"jones", ".66666666666666666667", ".5", "0"},
+            {"scott", ".33333333333333333333", "1", "0"}}},
+          {"SELECT PERCENTILE_CONT(0.35) WITHIN GROUP (ORDER BY pay), PERCENTILE_CONT(0.1) "
+           "WITHIN GROUP (ORDER BY pay DESC), PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY pay) "
+           "FROM f_emp",
+           {},
+           {{"252.5", "440", "250"}}},
+          {"SELECT id, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY pay) OVER (PARTITION BY mgr), "
+           "PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY pay DESC) OVER (PARTITION BY mgr) FROM "
+           "f_emp ORDER BY id",
+           {},
+           {{"1", "500", "500"},
+            {"2", "275", "300"},
+            {"3", "200", "200"},
+            {"4", "275", "300"},
+            {"5", "", ""}}},
+          {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) ORDER BY name",
+           {},
+           {{"jones"}}},
+      });
+}
+
+// Oracle's errors for misplaced group functions, set operations whose
+// branches differ, ORDER BY items and (+) beside OR or IN.
+TEST_F(OracleSqlForms, QueryFormErrors)
+{
+  check(a, {
+               {"SELECT DISTINCT name FROM f_emp ORDER BY pay", {}, {}, 1791},
+               {"SELECT name FROM f_emp ORDER BY 2", {}, {}, 1785},
+               {"SELECT id FROM f_emp WHERE SUM(pay) > 1", {}, {}, 934},
+               {"SELECT MAX(SUM(pay)) FROM f_emp", {}, {}, 978},
+               {"SELECT id, name FROM f_emp UNION SELECT id FROM f_parent", {}, {}, 1789},
+               {"SELECT id FROM f_emp UNION SELECT SYSDATE FROM DUAL", {}, {}, 1790},
+               {"SELECT p.id FROM f_parent p, f_child c WHERE p.id = c.parent(+) AND "
+                "(c.kind(+) = 'a' OR c.kind(+) = 'b')",
+                {},
+                {},
+                1719},
+               {"SELECT p.id FROM f_parent p, f_child c WHERE p.id = c.parent(+) AND "
+                "c.kind(+) IN ('a', 'b')",
+                {},
+                {},
+                1719},
+           });
+}
+
 } // namespace
 } // namespace vlmoci::test::oracle_sql_forms_test
