@@ -9,7 +9,7 @@
 //                                as NUMBER quotients of counts and ranks
 //   PERCENTILE_CONT|DISC(p) WITHIN GROUP (ORDER BY x) [OVER (w)]
 //                                over the sorted non-null values of x
-//   x op ANY|SOME|ALL (a, b, ...) over (VALUES (a), (b), ...)
+//   x op ANY|SOME|ALL (a, b, ...) over (VALUES (a), (b), ...), one literal too
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -48,6 +48,15 @@ private:
   void append(std::size_t from, std::size_t to)
   {
     out_.insert(out_.end(), in_.begin() + at(from), in_.begin() + at(to));
+  }
+
+  // The tokens [from, to) written right after an opening parenthesis.
+  void append_first(std::size_t from, std::size_t to)
+  {
+    std::size_t first = out_.size();
+    append(from, to);
+    if (first < out_.size())
+      out_[first].space.clear();
   }
 
   // Index past "OVER (...)" starting at `over`, or 0 when there is none.
@@ -130,7 +139,7 @@ private:
     if (t.is("MIN") || t.is("MAX")) {
       out_.push_back(t);
       out_.push_back(in_[open]);
-      append(distinct + 1, end);
+      append_first(distinct + 1, end);
       return end;
     }
     const char *name = t.is("COUNT") ? "oracompat.count_distinct"
@@ -140,7 +149,7 @@ private:
     out_.push_back(symbol("("));
     out_.push_back(word("array_agg", ""));
     out_.push_back(symbol("("));
-    append(distinct + 1, close + 1);
+    append_first(distinct + 1, close + 1);
     append(over, end);
     out_.push_back(symbol(")"));
     return end;
@@ -252,7 +261,7 @@ private:
     out_.push_back(symbol(","));
     out_.push_back(word("array_agg", " "));
     out_.push_back(symbol("("));
-    append(keys[0].first, key_end);
+    append_first(keys[0].first, key_end);
     if (end == 0) {
       out_.push_back(word("ORDER"));
       append(by, group_close);
@@ -306,7 +315,10 @@ private:
     if (close >= in_.size())
       return 0;
     auto items = split_commas(in_, open + 1, close);
-    if (items.size() < 2)
+    const bool literal = items.size() == 1 && next(open + 1) + 1 == close &&
+                         (in_[open + 1].kind == TokenKind::Number ||
+                          in_[open + 1].kind == TokenKind::String);
+    if (items.size() < 2 && !literal)
       return 0; // one operand may be an array the other passes compare with
     out_.push_back(word(in_[i].is("ALL") ? "ALL" : "ANY", in_[i].space));
     out_.push_back(symbol("(", in_[open].space));
@@ -315,7 +327,7 @@ private:
       if (!out_.back().is("VALUES"))
         out_.push_back(symbol(","));
       out_.push_back(symbol("(", " "));
-      append(from, to);
+      append_first(from, to);
       out_.push_back(symbol(")"));
     }
     out_.push_back(symbol(")"));

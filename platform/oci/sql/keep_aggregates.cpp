@@ -61,7 +61,10 @@ void gathered(const Tokens &tokens, std::size_t from, std::size_t to, const Toke
 {
   out.push_back(word("array_agg", ""));
   out.push_back(symbol("("));
+  std::size_t first = out.size();
   out.insert(out.end(), tokens.begin() + at(from), tokens.begin() + at(to));
+  if (first < out.size())
+    out[first].space.clear();
   out.push_back(word("ORDER"));
   out.push_back(word("BY"));
   out.insert(out.end(), order.begin(), order.end());

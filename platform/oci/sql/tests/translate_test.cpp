@@ -331,6 +331,30 @@ TEST(Translate, OuterJoins)
     expect_translation(c);
 }
 
+TEST(Translate, AggregateForms)
+{
+  const Case cases[] = {
+      {"SELECT STDDEV(x) OVER (PARTITION BY d), GROUPING_ID(d, e) FROM t GROUP BY CUBE(d, e)",
+       "SELECT COALESCE(stddev_samp(x) OVER (PARTITION BY d), stddev_pop(x) OVER (PARTITION BY "
+       "d)), GROUPING(d, e) FROM t GROUP BY CUBE(d, e)"},
+      {"SELECT COUNT(DISTINCT x) OVER (PARTITION BY d), MAX(DISTINCT x) OVER () FROM t",
+       "SELECT oracompat.count_distinct(array_agg(x) OVER (PARTITION BY d)), MAX(x) OVER () FROM "
+       "t"},
+      {"SELECT SUM(x) KEEP (DENSE_RANK LAST ORDER BY k) FROM t",
+       "SELECT (SELECT SUM(vlm_keep.vlm_value) FROM unnest(array_agg(x ORDER BY k DESC NULLS "
+       "FIRST)) WITH ORDINALITY vlm_keep(vlm_value, vlm_row) WHERE (array_agg(k ORDER BY k DESC "
+       "NULLS FIRST))[vlm_keep.vlm_row] IS NOT DISTINCT FROM (array_agg(k ORDER BY k DESC NULLS "
+       "FIRST))[1]) FROM t"},
+      {"SELECT 1 FROM t WHERE x = ANY (1, 2) AND y <> ALL ('a') AND z = ANY (SELECT 1 FROM u)",
+       "SELECT 1 FROM t WHERE x = ANY (VALUES (1), (2)) AND y <> ALL (VALUES ('a')) AND z = ANY "
+       "(SELECT 1 FROM u)"},
+      // A column compared with ANY stays PostgreSQL's array comparison.
+      {"SELECT 1 FROM t WHERE x = ANY (a)", "SELECT 1 FROM t WHERE x = ANY (a)"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+}
+
 TEST(Translate, Definitions)
 {
   const Case cases[] = {

@@ -1022,7 +1022,8 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
             {"3", "200", "200"},
             {"4", "275", "300"},
             {"5", "", ""}}},
-          {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) ORDER BY name",
+          {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) AND "
+           "name <> ALL ('x') ORDER BY name",
            {},
            {{"jones"}}},
       });
