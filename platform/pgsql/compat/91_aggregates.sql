@@ -1,6 +1,7 @@
--- Aggregates over the values of a window or group gathered in an array:
--- the DISTINCT forms of window aggregates, which PostgreSQL lacks, and the
--- percentiles as NUMBERs (the array sorted, its NULLs left out).
+-- Aggregates as Oracle computes them. Over the values of a window or group
+-- gathered in an array: the DISTINCT forms of window aggregates, which
+-- PostgreSQL lacks, and the percentiles as NUMBERs (the array sorted, its
+-- NULLs left out). AVG from its sum and count.
 
 CREATE OR REPLACE FUNCTION oracompat.count_distinct(a anyarray) RETURNS bigint
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -32,3 +33,14 @@ $$;
 CREATE OR REPLACE FUNCTION oracompat.percentile_disc(p numeric, a anyarray) RETURNS anyelement
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT a[greatest(ceil(p * cardinality(a))::int, 1)] $$;
+
+-- AVG as a sum over a count: a NUMBER quotient with NUMBER's digits (the
+-- sum is NULL when nothing was counted).
+CREATE OR REPLACE FUNCTION oracompat.average(total numeric, n bigint) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT total / oracompat.divisor(n) $$;
+CREATE OR REPLACE FUNCTION oracompat.average(total double precision, n bigint)
+  RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT total / n $$;
+CREATE OR REPLACE FUNCTION oracompat.average(total interval, n bigint) RETURNS interval
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT total / n $$;

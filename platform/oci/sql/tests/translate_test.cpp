@@ -263,7 +263,9 @@ TEST(Translate, Rownum)
   const Case cases[] = {
       {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},
       {"SELECT a FROM t WHERE b = 1 AND ROWNUM < 3 ORDER BY a",
-       "SELECT a FROM t WHERE b = 1 ORDER BY a LIMIT 2"},
+       "SELECT a FROM (SELECT * FROM t WHERE b = 1 LIMIT 2) t ORDER BY a"},
+      {"SELECT a FROM t WHERE ROWNUM < 3 UNION SELECT b FROM u WHERE ROWNUM = 1 ORDER BY 1",
+       "(SELECT a FROM t LIMIT 2) UNION (SELECT b FROM u LIMIT 1) ORDER BY 1"},
       {"SELECT a FROM t WHERE ROWNUM = 1 AND b = 2", "SELECT a FROM t WHERE b = 2 LIMIT 1"},
       {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE",
        "SELECT a, t.rowid FROM t LIMIT $1 FOR UPDATE"},
@@ -348,6 +350,9 @@ TEST(Translate, AggregateForms)
       {"SELECT 1 FROM t WHERE x = ANY (1, 2) AND y <> ALL ('a') AND z = ANY (SELECT 1 FROM u)",
        "SELECT 1 FROM t WHERE x = ANY (VALUES (1), (2)) AND y <> ALL (VALUES ('a')) AND z = ANY "
        "(SELECT 1 FROM u)"},
+      {"SELECT MAX(SUM(x)), MIN(COUNT(*)) FROM t GROUP BY d ORDER BY 1",
+       "SELECT MAX(vlm_nested.vlm_1), MIN(vlm_nested.vlm_2) FROM (SELECT SUM(x) AS vlm_1, "
+       "COUNT(*) AS vlm_2 FROM t GROUP BY d) vlm_nested ORDER BY 1"},
       // A column compared with ANY stays PostgreSQL's array comparison.
       {"SELECT 1 FROM t WHERE x = ANY (a)", "SELECT 1 FROM t WHERE x = ANY (a)"},
   };

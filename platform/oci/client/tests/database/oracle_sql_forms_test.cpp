@@ -1022,11 +1022,36 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
             {"3", "200", "200"},
             {"4", "275", "300"},
             {"5", "", ""}}},
+          {"SELECT MAX(SUM(pay)), MIN(COUNT(*)) FROM f_emp GROUP BY mgr", {}, {{"550", "1"}}},
           {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) AND "
            "name <> ALL ('x') ORDER BY name",
            {},
            {{"jones"}}},
       });
+}
+
+// ROWNUM numbers the rows as the WHERE clause takes them: before ORDER BY
+// and DISTINCT, and within its own branch of a set operation.
+TEST_F(OracleSqlForms, RownumBeforeSortsAndInSetBranches)
+{
+  check(a, {
+               {"SELECT name FROM f_emp WHERE ROWNUM <= 2 ORDER BY name",
+                {},
+                {{"jones"}, {"king"}}},
+               {"SELECT * FROM (SELECT name, pay FROM f_emp ORDER BY pay DESC) WHERE ROWNUM <= 2 "
+                "ORDER BY name",
+                {},
+                {{"allen", ""}, {"king", "500"}}},
+               {"SELECT DISTINCT mgr FROM f_emp WHERE ROWNUM <= 3 ORDER BY mgr",
+                {},
+                {{"1"}, {"2"}, {""}}},
+               {"SELECT name FROM f_emp WHERE ROWNUM < 3 UNION SELECT 'x' FROM DUAL ORDER BY 1",
+                {},
+                {{"jones"}, {"king"}, {"x"}}},
+               {"SELECT id FROM f_emp MINUS SELECT id FROM f_emp WHERE ROWNUM <= 2 ORDER BY 1",
+                {},
+                {{"3"}, {"4"}, {"5"}}},
+           });
 }
 
 // Oracle's errors for misplaced group functions, set operations whose
