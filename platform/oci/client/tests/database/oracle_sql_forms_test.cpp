@@ -1023,6 +1023,10 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
             {"4", "275", "300"},
             {"5", "", ""}}},
           {"SELECT MAX(SUM(pay)), MIN(COUNT(*)) FROM f_emp GROUP BY mgr", {}, {{"550", "1"}}},
+          {"SELECT ROUND(AVG(pay), 20), ROUND(AVG(DISTINCT mgr), 20) FROM f_emp WHERE id IN (1, 3, "
+           "4, 5)",
+           {},
+           {{"316.66666666666666666667", "2.33333333333333333333"}}},
           {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) AND "
            "name <> ALL ('x') ORDER BY name",
            {},
