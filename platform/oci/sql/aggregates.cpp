@@ -2,12 +2,15 @@
 //   MAX(SUM(x)) ... GROUP BY d  the outer function over the grouped query
 //   VARIANCE(x), STDDEV(x)      the sample forms, 0 for a single row
 //   AVG(x)                       SUM(x) over COUNT(x), with NUMBER's digits
+//   COVAR_POP, CORR, REGR_SLOPE ... those of the compatibility schema, in
+//                                NUMBERs
 //   GROUPING_ID(a, b)            GROUPING(a, b), the same bit vector
 //   COUNT|SUM|AVG(DISTINCT x) OVER (w)
 //                                over the window's values, distinct, as an
 //                                array (window aggregates take no DISTINCT)
 //   MIN|MAX(DISTINCT x) OVER (w) without the DISTINCT
-//   CUME_DIST() OVER (w), PERCENT_RANK() OVER (w)
+//   CUME_DIST() OVER (w), PERCENT_RANK() OVER (w), and the hypothetical
+//   CUME_DIST(v), PERCENT_RANK(v) WITHIN GROUP (ORDER BY k)
 //                                as NUMBER quotients of counts and ranks
 //   PERCENTILE_CONT|DISC(p) WITHIN GROUP (ORDER BY x) [OVER (w)]
 //                                over the sorted non-null values of x
@@ -96,12 +99,23 @@ private:
     }
     if (t.is("VARIANCE") || t.is("STDDEV"))
       return sample_or_single(i, open, close);
+    static constexpr const char *kPairStatistics[] = {
+        "COVAR_POP", "COVAR_SAMP", "CORR",      "REGR_SLOPE", "REGR_INTERCEPT", "REGR_COUNT",
+        "REGR_R2",   "REGR_AVGX",  "REGR_AVGY", "REGR_SXX",   "REGR_SYY",       "REGR_SXY"};
+    for (const char *name : kPairStatistics) {
+      if (t.is(name)) {
+        out_.push_back(word("oracompat." + lower(name), t.space));
+        return open;
+      }
+    }
     if (t.is("COUNT") || t.is("SUM") || t.is("AVG") || t.is("MIN") || t.is("MAX")) {
       std::size_t end = distinct_over_window(i, open, close);
       return end == 0 && t.is("AVG") ? average(i, open, close) : end;
     }
     if ((t.is("CUME_DIST") || t.is("PERCENT_RANK")) && next(open + 1) == close)
       return distribution_over_window(i, close);
+    if (t.is("CUME_DIST") || t.is("PERCENT_RANK"))
+      return hypothetical_distribution(i, open, close);
     if (t.is("PERCENTILE_CONT") || t.is("PERCENTILE_DISC"))
       return percentile(i, open, close);
     return 0;
@@ -240,6 +254,90 @@ private:
       out_.push_back(symbol(")"));
     }
     return end;
+  }
+
+  // The hypothetical row's CUME_DIST(v) WITHIN GROUP (ORDER BY k): the
+  // rows up to its peers and itself over the rows and itself,
+  //   (COUNT(*) - RANK(v) WITHIN GROUP (ORDER BY k reversed) + 2) / (COUNT(*) + 1)
+  // PERCENT_RANK(v): (RANK(v) WITHIN GROUP (ORDER BY k) - 1) / COUNT(*), 0
+  // without rows.
+  std::size_t hypothetical_distribution(std::size_t i, std::size_t open, std::size_t close)
+  {
+    std::size_t within = next(close + 1);
+    std::size_t group = next(within + 1);
+    std::size_t group_open = next(group + 1);
+    std::size_t order = next(group_open + 1);
+    std::size_t by = next(order + 1);
+    if (by >= in_.size() || !in_[within].is("WITHIN") || !in_[group].is("GROUP") ||
+        !in_[group_open].is_symbol("(") || !in_[order].is("ORDER") || !in_[by].is("BY"))
+      return 0;
+    std::size_t group_close = matching_paren(in_, group_open);
+    if (group_close >= in_.size())
+      return 0;
+    auto count = [&](const char *space) {
+      out_.push_back(word("COUNT", space));
+      out_.push_back(symbol("("));
+      out_.push_back(symbol("*"));
+      out_.push_back(symbol(")"));
+    };
+    auto rank = [&](bool reversed) {
+      out_.push_back(word("RANK"));
+      append(open, close + 1);
+      out_.push_back(word("WITHIN"));
+      out_.push_back(word("GROUP"));
+      out_.push_back(symbol("(", " "));
+      out_.push_back(word("ORDER", ""));
+      out_.push_back(word("BY"));
+      if (!reversed) {
+        append(by + 1, group_close);
+      } else {
+        for (auto [from, to] : split_commas(in_, by + 1, group_close)) {
+          if (!out_.back().is("BY"))
+            out_.push_back(symbol(","));
+          reversed_order_key(in_, from, to, out_);
+        }
+      }
+      out_.push_back(symbol(")"));
+    };
+    const auto one = Token{TokenKind::Number, "1", " "};
+    if (in_[i].is("CUME_DIST")) {
+      out_.push_back(symbol("(", in_[i].space));
+      out_.push_back(symbol("("));
+      count("");
+      out_.push_back(symbol("-", " "));
+      rank(true);
+      out_.push_back(symbol("+", " "));
+      out_.push_back(Token{TokenKind::Number, "2", " "});
+      out_.push_back(symbol(")"));
+      out_.push_back(symbol("/", " "));
+      out_.push_back(symbol("(", " "));
+      count("");
+      out_.push_back(symbol("+", " "));
+      out_.push_back(one);
+      out_.push_back(symbol(")"));
+      out_.push_back(symbol(")"));
+    } else {
+      out_.push_back(word("COALESCE", in_[i].space));
+      out_.push_back(symbol("("));
+      out_.push_back(symbol("("));
+      rank(false);
+      out_.push_back(symbol("-", " "));
+      out_.push_back(one);
+      out_.push_back(symbol(")"));
+      out_.push_back(symbol("/", " "));
+      out_.push_back(symbol("(", " "));
+      out_.push_back(word("NULLIF", ""));
+      out_.push_back(symbol("("));
+      count("");
+      out_.push_back(symbol(","));
+      out_.push_back(Token{TokenKind::Number, "0", " "});
+      out_.push_back(symbol(")"));
+      out_.push_back(symbol(")"));
+      out_.push_back(symbol(","));
+      out_.push_back(Token{TokenKind::Number, "0", " "});
+      out_.push_back(symbol(")"));
+    }
+    return group_close + 1;
   }
 
   // PERCENTILE_CONT(p) WITHIN GROUP (ORDER BY x) as

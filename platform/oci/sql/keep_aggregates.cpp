@@ -17,34 +17,6 @@ namespace vlmoci::sql
 namespace
 {
 
-// One ORDER BY key [from, to) with its direction and null placement
-// turned around: ASC NULLS LAST becomes DESC NULLS FIRST.
-void reversed_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out)
-{
-  bool descending = false;
-  bool nulls_first_written = false;
-  bool nulls_written = false;
-  std::size_t end = to;
-  for (std::size_t k = from; k < to; ++k) {
-    const Token &t = tokens[k];
-    if (t.is("ASC") || t.is("DESC") || t.is("NULLS")) {
-      end = std::min(end, k);
-      descending = descending || t.is("DESC");
-      if (t.is("NULLS")) {
-        nulls_written = true;
-        std::size_t which = next_code(tokens, k + 1);
-        nulls_first_written = which < to && tokens[which].is("FIRST");
-      }
-    }
-  }
-  // Nulls sort as the greatest values unless told otherwise.
-  const bool nulls_first = nulls_written ? nulls_first_written : descending;
-  out.insert(out.end(), tokens.begin() + at(from), tokens.begin() + at(end));
-  out.push_back(word(descending ? "ASC" : "DESC"));
-  out.push_back(word("NULLS"));
-  out.push_back(word(nulls_first ? "LAST" : "FIRST"));
-}
-
 // The key [from, to) without its ASC, DESC or NULLS words.
 std::size_t key_end(const Tokens &tokens, std::size_t from, std::size_t to)
 {
@@ -140,6 +112,34 @@ Tokens first_rank_aggregate(const Tokens &tokens, std::size_t function, std::siz
 
 } // namespace
 
+// One ORDER BY key [from, to) with its direction and null placement
+// turned around: ASC NULLS LAST becomes DESC NULLS FIRST.
+void reversed_order_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out)
+{
+  bool descending = false;
+  bool nulls_first_written = false;
+  bool nulls_written = false;
+  std::size_t end = to;
+  for (std::size_t k = from; k < to; ++k) {
+    const Token &t = tokens[k];
+    if (t.is("ASC") || t.is("DESC") || t.is("NULLS")) {
+      end = std::min(end, k);
+      descending = descending || t.is("DESC");
+      if (t.is("NULLS")) {
+        nulls_written = true;
+        std::size_t which = next_code(tokens, k + 1);
+        nulls_first_written = which < to && tokens[which].is("FIRST");
+      }
+    }
+  }
+  // Nulls sort as the greatest values unless told otherwise.
+  const bool nulls_first = nulls_written ? nulls_first_written : descending;
+  out.insert(out.end(), tokens.begin() + at(from), tokens.begin() + at(end));
+  out.push_back(word(descending ? "ASC" : "DESC"));
+  out.push_back(word("NULLS"));
+  out.push_back(word(nulls_first ? "LAST" : "FIRST"));
+}
+
 int rewrite_keep_aggregates(Tokens &tokens)
 {
   for (std::size_t keep = 0; keep < tokens.size(); ++keep) {
@@ -187,7 +187,7 @@ int rewrite_keep_aggregates(Tokens &tokens)
         if (tokens[first].is("FIRST"))
           order.insert(order.end(), tokens.begin() + at(from), tokens.begin() + at(to));
         else
-          reversed_key(tokens, from, to, order);
+          reversed_order_key(tokens, from, to, order);
       }
       Tokens rewritten = first_rank_aggregate(tokens, function, open, close, by, keep_close, order);
       tokens.erase(tokens.begin() + at(function), tokens.begin() + at(keep_close + 1));
@@ -204,7 +204,7 @@ int rewrite_keep_aggregates(Tokens &tokens)
       if (tokens[first].is("FIRST")) {
         rewritten.insert(rewritten.end(), tokens.begin() + at(from), tokens.begin() + at(to));
       } else {
-        reversed_key(tokens, from, to, rewritten);
+        reversed_order_key(tokens, from, to, rewritten);
       }
       rewritten.push_back(symbol(","));
     }

@@ -109,6 +109,10 @@ void call_package_functions(Tokens &tokens,
 // form with OVER.
 int rewrite_keep_aggregates(Tokens &tokens);
 
+// The ORDER BY key [from, to) turned around (ASC NULLS LAST as DESC NULLS
+// FIRST), appended to `out`.
+void reversed_order_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out);
+
 // VARIANCE, STDDEV, GROUPING_ID, DISTINCT window aggregates, CUME_DIST and
 // PERCENT_RANK windows, percentiles and "op ANY (list)" in PostgreSQL's
 // forms (sql/aggregates.cpp).

@@ -1008,6 +1008,11 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
            {{"king", "1", "0", "0"},
             {"jones", ".66666666666666666667", ".5", "0"},
             {"scott", ".33333333333333333333", "1", "0"}}},
+          {"SELECT ROUND(CUME_DIST(300) WITHIN GROUP (ORDER BY pay), 20), ROUND(CUME_DIST(300) "
+           "WITHIN GROUP (ORDER BY pay DESC NULLS LAST), 20), ROUND(PERCENT_RANK(300) WITHIN GROUP "
+           "(ORDER BY pay), 20), RANK(300) WITHIN GROUP (ORDER BY pay) FROM f_emp",
+           {},
+           {{".66666666666666666667", ".5", ".4", "3"}}},
           {"SELECT PERCENTILE_CONT(0.35) WITHIN GROUP (ORDER BY pay), PERCENTILE_CONT(0.1) "
            "WITHIN GROUP (ORDER BY pay DESC), PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY pay) "
            "FROM f_emp",
@@ -1023,6 +1028,10 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
             {"4", "275", "300"},
             {"5", "", ""}}},
           {"SELECT MAX(SUM(pay)), MIN(COUNT(*)) FROM f_emp GROUP BY mgr", {}, {{"550", "1"}}},
+          {"SELECT COVAR_POP(pay, id), ROUND(COVAR_SAMP(pay, id), 20), REGR_SLOPE(pay, id), "
+           "REGR_COUNT(pay, mgr), CORR(id, id) FROM f_emp",
+           {},
+           {{"-106.25", "-141.66666666666666666667", "-85", "3", "1"}}},
           {"SELECT ROUND(AVG(pay), 20), ROUND(AVG(DISTINCT mgr), 20) FROM f_emp WHERE id IN (1, 3, "
            "4, 5)",
            {},
