@@ -435,9 +435,9 @@ private:
     if (close >= in_.size())
       return 0;
     auto items = split_commas(in_, open + 1, close);
-    const bool literal = items.size() == 1 && next(open + 1) + 1 == close &&
-                         (in_[open + 1].kind == TokenKind::Number ||
-                          in_[open + 1].kind == TokenKind::String);
+    const bool literal =
+        items.size() == 1 && next(open + 1) + 1 == close &&
+        (in_[open + 1].kind == TokenKind::Number || in_[open + 1].kind == TokenKind::String);
     if (items.size() < 2 && !literal)
       return 0; // one operand may be an array the other passes compare with
     out_.push_back(word(in_[i].is("ALL") ? "ALL" : "ANY", in_[i].space));
@@ -498,6 +498,13 @@ bool unnest_group_functions(Tokens &tokens, std::size_t select)
     std::size_t close = matching_paren(tokens, open);
     if (close >= from)
       return false;
+    std::size_t after = next_code(tokens, close + 1);
+    if (after < from && tokens[after].is("OVER")) {
+      // A window over the groups' aggregates: PostgreSQL's own form.
+      outer.insert(outer.end(), tokens.begin() + at(k), tokens.begin() + at(close + 1));
+      k = close;
+      continue;
+    }
     outer.insert(outer.end(), tokens.begin() + at(k), tokens.begin() + at(open + 1));
     for (std::size_t m = open + 1; m < close; ++m) {
       if (!is_aggregate_call(tokens, m, close)) {

@@ -353,6 +353,9 @@ TEST(Translate, AggregateForms)
       {"SELECT MAX(SUM(x)), MIN(COUNT(*)) FROM t GROUP BY d ORDER BY 1",
        "SELECT MAX(vlm_nested.vlm_1), MIN(vlm_nested.vlm_2) FROM (SELECT SUM(x) AS vlm_1, "
        "COUNT(*) AS vlm_2 FROM t GROUP BY d) vlm_nested ORDER BY 1"},
+      {"SELECT d, SUM(x) / SUM(SUM(x)) OVER () FROM t GROUP BY d",
+       "SELECT d, SUM(x) / oracompat.divisor(CAST(SUM(SUM(x)) OVER () AS numeric)) FROM t GROUP "
+       "BY d"},
       // A column compared with ANY stays PostgreSQL's array comparison.
       {"SELECT 1 FROM t WHERE x = ANY (a)", "SELECT 1 FROM t WHERE x = ANY (a)"},
   };

@@ -1028,6 +1028,10 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
             {"4", "275", "300"},
             {"5", "", ""}}},
           {"SELECT MAX(SUM(pay)), MIN(COUNT(*)) FROM f_emp GROUP BY mgr", {}, {{"550", "1"}}},
+          {"SELECT mgr, ROUND(SUM(pay) / SUM(SUM(pay)) OVER (), 20), 100 * MAX(pay) / "
+           "SUM(MAX(pay)) OVER (ORDER BY mgr) FROM f_emp WHERE mgr < 4 GROUP BY mgr ORDER BY mgr",
+           {},
+           {{"1", ".73333333333333333333", "100"}, {"2", ".26666666666666666667", "40"}}},
           {"SELECT COVAR_POP(pay, id), ROUND(COVAR_SAMP(pay, id), 20), REGR_SLOPE(pay, id), "
            "REGR_COUNT(pay, mgr), CORR(id, id) FROM f_emp",
            {},
