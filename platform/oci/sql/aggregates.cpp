@@ -1,9 +1,8 @@
 // Aggregate and analytic forms PostgreSQL writes otherwise or lacks:
 //   MAX(SUM(x)) ... GROUP BY d  the outer function over the grouped query
-//   VARIANCE(x), STDDEV(x)      the sample forms, 0 for a single row
 //   AVG(x)                       SUM(x) over COUNT(x), with NUMBER's digits
-//   COVAR_POP, CORR, REGR_SLOPE ... those of the compatibility schema, in
-//                                NUMBERs
+//   VARIANCE, STDDEV (0 for one row), VAR_POP ..., COVAR_POP, CORR,
+//   REGR_SLOPE ...               those of the compatibility schema, in NUMBERs
 //   GROUPING_ID(a, b)            GROUPING(a, b), the same bit vector
 //   COUNT|SUM|AVG(DISTINCT x) OVER (w)
 //                                over the window's values, distinct, as an
@@ -97,12 +96,11 @@ private:
       out_.push_back(word("GROUPING", t.space));
       return open;
     }
-    if (t.is("VARIANCE") || t.is("STDDEV"))
-      return sample_or_single(i, open, close);
-    static constexpr const char *kPairStatistics[] = {
+    static constexpr const char *kNumberStatistics[] = {
+        "VARIANCE",  "STDDEV",     "VAR_POP",   "VAR_SAMP",   "STDDEV_POP",     "STDDEV_SAMP",
         "COVAR_POP", "COVAR_SAMP", "CORR",      "REGR_SLOPE", "REGR_INTERCEPT", "REGR_COUNT",
         "REGR_R2",   "REGR_AVGX",  "REGR_AVGY", "REGR_SXX",   "REGR_SYY",       "REGR_SXY"};
-    for (const char *name : kPairStatistics) {
+    for (const char *name : kNumberStatistics) {
       if (t.is(name)) {
         out_.push_back(word("oracompat." + lower(name), t.space));
         return open;
@@ -119,29 +117,6 @@ private:
     if (t.is("PERCENTILE_CONT") || t.is("PERCENTILE_DISC"))
       return percentile(i, open, close);
     return 0;
-  }
-
-  // COALESCE(var_samp(x) [OVER w], var_pop(x) [OVER w]): the population
-  // form is 0 for one row, NULL for none, as the sample form is otherwise.
-  std::size_t sample_or_single(std::size_t i, std::size_t open, std::size_t close)
-  {
-    std::size_t end = window_end(next(close + 1));
-    if (end == 0)
-      end = close + 1;
-    const bool variance = in_[i].is("VARIANCE");
-    out_.push_back(word("COALESCE", in_[i].space));
-    out_.push_back(symbol("("));
-    for (const char *name :
-         {variance ? "var_samp" : "stddev_samp", variance ? "var_pop" : "stddev_pop"}) {
-      if (out_.back().is_symbol("("))
-        out_.push_back(word(name, ""));
-      else
-        out_.push_back(word(name, " "));
-      append(open, end);
-      out_.push_back(symbol(","));
-    }
-    out_.back() = symbol(")");
-    return end;
   }
 
   std::size_t distinct_over_window(std::size_t i, std::size_t open, std::size_t close)

@@ -1,7 +1,8 @@
 -- Aggregates as Oracle computes them. Over the values of a window or group
 -- gathered in an array: the DISTINCT forms of window aggregates, which
 -- PostgreSQL lacks, and the percentiles as NUMBERs (the array sorted, its
--- NULLs left out). AVG from its sum and count.
+-- NULLs left out). AVG from its sum and count; the statistics of values and
+-- of pairs from their count and sums, in NUMBERs.
 
 CREATE OR REPLACE FUNCTION oracompat.count_distinct(a anyarray) RETURNS bigint
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -107,6 +108,43 @@ BEGIN
                       AS $b$ SELECT oracompat.pair_statistic(s, %2$L) $b$$f$, name, name);
     EXECUTE format($f$CREATE OR REPLACE AGGREGATE oracompat.%1$s(numeric, numeric) (
                       SFUNC = oracompat.pair_sums, STYPE = numeric[],
+                      INITCOND = '{0,0,0,0,0,0}', FINALFUNC = oracompat.%1$s_final)$f$, name);
+  END LOOP;
+END
+$do$;
+
+-- VARIANCE, STDDEV and their population and sample forms over NUMBERs,
+-- from the same sums (x paired with itself); VARIANCE and STDDEV of one
+-- row are 0.
+CREATE OR REPLACE FUNCTION oracompat.value_sums(s numeric[], x numeric) RETURNS numeric[]
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.pair_sums(s, x, x) $$;
+
+CREATE OR REPLACE FUNCTION oracompat.spread_statistic(s numeric[], name text) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE
+    WHEN n = 0 THEN NULL
+    WHEN name LIKE '%pop' THEN xx / oracompat.divisor(n * n)
+    WHEN n = 1 THEN CASE WHEN name LIKE '%samp' THEN NULL ELSE 0 END
+    ELSE xx / oracompat.divisor(n * (n - 1))
+  END
+  FROM (SELECT s[1] AS n, greatest(oracompat.pair_spread(s, 'xx'), 0) AS xx) AS spreads
+$$;
+
+DO $do$
+DECLARE
+  name text;
+BEGIN
+  FOREACH name IN ARRAY ARRAY['variance', 'var_pop', 'var_samp', 'stddev', 'stddev_pop',
+                              'stddev_samp'] LOOP
+    EXECUTE format($f$CREATE OR REPLACE FUNCTION oracompat.%1$s_final(s numeric[]) RETURNS numeric
+                      LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+                      AS $b$ SELECT %3$s(oracompat.spread_statistic(s, %2$L)) $b$$f$,
+                   name, replace(name, 'stddev', 'var'),
+                   CASE WHEN name LIKE 'stddev%' THEN 'sqrt' ELSE '' END);
+    EXECUTE format($f$CREATE OR REPLACE AGGREGATE oracompat.%1$s(numeric) (
+                      SFUNC = oracompat.value_sums, STYPE = numeric[],
                       INITCOND = '{0,0,0,0,0,0}', FINALFUNC = oracompat.%1$s_final)$f$, name);
   END LOOP;
 END

@@ -337,8 +337,8 @@ TEST(Translate, AggregateForms)
 {
   const Case cases[] = {
       {"SELECT STDDEV(x) OVER (PARTITION BY d), GROUPING_ID(d, e) FROM t GROUP BY CUBE(d, e)",
-       "SELECT COALESCE(stddev_samp(x) OVER (PARTITION BY d), stddev_pop(x) OVER (PARTITION BY "
-       "d)), GROUPING(d, e) FROM t GROUP BY CUBE(d, e)"},
+       "SELECT oracompat.stddev(x) OVER (PARTITION BY d), GROUPING(d, e) FROM t GROUP BY CUBE(d, "
+       "e)"},
       {"SELECT COUNT(DISTINCT x) OVER (PARTITION BY d), MAX(DISTINCT x) OVER () FROM t",
        "SELECT oracompat.count_distinct(array_agg(x) OVER (PARTITION BY d)), MAX(x) OVER () FROM "
        "t"},

@@ -979,6 +979,10 @@ TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
           {"SELECT VARIANCE(pay), STDDEV(pay), VAR_SAMP(pay), VAR_POP(pay) FROM f_emp WHERE id = 1",
            {},
            {{"0", "0", "", "0"}}},
+          {"SELECT ROUND(STDDEV(pay), 20), VAR_POP(pay), ROUND(VARIANCE(DISTINCT mgr), 20) FROM "
+           "f_emp",
+           {},
+           {{"131.49778198382916704407", "12968.75", "2.33333333333333333333"}}},
           {"SELECT VARIANCE(pay), COUNT(pay), SUM(pay) FROM f_emp WHERE id > 99",
            {},
            {{"", "0", ""}}},
