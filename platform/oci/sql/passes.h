@@ -113,9 +113,14 @@ int rewrite_keep_aggregates(Tokens &tokens);
 // FIRST), appended to `out`.
 void reversed_order_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out);
 
-// VARIANCE, STDDEV, GROUPING_ID, DISTINCT window aggregates, CUME_DIST and
-// PERCENT_RANK windows, percentiles and "op ANY (list)" in PostgreSQL's
-// forms (sql/aggregates.cpp).
+// A group function of group functions in a grouped query (MAX(SUM(x)) ...
+// GROUP BY d) as the outer function over the grouped query.
+void unnest_group_functions(Tokens &tokens);
+
+// Oracle's aggregates and analytic functions in PostgreSQL's forms, group
+// functions of group functions unnested first: AVG and the statistics in
+// NUMBERs, GROUPING_ID, DISTINCT window aggregates, CUME_DIST and
+// PERCENT_RANK, percentiles, "op ANY (list)" (sql/aggregates.cpp).
 void rewrite_aggregates(Tokens &tokens);
 
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
