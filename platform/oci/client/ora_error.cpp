@@ -121,6 +121,12 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1449, "column contains NULL values; cannot alter to NOT NULL"},
     {2296, "cannot enable (%s) - null values found"},
     {1758, "table must be empty to add mandatory (NOT NULL) column"},
+    {934, "group function is not allowed here"},
+    {978, "nested group function without GROUP BY"},
+    {1785, "ORDER BY item must be the number of a SELECT-list expression"},
+    {1789, "query block has incorrect number of result columns"},
+    {1790, "expression must have same datatype as corresponding expression"},
+    {1791, "not a SELECTed expression"},
 };
 
 std::string prefix(int32_t code)

@@ -289,10 +289,24 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1086, quoted_name(message));
   if (is("42702"))
     return ora_error(918);
+  if (is("42803") && contains(message, "aggregate functions are not allowed in"))
+    return ora_error(934);
+  if (is("42803") && contains(message, "cannot be nested") && !has_group_by(sql))
+    return ora_error(978);
   // A group function beside a plain column: without GROUP BY Oracle names
   // the first.
   if (is("42803"))
     return ora_error(sql.empty() || has_group_by(sql) ? 979 : 937);
+  // Set operations: branches of other widths, or columns of other types.
+  if (is("42601") && contains(message, "query must have the same number of columns"))
+    return ora_error(1789);
+  if (is("42804") && contains(message, "cannot be matched") &&
+      (contains(message, "UNION") || contains(message, "INTERSECT") || contains(message, "EXCEPT")))
+    return ora_error(1790);
+  if (is("42P10") && contains(message, "ORDER BY position"))
+    return ora_error(1785);
+  if (is("42P10") && contains(message, "for SELECT DISTINCT"))
+    return ora_error(1791);
   if (is("42804") || is("42846") || is("42P18"))
     return ora_error(932);
   if (is("42P02"))

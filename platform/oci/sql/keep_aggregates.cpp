@@ -1,7 +1,13 @@
-// MIN(x) and MAX(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY keys): the rows
-// of the first (or last) rank by the keys, then their least or greatest x.
-// As an ordered aggregate: the values ordered by the keys (reversed for
-// LAST), then by x so the wanted one of the first rank comes first.
+// AGG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY keys): AGG over the rows of
+// the first (or last) rank by the keys. MIN and MAX as an ordered
+// aggregate: the values ordered by the keys (reversed for LAST), then by x
+// so the wanted one of the first rank comes first. Other aggregates over
+// the values and keys gathered in that order, keeping the values whose
+// keys equal the first ones:
+//   (SELECT AGG(vlm_keep.vlm_value) FROM unnest(array_agg(x ORDER BY keys))
+//    WITH ORDINALITY vlm_keep(vlm_value, vlm_row)
+//    WHERE (array_agg(k1 ORDER BY keys))[vlm_keep.vlm_row]
+//          IS NOT DISTINCT FROM (array_agg(k1 ORDER BY keys))[1] AND ...)
 #include <algorithm>
 
 #include "sql/passes.h"
@@ -11,9 +17,104 @@ namespace vlmoci::sql
 namespace
 {
 
+// The key [from, to) without its ASC, DESC or NULLS words.
+std::size_t key_end(const Tokens &tokens, std::size_t from, std::size_t to)
+{
+  for (std::size_t k = from; k < to; ++k) {
+    if (tokens[k].is("ASC") || tokens[k].is("DESC") || tokens[k].is("NULLS"))
+      return k;
+  }
+  return to;
+}
+
+// "array_agg(<from..to> ORDER BY <order>)".
+void gathered(const Tokens &tokens, std::size_t from, std::size_t to, const Tokens &order,
+              Tokens &out)
+{
+  out.push_back(word("array_agg", ""));
+  out.push_back(symbol("("));
+  std::size_t first = out.size();
+  out.insert(out.end(), tokens.begin() + at(from), tokens.begin() + at(to));
+  if (first < out.size())
+    out[first].space.clear();
+  out.push_back(word("ORDER"));
+  out.push_back(word("BY"));
+  out.insert(out.end(), order.begin(), order.end());
+  out.push_back(symbol(")"));
+}
+
+// AGG over the first rank's rows, as the scalar subquery above.
+Tokens first_rank_aggregate(const Tokens &tokens, std::size_t function, std::size_t open,
+                            std::size_t close, std::size_t by, std::size_t keep_close,
+                            const Tokens &order)
+{
+  std::size_t value = next_code(tokens, open + 1);
+  const bool distinct = value < close && tokens[value].is("DISTINCT");
+  if (distinct)
+    value = next_code(tokens, value + 1);
+  Tokens out{symbol("(", tokens[function].space), word("SELECT", "")};
+  out.push_back(tokens[function]);
+  out.back().space = " ";
+  out.push_back(symbol("("));
+  if (value < close && tokens[value].is_symbol("*")) {
+    out.push_back(symbol("*"));
+  } else {
+    if (distinct)
+      out.push_back(word("DISTINCT", ""));
+    out.push_back(word("vlm_keep", distinct ? " " : ""));
+    out.push_back(symbol("."));
+    out.push_back(word("vlm_value", ""));
+  }
+  out.push_back(symbol(")"));
+  out.push_back(word("FROM"));
+  out.push_back(word("unnest"));
+  out.push_back(symbol("("));
+  if (value < close && tokens[value].is_symbol("*")) {
+    Tokens one{Token{TokenKind::Number, "1", ""}};
+    gathered(one, 0, 1, order, out);
+  } else {
+    gathered(tokens, value, close, order, out);
+  }
+  out.push_back(symbol(")"));
+  for (const char *w : {"WITH", "ORDINALITY", "vlm_keep"})
+    out.push_back(word(w));
+  out.push_back(symbol("("));
+  out.push_back(word("vlm_value", ""));
+  out.push_back(symbol(","));
+  out.push_back(word("vlm_row"));
+  out.push_back(symbol(")"));
+  const char *joiner = "WHERE";
+  for (auto [from, to] : split_commas(tokens, by + 1, keep_close)) {
+    std::size_t end = key_end(tokens, from, to);
+    out.push_back(word(joiner));
+    joiner = "AND";
+    for (int side = 0; side < 2; ++side) {
+      out.push_back(symbol("(", " "));
+      gathered(tokens, from, end, order, out);
+      out.push_back(symbol(")"));
+      out.push_back(symbol("["));
+      if (side == 0) {
+        out.push_back(word("vlm_keep", ""));
+        out.push_back(symbol("."));
+        out.push_back(word("vlm_row", ""));
+      } else
+        out.push_back(Token{TokenKind::Number, "1", ""});
+      out.push_back(symbol("]"));
+      if (side == 0) {
+        for (const char *w : {"IS", "NOT", "DISTINCT", "FROM"})
+          out.push_back(word(w));
+      }
+    }
+  }
+  out.push_back(symbol(")"));
+  return out;
+}
+
+} // namespace
+
 // One ORDER BY key [from, to) with its direction and null placement
 // turned around: ASC NULLS LAST becomes DESC NULLS FIRST.
-void reversed_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out)
+void reversed_order_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out)
 {
   bool descending = false;
   bool nulls_first_written = false;
@@ -39,8 +140,6 @@ void reversed_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens
   out.push_back(word(nulls_first ? "LAST" : "FIRST"));
 }
 
-} // namespace
-
 int rewrite_keep_aggregates(Tokens &tokens)
 {
   for (std::size_t keep = 0; keep < tokens.size(); ++keep) {
@@ -61,7 +160,8 @@ int rewrite_keep_aggregates(Tokens &tokens)
     if (function >= tokens.size())
       return 933;
     const bool greatest = tokens[function].is("MAX");
-    if (!greatest && !tokens[function].is("MIN"))
+    const bool least_or_greatest = greatest || tokens[function].is("MIN");
+    if (tokens[function].kind != TokenKind::Word)
       return 933;
     std::size_t keep_open = next_code(tokens, keep + 1);
     std::size_t rank = next_code(tokens, keep_open + 1);
@@ -69,8 +169,9 @@ int rewrite_keep_aggregates(Tokens &tokens)
     std::size_t order = next_code(tokens, first + 1);
     std::size_t by = next_code(tokens, order + 1);
     if (by >= tokens.size() || !tokens[keep_open].is_symbol("(") ||
-        !tokens[rank].is("DENSE_RANK") || !(tokens[first].is("FIRST") || tokens[first].is("LAST")) ||
-        !tokens[order].is("ORDER") || !tokens[by].is("BY"))
+        !tokens[rank].is("DENSE_RANK") ||
+        !(tokens[first].is("FIRST") || tokens[first].is("LAST")) || !tokens[order].is("ORDER") ||
+        !tokens[by].is("BY"))
       return 933;
     std::size_t keep_close = matching_paren(tokens, keep_open);
     if (keep_close >= tokens.size())
@@ -78,6 +179,22 @@ int rewrite_keep_aggregates(Tokens &tokens)
     std::size_t after = next_code(tokens, keep_close + 1);
     if (after < tokens.size() && tokens[after].is("OVER"))
       return 933; // a window's aggregates take no ORDER BY here
+    if (!least_or_greatest) {
+      Tokens order;
+      for (auto [from, to] : split_commas(tokens, by + 1, keep_close)) {
+        if (!order.empty())
+          order.push_back(symbol(","));
+        if (tokens[first].is("FIRST"))
+          order.insert(order.end(), tokens.begin() + at(from), tokens.begin() + at(to));
+        else
+          reversed_order_key(tokens, from, to, order);
+      }
+      Tokens rewritten = first_rank_aggregate(tokens, function, open, close, by, keep_close, order);
+      tokens.erase(tokens.begin() + at(function), tokens.begin() + at(keep_close + 1));
+      tokens.insert(tokens.begin() + at(function), rewritten.begin(), rewritten.end());
+      keep = function + rewritten.size() - 1;
+      continue;
+    }
     Tokens value(tokens.begin() + at(open + 1), tokens.begin() + at(close));
     Tokens rewritten{symbol("(", tokens[function].space), word("array_agg", ""), symbol("(")};
     rewritten.insert(rewritten.end(), value.begin(), value.end());
@@ -87,7 +204,7 @@ int rewrite_keep_aggregates(Tokens &tokens)
       if (tokens[first].is("FIRST")) {
         rewritten.insert(rewritten.end(), tokens.begin() + at(from), tokens.begin() + at(to));
       } else {
-        reversed_key(tokens, from, to, rewritten);
+        reversed_order_key(tokens, from, to, rewritten);
       }
       rewritten.push_back(symbol(","));
     }

@@ -137,7 +137,6 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
   for (Range c : conjuncts(tokens, where + 1, where_end)) {
     int outer = -1;
     bool has_marker = false;
-    int depth = 0;
     bool has_or = false;
     for (std::size_t k = c.first; k < c.second; ++k) {
       if (tokens[k].is_symbol("(")) {
@@ -154,10 +153,14 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
           k = next_code(tokens, next_code(tokens, k + 1) + 1);
           continue;
         }
-        ++depth;
+        std::size_t inner = next_code(tokens, k + 1);
+        if (inner < c.second && tokens[inner].is("SELECT")) {
+          k = std::min(matching_paren(tokens, k), c.second - 1);
+          continue;  // a subquery's own conditions
+        }
       }
-      if (tokens[k].is_symbol(")")) --depth;
-      if (depth == 0 && tokens[k].is("OR")) has_or = true;
+      // OR at any depth, and IN, are refused beside a marker.
+      if (tokens[k].is("OR") || tokens[k].is("IN")) has_or = true;
     }
     if (!has_marker) {
       kept.push_back(c);

@@ -104,9 +104,24 @@ void call_parameterless_routines(Tokens &tokens);
 void call_package_functions(Tokens &tokens,
                             const std::function<bool(const Token &)> &names_other = {});
 
-// MIN(x) / MAX(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...) as an ordered
-// aggregate; 933 for other aggregates and for the form with OVER.
+// AGG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY ...): MIN and MAX as an
+// ordered aggregate, others over the first rank's values; 933 for the
+// form with OVER.
 int rewrite_keep_aggregates(Tokens &tokens);
+
+// The ORDER BY key [from, to) turned around (ASC NULLS LAST as DESC NULLS
+// FIRST), appended to `out`.
+void reversed_order_key(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &out);
+
+// A group function of group functions in a grouped query (MAX(SUM(x)) ...
+// GROUP BY d) as the outer function over the grouped query.
+void unnest_group_functions(Tokens &tokens);
+
+// Oracle's aggregates and analytic functions in PostgreSQL's forms, group
+// functions of group functions unnested first: AVG and the statistics in
+// NUMBERs, GROUPING_ID, DISTINCT window aggregates, CUME_DIST and
+// PERCENT_RANK, percentiles, "op ANY (list)" (sql/aggregates.cpp).
+void rewrite_aggregates(Tokens &tokens);
 
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.

@@ -361,6 +361,14 @@ private:
         break;
       }
     }
+    // An analytic function with its window: SUM(x) OVER (...).
+    std::size_t over = next(e, to);
+    std::size_t window = over < to ? next(over + 1, to) : to;
+    if (e > k + 1 && window < to && in_[over].is("OVER") && in_[window].is_symbol("(")) {
+      std::size_t close = matching_paren(in_, window);
+      if (close < to)
+        e = close + 1;
+    }
     return e;
   }
 

@@ -21,7 +21,7 @@ bool is_rownum(const Tokens &tokens, std::size_t i)
 
 bool has_set_operation(const Tokens &tokens, Range level)
 {
-  for (const char *w : {"UNION", "MINUS", "INTERSECT"}) {
+  for (const char *w : {"UNION", "MINUS", "EXCEPT", "INTERSECT"}) {
     if (find_top_level(tokens, level.first, level.second, w) < level.second)
       return true;
   }
@@ -164,26 +164,60 @@ bool aggregates(const Tokens &tokens, std::size_t select, std::size_t from, std:
   return false;
 }
 
+// The branch of a set operation at `level` that holds token i: from after
+// the set operator before it up to the next one or the ORDER BY of the
+// whole.
+Range branch_of(const Tokens &tokens, Range level, std::size_t i)
+{
+  Range branch = level;
+  int depth = 0;
+  for (std::size_t k = level.first; k < level.second; ++k) {
+    const Token &t = tokens[k];
+    depth += t.is_symbol("(") ? 1 : t.is_symbol(")") ? -1 : 0;
+    if (depth != 0 || t.kind != TokenKind::Word)
+      continue;
+    const bool set_operator =
+        t.is("UNION") || t.is("EXCEPT") || t.is("MINUS") || t.is("INTERSECT");
+    if (set_operator && k < i) {
+      std::size_t n = next_code(tokens, k + 1);
+      branch.first = n < level.second && (tokens[n].is("ALL") || tokens[n].is("DISTINCT")) ? n + 1
+                                                                                           : k + 1;
+    } else if ((set_operator || t.is("ORDER")) && k > i) {
+      branch.second = k;
+      break;
+    }
+  }
+  return branch;
+}
+
 // ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query. A
-// query that aggregates over one table or subquery aggregates a limited
-// subquery of it instead; over several tables the limit is left for the
-// server to refuse.
+// query that aggregates, orders or takes distinct rows over one table or
+// subquery does so over a limited subquery of it instead, as the rows are
+// numbered before; a query aggregating over several tables is left for the
+// server to refuse. A branch of a set operation is limited in parentheses.
 bool limit_rows(Tokens &tokens, std::size_t i)
 {
   Range level = query_level(tokens, i);
+  const bool branch = has_set_operation(tokens, level);
+  if (branch)
+    level = branch_of(tokens, level, i);
   std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
-  if (where >= i || has_set_operation(tokens, level))
+  if (where >= i)
     return false;
   std::size_t select = find_top_level(tokens, level.first, where, "SELECT");
   std::size_t from = find_top_level(tokens, select, where, "FROM");
   if (select >= where || from >= where)
     return false;
-  bool aggregated = aggregates(tokens, select, from, level.second);
   auto items = split_commas(tokens, from + 1, where);
-  if (aggregated &&
-      (items.size() != 1 || find_top_level(tokens, from + 1, where, "JOIN") < where)) {
+  const bool one_item =
+      items.size() == 1 && find_top_level(tokens, from + 1, where, "JOIN") >= where;
+  bool aggregated = aggregates(tokens, select, from, level.second);
+  if (aggregated && !one_item)
     return false;
-  }
+  std::size_t quantifier = next_code(tokens, select + 1);
+  const bool reordered = find_top_level(tokens, where, level.second, "ORDER") < level.second ||
+                         tokens[quantifier].is("DISTINCT") || tokens[quantifier].is("UNIQUE");
+  const bool wrapped = aggregated || (reordered && one_item);
   Tokens item(tokens.begin() + at(items[0].first), tokens.begin() + at(items[0].second));
   if (item.empty())
     return false;
@@ -193,7 +227,16 @@ bool limit_rows(Tokens &tokens, std::size_t i)
   if (!cut_rownum_conjunct(tokens, i, where, level.second, limit))
     return false;
   std::size_t end = level.second - (size - tokens.size());
-  if (!aggregated) {
+  if (branch) {
+    tokens.insert(tokens.begin() + at(end), symbol(")"));
+    tokens.insert(tokens.begin() + at(level.first), symbol("(", tokens[level.first].space));
+    tokens[level.first + 1].space.clear();
+    ++where;
+    ++select;
+    ++from;
+    ++end;
+  }
+  if (!wrapped) {
     std::size_t insert_at = find_top_level(tokens, std::min(where, end), end, "FOR");
     tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
     return true;

@@ -506,6 +506,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
     code = rewrite_keep_aggregates(tokens);
   if (code != 0)
     return code;
+  rewrite_aggregates(tokens);
   rewrite_spatial(tokens);
   rewrite_contains(tokens);
   tokens = rewrite_expressions(tokens);

@@ -266,7 +266,9 @@ TEST(Translate, Rownum)
   const Case cases[] = {
       {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},
       {"SELECT a FROM t WHERE b = 1 AND ROWNUM < 3 ORDER BY a",
-       "SELECT a FROM t WHERE b = 1 ORDER BY a LIMIT 2"},
+       "SELECT a FROM (SELECT * FROM t WHERE b = 1 LIMIT 2) t ORDER BY a"},
+      {"SELECT a FROM t WHERE ROWNUM < 3 UNION SELECT b FROM u WHERE ROWNUM = 1 ORDER BY 1",
+       "(SELECT a FROM t LIMIT 2) UNION (SELECT b FROM u LIMIT 1) ORDER BY 1"},
       {"SELECT a FROM t WHERE ROWNUM = 1 AND b = 2", "SELECT a FROM t WHERE b = 2 LIMIT 1"},
       {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE",
        "SELECT a, t.rowid FROM t LIMIT $1 FOR UPDATE"},
@@ -329,6 +331,36 @@ TEST(Translate, OuterJoins)
        "SELECT a.k FROM a WHERE a.j = 1 UNION SELECT b.k FROM b LEFT JOIN c ON ( b.k = c.k)"},
       {"SELECT 1 FROM a, b, c WHERE a.k = c.k AND a.k = b.k(+)",
        "SELECT 1 FROM a CROSS JOIN c LEFT JOIN b ON ( a.k = b.k) WHERE a.k = c.k"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+}
+
+TEST(Translate, AggregateForms)
+{
+  const Case cases[] = {
+      {"SELECT STDDEV(x) OVER (PARTITION BY d), GROUPING_ID(d, e) FROM t GROUP BY CUBE(d, e)",
+       "SELECT oracompat.stddev(x) OVER (PARTITION BY d), GROUPING(d, e) FROM t GROUP BY CUBE(d, "
+       "e)"},
+      {"SELECT COUNT(DISTINCT x) OVER (PARTITION BY d), MAX(DISTINCT x) OVER () FROM t",
+       "SELECT oracompat.count_distinct(array_agg(x) OVER (PARTITION BY d)), MAX(x) OVER () FROM "
+       "t"},
+      {"SELECT SUM(x) KEEP (DENSE_RANK LAST ORDER BY k) FROM t",
+       "SELECT (SELECT SUM(vlm_keep.vlm_value) FROM unnest(array_agg(x ORDER BY k DESC NULLS "
+       "FIRST)) WITH ORDINALITY vlm_keep(vlm_value, vlm_row) WHERE (array_agg(k ORDER BY k DESC "
+       "NULLS FIRST))[vlm_keep.vlm_row] IS NOT DISTINCT FROM (array_agg(k ORDER BY k DESC NULLS "
+       "FIRST))[1]) FROM t"},
+      {"SELECT 1 FROM t WHERE x = ANY (1, 2) AND y <> ALL ('a') AND z = ANY (SELECT 1 FROM u)",
+       "SELECT 1 FROM t WHERE x = ANY (VALUES (1), (2)) AND y <> ALL (VALUES ('a')) AND z = ANY "
+       "(SELECT 1 FROM u)"},
+      {"SELECT MAX(SUM(x)), MIN(COUNT(*)) FROM t GROUP BY d ORDER BY 1",
+       "SELECT MAX(vlm_nested.vlm_1), MIN(vlm_nested.vlm_2) FROM (SELECT SUM(x) AS vlm_1, "
+       "COUNT(*) AS vlm_2 FROM t GROUP BY d) vlm_nested ORDER BY 1"},
+      {"SELECT d, SUM(x) / SUM(SUM(x)) OVER () FROM t GROUP BY d",
+       "SELECT d, SUM(x) / oracompat.divisor(CAST(SUM(SUM(x)) OVER () AS numeric)) FROM t GROUP "
+       "BY d"},
+      // A column compared with ANY stays PostgreSQL's array comparison.
+      {"SELECT 1 FROM t WHERE x = ANY (a)", "SELECT 1 FROM t WHERE x = ANY (a)"},
   };
   for (const Case &c : cases)
     expect_translation(c);

@@ -1000,6 +1000,135 @@ TEST_F(OracleSqlForms, ViewsOverAChangedTableInAnotherSession)
                     {{"king of all the land"}, {"jones"}}},
                    {"DROP VIEW f_names", {}, {}},
                });
+// Aggregates and analytic functions as Oracle computes them: NUMBER
+// quotients, the first rank's rows, DISTINCT over a window, and the
+// statistics of a single row.
+TEST_F(OracleSqlForms, AggregateAndAnalyticForms)
+{
+  check(
+      a,
+      {
+          {"SELECT VARIANCE(pay), STDDEV(pay), VAR_SAMP(pay), VAR_POP(pay) FROM f_emp WHERE id = 1",
+           {},
+           {{"0", "0", "", "0"}}},
+          {"SELECT ROUND(STDDEV(pay), 20), VAR_POP(pay), ROUND(VARIANCE(DISTINCT mgr), 20) FROM "
+           "f_emp",
+           {},
+           {{"131.49778198382916704407", "12968.75", "2.33333333333333333333"}}},
+          {"SELECT VARIANCE(pay), COUNT(pay), SUM(pay) FROM f_emp WHERE id > 99",
+           {},
+           {{"", "0", ""}}},
+          {"SELECT SUM(pay) KEEP (DENSE_RANK FIRST ORDER BY mgr), COUNT(*) KEEP (DENSE_RANK LAST "
+           "ORDER BY mgr), AVG(pay) KEEP (DENSE_RANK FIRST ORDER BY mgr NULLS FIRST) FROM f_emp",
+           {},
+           {{"550", "1", "500"}}},
+          {"SELECT mgr, SUM(id) KEEP (DENSE_RANK LAST ORDER BY pay DESC) FROM f_emp GROUP BY mgr "
+           "ORDER BY mgr",
+           {},
+           {{"1", "4"}, {"2", "3"}, {"4", "5"}, {"", "1"}}},
+          {"SELECT mgr, GROUPING_ID(mgr), COUNT(*) FROM f_emp WHERE mgr IS NOT NULL "
+           "GROUP BY ROLLUP(mgr) ORDER BY 2, 1",
+           {},
+           {{"1", "0", "2"}, {"2", "0", "1"}, {"4", "0", "1"}, {"", "1", "4"}}},
+          {"SELECT id, COUNT(DISTINCT mgr) OVER (), SUM(DISTINCT mgr) OVER (), AVG(DISTINCT pay) "
+           "OVER (PARTITION BY mgr) FROM f_emp WHERE id < 5 ORDER BY id",
+           {},
+           {{"1", "2", "3", "500"},
+            {"2", "2", "3", "275"},
+            {"3", "2", "3", "200"},
+            {"4", "2", "3", "275"}}},
+          {"SELECT name, ROUND(CUME_DIST() OVER (ORDER BY pay), 20), ROUND(PERCENT_RANK() OVER "
+           "(ORDER BY pay DESC), 20), PERCENT_RANK() OVER (PARTITION BY mgr ORDER BY pay) FROM "
+           "f_emp WHERE id < 4 ORDER BY id",
+           {},
+           {{"king", "1", "0", "0"},
+            {"jones", ".66666666666666666667", ".5", "0"},
+            {"scott", ".33333333333333333333", "1", "0"}}},
+          {"SELECT ROUND(CUME_DIST(300) WITHIN GROUP (ORDER BY pay), 20), ROUND(CUME_DIST(300) "
+           "WITHIN GROUP (ORDER BY pay DESC NULLS LAST), 20), ROUND(PERCENT_RANK(300) WITHIN GROUP "
+           "(ORDER BY pay), 20), RANK(300) WITHIN GROUP (ORDER BY pay) FROM f_emp",
+           {},
+           {{".66666666666666666667", ".5", ".4", "3"}}},
+          {"SELECT PERCENTILE_CONT(0.35) WITHIN GROUP (ORDER BY pay), PERCENTILE_CONT(0.1) "
+           "WITHIN GROUP (ORDER BY pay DESC), PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY pay) "
+           "FROM f_emp",
+           {},
+           {{"252.5", "440", "250"}}},
+          {"SELECT id, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY pay) OVER (PARTITION BY mgr), "
+           "PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY pay DESC) OVER (PARTITION BY mgr) FROM "
+           "f_emp ORDER BY id",
+           {},
+           {{"1", "500", "500"},
+            {"2", "275", "300"},
+            {"3", "200", "200"},
+            {"4", "275", "300"},
+            {"5", "", ""}}},
+          {"SELECT MAX(SUM(pay)), MIN(COUNT(*)) FROM f_emp GROUP BY mgr", {}, {{"550", "1"}}},
+          {"SELECT mgr, ROUND(SUM(pay) / SUM(SUM(pay)) OVER (), 20), 100 * MAX(pay) / "
+           "SUM(MAX(pay)) OVER (ORDER BY mgr) FROM f_emp WHERE mgr < 4 GROUP BY mgr ORDER BY mgr",
+           {},
+           {{"1", ".73333333333333333333", "100"}, {"2", ".26666666666666666667", "40"}}},
+          {"SELECT COVAR_POP(pay, id), ROUND(COVAR_SAMP(pay, id), 20), REGR_SLOPE(pay, id), "
+           "REGR_COUNT(pay, mgr), CORR(id, id) FROM f_emp",
+           {},
+           {{"-106.25", "-141.66666666666666666667", "-85", "3", "1"}}},
+          {"SELECT ROUND(AVG(pay), 20), ROUND(AVG(DISTINCT mgr), 20) FROM f_emp WHERE id IN (1, 3, "
+           "4, 5)",
+           {},
+           {{"316.66666666666666666667", "2.33333333333333333333"}}},
+          {"SELECT name FROM f_emp WHERE pay > ANY (250, 400) AND id <> ALL (1, 5) AND "
+           "name <> ALL ('x') ORDER BY name",
+           {},
+           {{"jones"}}},
+      });
+}
+
+// ROWNUM numbers the rows as the WHERE clause takes them: before ORDER BY
+// and DISTINCT, and within its own branch of a set operation.
+TEST_F(OracleSqlForms, RownumBeforeSortsAndInSetBranches)
+{
+  check(a, {
+               {"SELECT name FROM f_emp WHERE ROWNUM <= 2 ORDER BY name",
+                {},
+                {{"jones"}, {"king"}}},
+               {"SELECT * FROM (SELECT name, pay FROM f_emp ORDER BY pay DESC) WHERE ROWNUM <= 2 "
+                "ORDER BY name",
+                {},
+                {{"allen", ""}, {"king", "500"}}},
+               {"SELECT DISTINCT mgr FROM f_emp WHERE ROWNUM <= 3 ORDER BY mgr",
+                {},
+                {{"1"}, {"2"}, {""}}},
+               {"SELECT name FROM f_emp WHERE ROWNUM < 3 UNION SELECT 'x' FROM DUAL ORDER BY 1",
+                {},
+                {{"jones"}, {"king"}, {"x"}}},
+               {"SELECT id FROM f_emp MINUS SELECT id FROM f_emp WHERE ROWNUM <= 2 ORDER BY 1",
+                {},
+                {{"3"}, {"4"}, {"5"}}},
+           });
+}
+
+// Oracle's errors for misplaced group functions, set operations whose
+// branches differ, ORDER BY items and (+) beside OR or IN.
+TEST_F(OracleSqlForms, QueryFormErrors)
+{
+  check(a, {
+               {"SELECT DISTINCT name FROM f_emp ORDER BY pay", {}, {}, 1791},
+               {"SELECT name FROM f_emp ORDER BY 2", {}, {}, 1785},
+               {"SELECT id FROM f_emp WHERE SUM(pay) > 1", {}, {}, 934},
+               {"SELECT MAX(SUM(pay)) FROM f_emp", {}, {}, 978},
+               {"SELECT id, name FROM f_emp UNION SELECT id FROM f_parent", {}, {}, 1789},
+               {"SELECT id FROM f_emp UNION SELECT SYSDATE FROM DUAL", {}, {}, 1790},
+               {"SELECT p.id FROM f_parent p, f_child c WHERE p.id = c.parent(+) AND "
+                "(c.kind(+) = 'a' OR c.kind(+) = 'b')",
+                {},
+                {},
+                1719},
+               {"SELECT p.id FROM f_parent p, f_child c WHERE p.id = c.parent(+) AND "
+                "c.kind(+) IN ('a', 'b')",
+                {},
+                {},
+                1719},
+           });
 }
 
 } // namespace
