@@ -1000,6 +1000,8 @@ TEST_F(OracleSqlForms, ViewsOverAChangedTableInAnotherSession)
                     {{"king of all the land"}, {"jones"}}},
                    {"DROP VIEW f_names", {}, {}},
                });
+}
+
 // Aggregates and analytic functions as Oracle computes them: NUMBER
 // quotients, the first rank's rows, DISTINCT over a window, and the
 // statistics of a single row.
