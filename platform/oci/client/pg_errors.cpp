@@ -110,6 +110,19 @@ bool starts_with_word(std::string_view sql, std::string_view keyword)
          sql::lower(sql.substr(start, keyword.size())) == keyword;
 }
 
+// An ALTER TABLE, also behind the call that sets the table's dependent
+// views aside first.
+bool is_alter_table(std::string_view sql)
+{
+  constexpr std::string_view set_aside = "CALL oracompat.set_aside_dependent_views(";
+  if (starts_with_word(sql, "call") && sql.find(set_aside) != std::string_view::npos) {
+    const auto end = sql.find("'); ");
+    if (end != std::string_view::npos)
+      sql.remove_prefix(end + 4);
+  }
+  return starts_with_word(sql, "alter");
+}
+
 // A statement that draws a sequence of the named owner.
 bool uses_sequence_of(std::string_view sql, std::string_view owner)
 {
@@ -221,7 +234,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
     return ora_error(6502);
   // A constraint added to a table whose rows break it.
-  if (starts_with_word(sql, "alter") && (is("23505") || is("23514") || is("23503"))) {
+  if (is_alter_table(sql) && (is("23505") || is("23514") || is("23503"))) {
     const std::string name = qualified(schema, constraint.empty() ? quoted_name(message) : constraint);
     if (is("23505"))
       return ora_error(contains(sql::lower(sql), "primary key") ? 2437 : 2299, name);
@@ -354,7 +367,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("22012"))
     return ora_error(1476);
   if (is("22001"))
-    return ora_error(starts_with_word(sql, "alter") ? 1441 : 1401);
+    return ora_error(is_alter_table(sql) ? 1441 : 1401);
   if (is("44000"))
     return ora_error(1402);
   if (is("2200H"))

@@ -437,7 +437,7 @@ TEST(Translate, Definitions)
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
        "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN n TYPE "
-       "varchar(160) USING n::varchar(160);\n"
+       "varchar(160);\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)",
@@ -502,7 +502,8 @@ TEST(Translate, Definitions)
        "CALL oracompat.set_aside_dependent_views('s.t'); ALTER TABLE s.t RENAME COLUMN a TO b"},
       {"ALTER TABLE t MODIFY b NUMBER(5) NOT NULL",
        "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t ALTER COLUMN b TYPE "
-       "numeric(5) USING b::numeric(5), ALTER COLUMN b SET NOT NULL;\n"
+       "numeric(5) USING oracompat.narrowed_number(b::numeric, 5, 0)::numeric(5), ALTER COLUMN b "
+       "SET NOT NULL;\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP CONSTRAINT c", "ALTER TABLE t DROP CONSTRAINT c"},
