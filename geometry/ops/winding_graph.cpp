@@ -5,13 +5,13 @@
    pieces cross. Pieces joining the same two nodes are merged into one edge
    whose weight is their count, each counted against its direction. */
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
 #include "ops/chain_grid.h"
 #include "ops/envelope_util.h"
 #include "ops/exact.h"
+#include "ops/key_sort.h"
 #include "ops/point_util.h"
 #include "ops/snap_round.h"
 #include "ops/winding_work.h"
@@ -78,44 +78,6 @@ GkSysEnvelope boxOf(const PathSegment &s)
 GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
 {
   return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
-}
-
-/* Sorts records by their key: one pass scatters them into about twice as
-   many buckets by the key's highest bits, then each bucket is sorted on
-   its own (keys spread evenly over their range leave one or two records
-   a bucket). The order of equal keys is left unspecified. */
-template <class T> void sortByKey(std::vector<T> &records)
-{
-  const auto byKey = [](const T &a, const T &b) { return a.key < b.key; };
-  if (records.size() < 64) {
-    std::sort(records.begin(), records.end(), byKey);
-    return;
-  }
-  uint64_t any = 0;
-  for (const T &r : records)
-    any |= r.key;
-  const int bits = std::clamp(static_cast<int>(std::bit_width(records.size())) + 1, 8, 16);
-  const int shift = std::max(0, static_cast<int>(std::bit_width(any)) - bits);
-  std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
-  for (const T &r : records)
-    ++start[static_cast<size_t>(r.key >> shift) + 1];
-  for (size_t b = 1; b < start.size(); ++b)
-    start[b] += start[b - 1];
-  std::vector<T> sorted(records.size());
-  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-  for (const T &r : records)
-    sorted[fill[static_cast<size_t>(r.key >> shift)]++] = r;
-  for (size_t b = 0; b + 1 < start.size(); ++b) {
-    const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
-    if (last - first > 16) {
-      std::sort(first, last, byKey);
-    } else {
-      for (auto it = first + (first != last ? 1 : 0); it < last; ++it)
-        for (auto at = it; at > first && byKey(*at, *(at - 1)); --at)
-          std::iter_swap(at, at - 1);
-    }
-  }
-  records.swap(sorted);
 }
 
 class Noder
