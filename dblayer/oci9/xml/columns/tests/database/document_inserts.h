@@ -1,6 +1,9 @@
 // Rows (ID, BODY) of DOCS, BODY an XML column, written through a stream.
 #pragma once
 
+// First: the fixture's database environment comes before the login's.
+#include "xml/columns/tests/database/xml_column_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +14,6 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "core/tests/database/db_test_login.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbstream.h"
 #include "vlm_xmldoc.h"

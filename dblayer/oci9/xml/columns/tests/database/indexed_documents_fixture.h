@@ -3,8 +3,8 @@
 // that search them.
 #pragma once
 
-#include "xml/columns/tests/database/xml_column_fixture.h"
 #include "xml/columns/tests/database/document_inserts.h"
+#include "xml/columns/tests/database/xml_column_fixture.h"
 
 #include <gtest/gtest.h>
 

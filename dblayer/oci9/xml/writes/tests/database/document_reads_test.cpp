@@ -1,8 +1,8 @@
 // Documents of query results: a layer query selecting an XML column hands
 // out each row's document, compressed as stored or behind the header of an
 // uncompressed document, long ones read in pieces, NULL as NULL.
-#include "xml/columns/tests/database/xml_column_fixture.h"
 #include "xml/columns/tests/database/document_inserts.h"
+#include "xml/columns/tests/database/xml_column_fixture.h"
 
 #include <gtest/gtest.h>
 
