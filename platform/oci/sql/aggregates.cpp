@@ -232,12 +232,9 @@ private:
     return end;
   }
 
-  // The hypothetical row's CUME_DIST(v) WITHIN GROUP (ORDER BY k): the
-  // rows up to its peers and itself over the rows and itself,
-  //   (COUNT(*) - RANK(v) WITHIN GROUP (ORDER BY k reversed) + 2) / (COUNT(*) + 1)
-  // PERCENT_RANK(v): (RANK(v) WITHIN GROUP (ORDER BY k) - 1) / COUNT(*), 0
-  // without rows.
-  std::size_t hypothetical_distribution(std::size_t i, std::size_t open, std::size_t close)
+  // The WITHIN GROUP (ORDER BY ...) after a call closing at close: the
+  // index of its BY and of its closing parenthesis, or {0, 0} without one.
+  std::pair<std::size_t, std::size_t> within_group(std::size_t close) const
   {
     std::size_t within = next(close + 1);
     std::size_t group = next(within + 1);
@@ -246,9 +243,24 @@ private:
     std::size_t by = next(order + 1);
     if (by >= in_.size() || !in_[within].is("WITHIN") || !in_[group].is("GROUP") ||
         !in_[group_open].is_symbol("(") || !in_[order].is("ORDER") || !in_[by].is("BY"))
-      return 0;
+      return {0, 0};
     std::size_t group_close = matching_paren(in_, group_open);
     if (group_close >= in_.size())
+      return {0, 0};
+    return {by, group_close};
+  }
+
+  // The hypothetical row's CUME_DIST(v) WITHIN GROUP (ORDER BY k): the
+  // rows up to its peers and itself over the rows and itself,
+  //   (COUNT(*) - RANK(v) WITHIN GROUP (ORDER BY k reversed) + 2) / (COUNT(*) + 1)
+  // PERCENT_RANK(v): (RANK(v) WITHIN GROUP (ORDER BY k) - 1) / COUNT(*), 0
+  // without rows.
+  std::size_t hypothetical_distribution(std::size_t i, std::size_t open, std::size_t close)
+  {
+    const auto group = within_group(close);
+    const std::size_t by = group.first;
+    const std::size_t group_close = group.second;
+    if (group_close == 0)
       return 0;
     auto count = [&](const char *space) {
       out_.push_back(word("COUNT", space));
@@ -324,16 +336,10 @@ private:
   // PostgreSQL's own.
   std::size_t percentile(std::size_t i, std::size_t open, std::size_t close)
   {
-    std::size_t within = next(close + 1);
-    std::size_t group = next(within + 1);
-    std::size_t group_open = next(group + 1);
-    std::size_t order = next(group_open + 1);
-    std::size_t by = next(order + 1);
-    if (by >= in_.size() || !in_[within].is("WITHIN") || !in_[group].is("GROUP") ||
-        !in_[group_open].is_symbol("(") || !in_[order].is("ORDER") || !in_[by].is("BY"))
-      return 0;
-    std::size_t group_close = matching_paren(in_, group_open);
-    if (group_close >= in_.size())
+    const auto group = within_group(close);
+    const std::size_t by = group.first;
+    const std::size_t group_close = group.second;
+    if (group_close == 0)
       return 0;
     auto keys = split_commas(in_, by + 1, group_close);
     if (keys.size() != 1)

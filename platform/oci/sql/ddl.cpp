@@ -3,6 +3,7 @@
 
 #include "sql/column_types.h"
 #include "sql/dependent_views.h"
+#include "sql/dotted_name.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -803,17 +804,7 @@ int analyze(Tokens &tokens, std::size_t analyze_word)
 // triggers.
 void drop_trigger_functions_first(Tokens &tokens, std::size_t first, std::size_t second)
 {
-  std::string relation;
-  for (std::size_t k = next_code(tokens, second + 1); k < tokens.size();
-       k = next_code(tokens, k + 1)) {
-    if (tokens[k].is_symbol(".")) {
-      relation += '.';
-    } else if (is_name(tokens[k]) && (relation.empty() || relation.back() == '.')) {
-      relation += sql_name(tokens[k]);
-    } else {
-      break;
-    }
-  }
+  const std::string relation = dotted_name_after(tokens, second);
   Tokens before{word("CALL", tokens[first].space),
                 word("oracompat.drop_trigger_functions"),
                 symbol("("),

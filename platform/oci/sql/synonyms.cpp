@@ -3,6 +3,7 @@
 // a table or view that lets go of its synonyms.
 #include "sql/synonyms.h"
 
+#include "sql/dotted_name.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -132,18 +133,7 @@ std::string ddl_relation(std::string_view oracle_text)
         ((tokens[verb].is("DROP") || tokens[verb].is("ALTER")) && tokens[kind].is("TABLE")) ||
         (tokens[verb].is("DROP") && tokens[kind].is("VIEW"))))
     return {};
-  std::string relation;
-  for (std::size_t k = next_code(tokens, kind + 1); k < tokens.size();
-       k = next_code(tokens, k + 1)) {
-    if (tokens[k].is_symbol(".")) {
-      relation += '.';
-    } else if (is_name(tokens[k]) && (relation.empty() || relation.back() == '.')) {
-      relation += sql_name(tokens[k]);
-    } else {
-      break;
-    }
-  }
-  return relation;
+  return dotted_name_after(tokens, kind);
 }
 
 std::string synonyms_call(const char *procedure, std::string_view oracle_text)

@@ -1,17 +1,26 @@
+-- Drops the table's key constraint key_name (with CASCADE, the keys that
+-- refer to it too); without one, fails with the error `missing`.
+CREATE OR REPLACE FUNCTION oracompat.drop_key_constraint(table_oid oid, key_name name, cascade boolean,
+                                                         missing text)
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+BEGIN
+  IF key_name IS NULL THEN
+    RAISE EXCEPTION '%', missing USING ERRCODE = '42704';
+  END IF;
+  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
+          || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
+END
+$$;
+
 -- ALTER TABLE ... DROP PRIMARY KEY: the key's constraint is found by kind,
 -- whatever its name.
 CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text) RETURNS void
   LANGUAGE plpgsql
   AS $$
-DECLARE
-  table_oid oid := table_name::regclass;
-  key_name name;
 BEGIN
-  SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
-  IF key_name IS NULL THEN
-    RAISE EXCEPTION 'ORA-02441: Cannot drop nonexistent primary key' USING ERRCODE = '42704';
-  END IF;
-  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name);
+  PERFORM oracompat.drop_primary_key(table_name, false);
 END
 $$;
 
@@ -21,14 +30,10 @@ CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text, cascade b
   AS $$
 DECLARE
   table_oid oid := table_name::regclass;
-  key_name name;
 BEGIN
-  SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
-  IF key_name IS NULL THEN
-    RAISE EXCEPTION 'ORA-02441: Cannot drop nonexistent primary key' USING ERRCODE = '42704';
-  END IF;
-  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
-          || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
+  PERFORM oracompat.drop_key_constraint(
+    table_oid, (SELECT conname FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p'),
+    cascade, 'ORA-02441: Cannot drop nonexistent primary key');
 END
 $$;
 

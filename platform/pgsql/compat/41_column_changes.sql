@@ -31,11 +31,8 @@ BEGIN
                  FROM unnest(k.conkey) WITH ORDINALITY AS c(attnum, position)
                  JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = c.attnum
                 ORDER BY c.position) = columns;
-  IF key_name IS NULL THEN
-    RAISE EXCEPTION 'ORA-02442: Cannot drop nonexistent unique key' USING ERRCODE = '42704';
-  END IF;
-  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
-          || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
+  PERFORM oracompat.drop_key_constraint(table_oid, key_name, cascade,
+                                        'ORA-02442: Cannot drop nonexistent unique key');
 END
 $$;
 

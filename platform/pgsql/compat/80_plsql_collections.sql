@@ -20,15 +20,22 @@ BEGIN
   RETURN round(i);
 END $$;
 
+-- The count of an initialised collection.
+CREATE OR REPLACE FUNCTION oracompat.collection_count(v anyarray)
+  RETURNS integer LANGUAGE plpgsql AS $$
+BEGIN
+  IF v IS NULL THEN
+    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P6531';
+  END IF;
+  RETURN coalesce(cardinality(v), 0);
+END $$;
+
 CREATE OR REPLACE FUNCTION oracompat.collection_extend(v anyarray, n numeric, max_size integer)
   RETURNS anyarray LANGUAGE plpgsql AS $$
 DECLARE
   count integer;
 BEGIN
-  IF v IS NULL THEN
-    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P6531';
-  END IF;
-  count := coalesce(cardinality(v), 0);
+  count := oracompat.collection_count(v);
   IF count + n > max_size THEN
     RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = 'P6532';
   END IF;
@@ -43,10 +50,7 @@ CREATE OR REPLACE FUNCTION oracompat.collection_trim(v anyarray, n numeric)
 DECLARE
   count integer;
 BEGIN
-  IF v IS NULL THEN
-    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P6531';
-  END IF;
-  count := coalesce(cardinality(v), 0);
+  count := oracompat.collection_count(v);
   IF n > count THEN
     RAISE EXCEPTION 'ORA-06533: Subscript beyond count' USING ERRCODE = 'P6533';
   END IF;

@@ -55,6 +55,15 @@ BEGIN
   RETURN words;
 END $$;
 
+-- The position just after the quoted text that starts at position i of
+-- a format (past its end when the quote is not closed).
+CREATE OR REPLACE FUNCTION oracompat.quoted_text_end(fmt text, i int) RETURNS int
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN strpos(substr(fmt, i + 1), '"') = 0 THEN length(fmt) + 1
+              ELSE i + strpos(substr(fmt, i + 1), '"') + 1 END
+$$;
+
 -- A date format with its spelled elements (DDSP, DdSpTh, JSP ...) written
 -- out as quoted text for the date: upper case for an upper-case element,
 -- capitalised words for one whose second letter is lower case, lower case
@@ -73,8 +82,7 @@ DECLARE
 BEGIN
   WHILE i <= n LOOP
     IF substr(fmt, i, 1) = '"' THEN
-      j := strpos(substr(fmt, i + 1), '"');
-      j := CASE WHEN j = 0 THEN n + 1 ELSE i + j + 1 END;
+      j := oracompat.quoted_text_end(fmt, i);
       written := written || substr(fmt, i, j - i);
       i := j;
       CONTINUE;

@@ -205,8 +205,7 @@ DECLARE
 BEGIN
   WHILE i <= n LOOP
     IF substr(fmt, i, 1) = '"' THEN
-      j := strpos(substr(fmt, i + 1), '"');
-      j := CASE WHEN j = 0 THEN n + 1 ELSE i + j + 1 END;
+      j := oracompat.quoted_text_end(fmt, i);
       written := written || substr(fmt, i, j - i);
       i := j;
     ELSIF upper(substr(fmt, i, 2)) = 'FM' THEN

@@ -135,6 +135,30 @@ BEGIN
   DELETE FROM oracompat.synonym y WHERE y.synonym_schema = schema AND y.synonym_name = name;
 END $$;
 
+-- Makes the views of the synonyms of `target` again, as make_synonym_view
+-- does with `follow`; a synonym that a view of it holds keeps its form (a
+-- DDL on `target` reports that).
+CREATE OR REPLACE FUNCTION oracompat.make_synonym_views_of(target regclass, follow boolean)
+  RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+DECLARE
+  s oracompat.synonym;
+BEGIN
+  FOR s IN SELECT y.* FROM oracompat.synonym y JOIN pg_class c ON c.oid = target
+             JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE y.table_schema = n.nspname AND y.table_name = c.relname
+  LOOP
+    BEGIN
+      PERFORM oracompat.make_synonym_view(s, follow);
+    EXCEPTION WHEN dependent_objects_still_exist THEN
+      NULL;
+    END;
+  END LOOP;
+END $$;
+REVOKE ALL ON FUNCTION oracompat.make_synonym_views_of(regclass, boolean) FROM PUBLIC;
+
 -- Before a DROP or ALTER of the relation `target`: its synonyms take the
 -- failing form, so that they do not hold it. Only for its owner or a
 -- holder of a privilege to drop or alter it.
@@ -142,8 +166,6 @@ CREATE OR REPLACE PROCEDURE oracompat.detach_synonyms(target regclass)
   LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp
   AS $$
-DECLARE
-  s oracompat.synonym;
 BEGIN
   IF target IS NULL OR NOT EXISTS (SELECT FROM oracompat.synonym) THEN
     RETURN;
@@ -154,16 +176,7 @@ BEGIN
               OR oracompat.holds_system_privilege('DROP ANY VIEW')) THEN
     RETURN;
   END IF;
-  FOR s IN SELECT y.* FROM oracompat.synonym y JOIN pg_class c ON c.oid = target
-             JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE y.table_schema = n.nspname AND y.table_name = c.relname
-  LOOP
-    BEGIN
-      PERFORM oracompat.make_synonym_view(s, false);
-    EXCEPTION WHEN dependent_objects_still_exist THEN
-      NULL; -- a view of the synonym holds it: the DDL reports that
-    END;
-  END LOOP;
+  PERFORM oracompat.make_synonym_views_of(target, false);
 END $$;
 GRANT EXECUTE ON PROCEDURE oracompat.detach_synonyms(regclass) TO PUBLIC;
 
@@ -173,22 +186,11 @@ CREATE OR REPLACE PROCEDURE oracompat.attach_synonyms_of(target regclass)
   LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp
   AS $$
-DECLARE
-  s oracompat.synonym;
 BEGIN
   IF target IS NULL OR NOT EXISTS (SELECT FROM oracompat.synonym) THEN
     RETURN;
   END IF;
-  FOR s IN SELECT y.* FROM oracompat.synonym y JOIN pg_class c ON c.oid = target
-             JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE y.table_schema = n.nspname AND y.table_name = c.relname
-  LOOP
-    BEGIN
-      PERFORM oracompat.make_synonym_view(s);
-    EXCEPTION WHEN dependent_objects_still_exist THEN
-      NULL;
-    END;
-  END LOOP;
+  PERFORM oracompat.make_synonym_views_of(target, true);
 END $$;
 GRANT EXECUTE ON PROCEDURE oracompat.attach_synonyms_of(regclass) TO PUBLIC;
 

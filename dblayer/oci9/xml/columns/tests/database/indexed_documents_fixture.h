@@ -3,6 +3,7 @@
 // that search them.
 #pragma once
 
+#include "xml/columns/tests/database/document_inserts.h"
 #include "xml/columns/tests/database/xml_column_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,22 +55,7 @@ protected:
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
     spec.attribute_bytes = 10000;
     spec.max_array_size = 50;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "rows", spec), 0);
-    const char *names[] = {"ID", "BODY"};
-    ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0);
-    ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
-    for (const auto &[id, text] : documents) {
-      VL_XMLDOC doc{};
-      std::memcpy(doc.tag, "XdN", 4);
-      doc.doc_id = id;
-      doc.length = static_cast<int32_t>(text.size());
-      doc.text = const_cast<char *>(text.data());
-      int32_t row_id = id;
-      void *values[] = {&row_id, &doc};
-      const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
-      ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
-          << db->error.err_msg1;
-    }
+    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, spec, documents, stream));
   }
 
   // DOCS found by its registration id, and the log file tables the
@@ -87,8 +73,6 @@ protected:
     ASSERT_EQ(DB_log_system_tables_create(db.get()), 0) << db->error.err_msg1;
   }
 
-  VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
-                              {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
   std::unique_ptr<Definition> definition;
   VL_STREAM_SPEC spec{};
   DB_STREAM *stream = nullptr;

@@ -1,6 +1,7 @@
 // Documents of query results: a layer query selecting an XML column hands
 // out each row's document, compressed as stored or behind the header of an
 // uncompressed document, long ones read in pieces, NULL as NULL.
+#include "xml/columns/tests/database/document_inserts.h"
 #include "xml/columns/tests/database/xml_column_fixture.h"
 
 #include <gtest/gtest.h>
@@ -68,24 +69,10 @@ protected:
     VL_STREAM_SPEC spec{};
     spec.attribute_bytes = 10000;
     spec.max_array_size = 50;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "rows", spec), 0);
-    const char *names[] = {"ID", "BODY"};
-    ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0)
-        << db->error.err_msg1;
-    ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
-    for (const auto &[id, ascii] : kDocuments) {
-      const std::string text = utf16 ? wide(ascii) : ascii;
-      VL_XMLDOC doc{};
-      std::memcpy(doc.tag, "XdN", 4);
-      doc.doc_id = id;
-      doc.length = static_cast<int32_t>(text.size());
-      doc.text = const_cast<char *>(text.data());
-      int32_t row_id = id;
-      void *values[] = {&row_id, &doc};
-      const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
-      ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
-          << db->error.err_msg1;
-    }
+    std::vector<std::pair<int32_t, std::string>> documents;
+    for (const auto &[id, ascii] : kDocuments)
+      documents.emplace_back(id, utf16 ? wide(ascii) : ascii);
+    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, spec, documents, stream));
     ASSERT_EQ(run("INSERT INTO docs VALUES (3, NULL)"), 0);
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
     DB_stream_free(stream);
@@ -160,8 +147,6 @@ protected:
     return rows;
   }
 
-  VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
-                              {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
   VL_SERVERINFO config{};
   DB_STREAM *stream = nullptr;
 };
