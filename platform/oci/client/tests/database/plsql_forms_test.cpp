@@ -527,6 +527,13 @@ const Case kCases[] = {
      {out(":o", nullptr)},
      1403,
      "ORA-01403: no data found"},
+    {"IndexByNullKeyIsOra06502",
+     {},
+     "DECLARE TYPE t IS TABLE OF NUMBER INDEX BY VARCHAR2(10); v t; k VARCHAR2(10); BEGIN"
+     " v(k) := 1; END;",
+     {},
+     6502,
+     "ORA-06502: PL/SQL: numeric or value error: NULL index table key value"},
     {"IndexByRecordFieldsMakeTheirElement",
      {},
      "DECLARE TYPE r_t IS RECORD (id NUMBER, name VARCHAR2(20));"
