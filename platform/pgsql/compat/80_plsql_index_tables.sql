@@ -10,7 +10,7 @@ BEGIN
       USING ERRCODE = '22004';
   END IF;
   IF numbered THEN
-    RETURN round(k::numeric)::bigint::text;
+    RETURN round(k::numeric)::integer::text;
   END IF;
   RETURN k;
 END $$;
