@@ -502,8 +502,8 @@ private:
       table.element_variable = "vlm_e_" + sql::lower(head.text);
       index_tables_[sql::upper(head.text)] = table;
       append(out, t_, b, type_from);
-      out.push_back(sql::word("jsonb := '{}'; " + table.element_variable + " " + table.element +
-                              ";"));
+      out.push_back(
+          sql::word("jsonb := '{}'; " + table.element_variable + " " + table.element + ";"));
       return type_to == e ? 0 : kPlsqlError;
     }
     if (auto made = constructed_.find(sql::upper(t_[type_from].text));
@@ -792,7 +792,8 @@ private:
     for (std::size_t k = 0; k < items.size(); ++k) {
       const std::string column = "vlm_c" + std::to_string(k + 1);
       const std::size_t target = sql::next_code(part, targets[k].first);
-      const bool map = target < targets[k].second && index_tables_.count(sql::upper(part[target].text));
+      const bool map =
+          target < targets[k].second && index_tables_.count(sql::upper(part[target].text));
       head += std::string(k ? ", " : " ") +
               (map ? "oracompat.index_of(array_agg(vlm_bulk." + column + "))"
                    : "coalesce(array_agg(vlm_bulk." + column + "), '{}')");
@@ -1835,7 +1836,8 @@ private:
     if (method.is("COUNT"))
       text = "oracompat.index_count(" + x + ")";
     else if (method.is("FIRST") || method.is("LAST"))
-      text = "oracompat.index_" + keys + "_bound(" + x + (method.is("LAST") ? ", true)" : ", false)");
+      text =
+          "oracompat.index_" + keys + "_bound(" + x + (method.is("LAST") ? ", true)" : ", false)");
     else if (method.is("LIMIT"))
       text = "NULL";
     if (!text.empty()) {

@@ -510,8 +510,8 @@ const Case kCases[] = {
      " s VARCHAR2(100); BEGIN v('pear') := 3; v('apple') := 1; v('Zed') := 26; v('fig') := 6;"
      " v('kiwi') := 11; v.DELETE('fig'); v.DELETE('h', 'l'); k := v.FIRST;"
      " WHILE k IS NOT NULL LOOP s := s || k || v(k) || ' '; k := v.NEXT(k); END LOOP;"
-     " :o := s || v.COUNT || v.LAST || v.PRIOR('b'); v.DELETE; :n := v.COUNT || NVL(v.FIRST, 'none');"
-     " END;",
+     " :o := s || v.COUNT || v.LAST || v.PRIOR('b'); v.DELETE;"
+     " :n := v.COUNT || NVL(v.FIRST, 'none'); END;",
      {out(":o", "Zed26 apple1 pear3 3pearapple"), out(":n", "0none")}},
     {"IndexByDeletedRangeReadsAsNoDataFound",
      {},
