@@ -66,6 +66,10 @@ constexpr const char *kUserForms[] = {
      "emp; BEGIN SELECT id BULK COLLECT INTO v FROM emp; OPEN c; LOOP FETCH c BULK COLLECT INTO "
      "v LIMIT 2; EXIT WHEN c%NOTFOUND; END LOOP; CLOSE c; FORALL i IN 1 .. v.COUNT DELETE FROM "
      "emp WHERE id = v(i); :n := SQL%ROWCOUNT; END;"),
+    ("DECLARE TYPE r IS RECORD (n NUMBER); TYPE t IS TABLE OF r INDEX BY VARCHAR2(9); v t; "
+     "k VARCHAR2(9); BEGIN v('b').n := 2; v('a') := v('b'); v.DELETE('a', 'c'); v.DELETE('x'); "
+     "k := v.FIRST; WHILE k IS NOT NULL LOOP :o := v(k).n || v.PRIOR(k); k := v.NEXT(k); "
+     "END LOOP; IF v.EXISTS('b') THEN v.DELETE; END IF; END;"),
     "ALTER SESSION SET NLS_DATE_FORMAT = 'fmDay, Month DD, SYYYY \"at\" HH12:MI:SS A.M. J IW RM'",
     "ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-RR'",
     ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "

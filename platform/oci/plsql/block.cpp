@@ -18,6 +18,13 @@ namespace vlmoci::plsql
 {
 namespace
 {
+// An index-by table: a jsonb map from key text to element text.
+struct IndexTable {
+  bool numbered = true;         // integer keys (string keys otherwise)
+  std::string element;          // the elements' PostgreSQL type
+  std::string element_variable; // of a variable: one of the element type
+};
+
 // The PostgreSQL text of a statement written as a string literal ('...'
 // or N'...'); false when it does not translate.
 bool translated_literal(const sql::Token &literal, std::string &out)
@@ -487,6 +494,18 @@ private:
     if (type.empty())
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
+    auto index_type = index_types_.find(sql::upper(t_[type_from].text));
+    if (type_to == type_from + 1 && index_type != index_types_.end()) {
+      // An empty map, and a variable of its element type that reads and
+      // writes elements.
+      IndexTable table = index_type->second;
+      table.element_variable = "vlm_e_" + sql::lower(head.text);
+      index_tables_[sql::upper(head.text)] = table;
+      append(out, t_, b, type_from);
+      out.push_back(
+          sql::word("jsonb := '{}'; " + table.element_variable + " " + table.element + ";"));
+      return type_to == e ? 0 : kPlsqlError;
+    }
     if (auto made = constructed_.find(sql::upper(t_[type_from].text));
         type_to == type_from + 1 && made != constructed_.end())
       limits_[sql::upper(head.text)] = made->second;
@@ -668,9 +687,18 @@ private:
       std::string element = type_of(b + 5, to);
       if (element.empty())
         return kPlsqlError;
+      if (to < e) { // INDEX BY key type: a sparse map
+        if (to + 2 >= e || !t_[to + 1].is("BY"))
+          return kPlsqlError;
+        const Token &key = t_[to + 2];
+        const bool text_keys = key.is("VARCHAR2") || key.is("VARCHAR") || key.is("STRING") ||
+                               key.is("LONG") || key.is("CHAR");
+        types_[name] = "jsonb";
+        index_types_[name] = {!text_keys, element, ""};
+        return 0;
+      }
       types_[name] = element + "[]";
-      if (to == e) // a nested table: made by its constructor
-        constructed_[name] = "NULL";
+      constructed_[name] = "NULL"; // a nested table: made by its constructor
       return 0;
     }
     // VARRAY (n) OF type, VARYING ARRAY (n) OF type
@@ -763,7 +791,12 @@ private:
     std::string columns;
     for (std::size_t k = 0; k < items.size(); ++k) {
       const std::string column = "vlm_c" + std::to_string(k + 1);
-      head += std::string(k ? ", " : " ") + "coalesce(array_agg(vlm_bulk." + column + "), '{}')";
+      const std::size_t target = sql::next_code(part, targets[k].first);
+      const bool map =
+          target < targets[k].second && index_tables_.count(sql::upper(part[target].text));
+      head += std::string(k ? ", " : " ") +
+              (map ? "oracompat.index_of(array_agg(vlm_bulk." + column + "))"
+                   : "coalesce(array_agg(vlm_bulk." + column + "), '{}')");
       columns += (k ? ", " : "") + column;
     }
     Tokens rewritten;
@@ -794,6 +827,10 @@ private:
     if (targets.empty())
       return kPlsqlError;
     std::vector<std::string> names;
+    auto count = [this](const std::string &name) {
+      return index_tables_.count(sql::upper(name)) ? "oracompat.index_count(" + name + ")"
+                                                   : "coalesce(array_length(" + name + ", 1), 0)";
+    };
     for (auto [b, e] : targets) {
       std::size_t name = sql::next_code(t_, b);
       if (name >= e || !sql::is_name(t_[name]) || sql::next_code(t_, name + 1) < e)
@@ -810,8 +847,7 @@ private:
       Tokens bound(t_.begin() + sql::at(limit + 1), t_.begin() + sql::at(end));
       Tokens translated;
       expressions(bound, translated);
-      filled = "coalesce(array_length(" + names.front() + ", 1), 0) >= (" +
-               sql::render(translated) + ")";
+      filled = count(names.front()) + " >= (" + sql::render(translated) + ")";
       text += "EXIT WHEN " + filled + "; ";
     }
     text += "FETCH " + t_[i + 1].text + " INTO vlm_bulk_row; EXIT WHEN NOT FOUND; ";
@@ -823,8 +859,12 @@ private:
     text += "SELECT array_agg(value ORDER BY n) INTO vlm_bulk_values FROM "
             "json_each_text(row_to_json(vlm_bulk_row)) WITH ORDINALITY AS f(key, value, n); ";
     for (std::size_t k = 0; k < names.size(); ++k) {
-      text += names[k] + "[coalesce(array_length(" + names[k] + ", 1), 0) + 1] := vlm_bulk_values[" +
-              std::to_string(k + 1) + "]; ";
+      const std::string value = "vlm_bulk_values[" + std::to_string(k + 1) + "]";
+      if (index_tables_.count(sql::upper(names[k])))
+        text += names[k] + " := " + names[k] + " || jsonb_build_object((" + count(names[k]) +
+                " + 1)::text, " + value + "); ";
+      else
+        text += names[k] + "[" + count(names[k]) + " + 1] := " + value + "; ";
     }
     text += "END LOOP;";
     if (fetched_cursors_.count(cursor))
@@ -863,7 +903,9 @@ private:
         std::size_t end = statement_end(t_, i);
         if (end >= to)
           return kPlsqlError;
-        int code = assignment(i, end) ? package_assignment(i, end, out) : call(i, end, out);
+        int code = index_table_statement(i, end, out);
+        if (code < 0)
+          code = assignment(i, end) ? package_assignment(i, end, out) : call(i, end, out);
         if (code > 0)
           return code;
         if (code == 0) {
@@ -1239,6 +1281,74 @@ private:
     }
     written.insert(written.end(), rest.begin() + sql::at(list_end), rest.end());
     rest = std::move(written);
+  }
+
+  // The text form of a key written in [from, to) of `in`, translated.
+  Tokens index_key(const Tokens &in, std::size_t from, std::size_t to)
+  {
+    Tokens key{sql::word("((", " ")};
+    expressions(Tokens(in.begin() + sql::at(from), in.begin() + sql::at(to)), key);
+    key.push_back(sql::word(")::text)", ""));
+    return key;
+  }
+
+  // "x(k) := v", "x(k).field := v", "x.DELETE", "x.DELETE(k)" and
+  // "x.DELETE(lo, hi)" of an index-by table; -1 for other statements.
+  int index_table_statement(std::size_t from, std::size_t end, Tokens &out)
+  {
+    auto found = index_tables_.find(sql::upper(t_[from].text));
+    if (found == index_tables_.end() || from + 2 >= end)
+      return -1;
+    const IndexTable &table = found->second;
+    const std::string &x = t_[from].text;
+    const std::string &element = table.element_variable;
+    const std::string numbered = table.numbered ? ", true" : ", false";
+    auto push = [&out](std::string text) { out.push_back(sql::word(std::move(text), " ")); };
+    if (t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE")) {
+      if (from + 3 == end) {
+        push(x + " := '{}';");
+        return 0;
+      }
+      if (!t_[from + 3].is_symbol("(") || sql::matching_paren(t_, from + 3) + 1 != end)
+        return kPlsqlError;
+      auto bounds = sql::split_commas(t_, from + 4, end - 1);
+      if (bounds.empty() || bounds.size() > 2)
+        return kPlsqlError;
+      Tokens lo = index_key(t_, bounds.front().first, bounds.front().second);
+      Tokens hi = index_key(t_, bounds.back().first, bounds.back().second);
+      push(x + " := oracompat.index_delete(" + x + ",");
+      out.insert(out.end(), lo.begin(), lo.end());
+      out.push_back(sql::symbol(","));
+      out.insert(out.end(), hi.begin(), hi.end());
+      push(numbered + ");");
+      return 0;
+    }
+    if (!t_[from + 1].is_symbol("("))
+      return -1;
+    const std::size_t close = sql::matching_paren(t_, from + 1);
+    if (close + 1 >= end)
+      return kPlsqlError;
+    std::size_t assign = close + 1;
+    std::string field;
+    if (t_[assign].is_symbol(".") && assign + 2 < end && sql::is_name(t_[assign + 1])) {
+      field = t_[assign + 1].text;
+      assign += 2;
+    }
+    if (!t_[assign].is_symbol(":="))
+      return kPlsqlError;
+    Tokens key = index_key(t_, from + 2, close);
+    if (!field.empty()) { // the element as it is (NULL when missing), then its field
+      push(element + " := oracompat.index_get(" + x + ",");
+      out.insert(out.end(), key.begin(), key.end());
+      push(numbered + ", " + element + ", false); " + element + "." + field + " :=");
+    } else {
+      push(element + " :=");
+    }
+    expressions(Tokens(t_.begin() + sql::at(assign + 1), t_.begin() + sql::at(end)), out);
+    push("; " + x + " := oracompat.index_set(" + x + ",");
+    out.insert(out.end(), key.begin(), key.end());
+    push(numbered + ", " + element + ");");
+    return 0;
   }
 
   // "x.EXTEND [(n)]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
@@ -1620,6 +1730,19 @@ private:
           (i > 0 && in[i - 1].is_symbol(".")))
         continue;
       const std::string name = sql::upper(in[i].text);
+      if (auto table = index_tables_.find(name); table != index_tables_.end()) {
+        std::size_t close = sql::matching_paren(in, i + 1);
+        if (close >= in.size())
+          continue;
+        // The last ")" stays a symbol: ").field" reads a field of the element.
+        in[close] = sql::word(")::text, " + std::string(table->second.numbered ? "true" : "false") +
+                                  ", " + table->second.element_variable + ")",
+                              "");
+        in.insert(in.begin() + sql::at(close + 1), sql::symbol(")"));
+        in[i + 1] = sql::word("(", "");
+        in[i] = sql::word("(oracompat.index_get(" + in[i].text + ",", in[i].space);
+        continue;
+      }
       auto type = types_.find(name);
       const bool constructor = constructed_.count(name) && type != types_.end();
       if (!constructor && !variables_.count(name))
@@ -1656,6 +1779,8 @@ private:
   {
     const std::string x = in[i].text;
     const Token &method = in[i + 2];
+    if (auto table = index_tables_.find(sql::upper(x)); table != index_tables_.end())
+      return index_table_method(in, i, out, table->second.numbered);
     std::string text;
     if (method.is("COUNT"))
       text = "coalesce(cardinality(" + x + "), 0)";
@@ -1698,6 +1823,48 @@ private:
       return true;
     }
     return false;
+  }
+
+  // x.COUNT, x.FIRST, x.LAST, x.NEXT(k), x.PRIOR(k) and x.EXISTS(k) of an
+  // index-by table, as collection_method.
+  bool index_table_method(const Tokens &in, std::size_t &i, Tokens &out, bool numbered)
+  {
+    const std::string x = in[i].text;
+    const Token &method = in[i + 2];
+    const std::string keys = numbered ? "number" : "text";
+    std::string text;
+    if (method.is("COUNT"))
+      text = "oracompat.index_count(" + x + ")";
+    else if (method.is("FIRST") || method.is("LAST"))
+      text =
+          "oracompat.index_" + keys + "_bound(" + x + (method.is("LAST") ? ", true)" : ", false)");
+    else if (method.is("LIMIT"))
+      text = "NULL";
+    if (!text.empty()) {
+      out.push_back(sql::word(text, in[i].space));
+      i += 2;
+      return true;
+    }
+    const bool step = method.is("NEXT") || method.is("PRIOR");
+    if (!(step || method.is("EXISTS")) || i + 3 >= in.size() || !in[i + 3].is_symbol("("))
+      return false;
+    const std::size_t close = sql::matching_paren(in, i + 3);
+    if (close >= in.size())
+      return false;
+    if (step) {
+      out.push_back(sql::word("oracompat.index_" + keys + "_step(" + x + ", (", in[i].space));
+      expressions(Tokens(in.begin() + sql::at(i + 4), in.begin() + sql::at(close)), out);
+      out.push_back(sql::word(std::string(")::") + (numbered ? "numeric" : "text") +
+                                  (method.is("NEXT") ? ", true)" : ", false)"),
+                              ""));
+    } else {
+      out.push_back(sql::word("oracompat.index_exists(" + x + ",", in[i].space));
+      Tokens key = index_key(in, i + 4, close);
+      out.insert(out.end(), key.begin(), key.end());
+      out.push_back(sql::word(numbered ? ", true)" : ", false)", ""));
+    }
+    i = close;
+    return true;
   }
 
   // c%FOUND, c%NOTFOUND, c%ISOPEN replacing the cursor name already written;
@@ -1767,6 +1934,9 @@ private:
   // it has none).
   std::map<std::string, std::vector<Tokens>> record_defaults_;
   std::map<std::string, std::string> limits_;
+  // Upper case: index-by table types, and variables of them.
+  std::map<std::string, IndexTable> index_types_;
+  std::map<std::string, IndexTable> index_tables_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler

@@ -19,7 +19,10 @@
 // (ORA-06502 for a value a variable cannot hold); a NUMBER(p,s) or %TYPE
 // variable handed to a bind without its scale's trailing zeros;
 // collection elements x(i) as array elements x[i] and x.COUNT, x.FIRST,
-// x.LAST, x.EXISTS(i), x.DELETE; the SQL passes of the translator on each
+// x.LAST, x.EXISTS(i), x.DELETE; index-by tables declared in the block
+// as sparse jsonb maps (oracompat.index_*: integer or string keys walked
+// in order, NO_DATA_FOUND for a missing key, DELETE of a key or a range,
+// x(k).field assigned through a variable of the element type); the SQL passes of the translator on each
 // SQL statement; an integer literal divided is numeric, as Oracle divides;
 // TO_CHAR, TO_DATE, TO_NUMBER, SUBSTR, INSTR, TRUNC, ROUND and the DATE
 // functions are oracompat's, as in SQL, and string functions give NULL for

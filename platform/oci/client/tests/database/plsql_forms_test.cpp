@@ -494,6 +494,53 @@ const Case kCases[] = {
      "",
      "SELECT id FROM pf_emp",
      "2"},
+    // Index-by tables: sparse, keyed by integers or strings.
+    {"IndexByIntegersIsSparseAndWalksInNumericOrder",
+     {},
+     "DECLARE TYPE t IS TABLE OF VARCHAR2(10) INDEX BY BINARY_INTEGER; v t; k PLS_INTEGER;"
+     " s VARCHAR2(100); BEGIN v(10) := 'ten'; v(-5) := 'neg'; v(2) := 'two'; v(100) := NULL;"
+     " k := v.FIRST; WHILE k IS NOT NULL LOOP s := s || k || '=' || NVL(v(k), '-') || ';';"
+     " k := v.NEXT(k); END LOOP; :o := s;"
+     " :n := v.COUNT || ',' || v.LAST || ',' || v.PRIOR(10) || ',' || v.NEXT(3);"
+     " :e := CASE WHEN v.EXISTS(100) AND NOT v.EXISTS(3) THEN 'y' ELSE 'n' END; END;",
+     {out(":o", "-5=neg;2=two;10=ten;100=-;"), out(":n", "4,100,2,10"), out(":e", "y")}},
+    {"IndexByVarchar2WalksInStringOrderAndDeletes",
+     {},
+     "DECLARE TYPE t IS TABLE OF NUMBER INDEX BY VARCHAR2(30); v t; k VARCHAR2(30);"
+     " s VARCHAR2(100); BEGIN v('pear') := 3; v('apple') := 1; v('Zed') := 26; v('fig') := 6;"
+     " v('kiwi') := 11; v.DELETE('fig'); v.DELETE('h', 'l'); k := v.FIRST;"
+     " WHILE k IS NOT NULL LOOP s := s || k || v(k) || ' '; k := v.NEXT(k); END LOOP;"
+     " :o := s || v.COUNT || v.LAST || v.PRIOR('b'); v.DELETE;"
+     " :n := v.COUNT || NVL(v.FIRST, 'none'); END;",
+     {out(":o", "Zed26 apple1 pear3 3pearapple"), out(":n", "0none")}},
+    {"IndexByDeletedRangeReadsAsNoDataFound",
+     {},
+     "DECLARE TYPE t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; v t; BEGIN"
+     " FOR i IN 1 .. 6 LOOP v(i) := i * i; END LOOP; v.DELETE(2, 4); v.DELETE(6); v.DELETE(9, 7);"
+     " :o := v.COUNT || ':' || v.FIRST || ':' || v.NEXT(1) || ':' || v(5); :p := v(3);"
+     " EXCEPTION WHEN NO_DATA_FOUND THEN :p := 'missing'; END;",
+     {out(":o", "2:1:5:25"), out(":p", "missing")}},
+    {"IndexByMissingKeyIsOra01403",
+     {},
+     "DECLARE TYPE t IS TABLE OF NUMBER INDEX BY BINARY_INTEGER; v t; BEGIN v(1) := 1;"
+     " :o := v(2); END;",
+     {out(":o", nullptr)},
+     1403,
+     "ORA-01403: no data found"},
+    {"IndexByNullKeyIsOra06502",
+     {},
+     "DECLARE TYPE t IS TABLE OF NUMBER INDEX BY VARCHAR2(10); v t; k VARCHAR2(10); BEGIN"
+     " v(k) := 1; END;",
+     {},
+     6502,
+     "ORA-06502: PL/SQL: numeric or value error: NULL index table key value"},
+    {"IndexByRecordFieldsMakeTheirElement",
+     {},
+     "DECLARE TYPE r_t IS RECORD (id NUMBER, name VARCHAR2(20));"
+     " TYPE t IS TABLE OF r_t INDEX BY BINARY_INTEGER; v t; BEGIN v(0).id := 7; v(0).name := 'x';"
+     " v(5).name := 'y'; :o := v(0).id || v(0).name || NVL(v(5).id, -1) || v(5).name || v.COUNT;"
+     " END;",
+     {out(":o", "7x-1y2")}},
     {"ApplicationErrorNumberOutOfRange",
      {},
      "BEGIN raise_application_error(-21000, 'x'); END;",
