@@ -32,6 +32,42 @@ BEGIN
 END
 $$;
 
+-- ALTER TABLE ... DROP or SET UNUSED of columns: a foreign key that refers
+-- to them (ORA-12992) and a constraint of theirs that other columns share
+-- (ORA-12991) stop the drop, unless CASCADE CONSTRAINTS drops them first.
+-- Constraints of the dropped columns alone go with the columns.
+CREATE OR REPLACE FUNCTION oracompat.drop_column_constraints(table_name text, column_names text[],
+                                                             cascade boolean)
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  table_oid oid := table_name::regclass;
+  dropped int2[];
+  c record;
+BEGIN
+  SELECT coalesce(array_agg(attnum), '{}') INTO dropped
+    FROM pg_attribute
+   WHERE attrelid = table_oid AND attname = ANY (column_names) AND attnum > 0 AND NOT attisdropped;
+  FOR c IN SELECT conname, conrelid FROM pg_constraint
+            WHERE contype = 'f' AND confrelid = table_oid AND confkey && dropped
+              AND NOT (conrelid = table_oid AND conkey <@ dropped) LOOP
+    IF NOT cascade THEN
+      RAISE EXCEPTION 'ORA-12992: cannot drop parent key column' USING ERRCODE = '2BP01';
+    END IF;
+    EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', c.conrelid::regclass, c.conname);
+  END LOOP;
+  FOR c IN SELECT conname FROM pg_constraint
+            WHERE conrelid = table_oid AND conkey && dropped AND NOT conkey <@ dropped LOOP
+    IF NOT cascade THEN
+      RAISE EXCEPTION 'ORA-12991: column is referenced in a multi-column constraint'
+        USING ERRCODE = '2BP01';
+    END IF;
+    EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, c.conname);
+  END LOOP;
+END
+$$;
+
 -- ALTER TABLE ... ADD CONSTRAINT ... EXCEPTIONS INTO: the constraint is
 -- added; when rows break it, their row ids, owner, table and constraint
 -- go into the exceptions table and stay there (committed, as Oracle keeps

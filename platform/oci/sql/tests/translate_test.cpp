@@ -441,7 +441,11 @@ TEST(Translate, Definitions)
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)",
-       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+       "CALL oracompat.set_aside_dependent_views('t'); SELECT oracompat.drop_column_constraints("
+       "'t', ARRAY['a','b']::text[],'false'); ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+      {"ALTER TABLE s.t DROP COLUMN \"Aa\" CASCADE CONSTRAINTS CHECKPOINT 100",
+       "CALL oracompat.set_aside_dependent_views('s.t'); SELECT oracompat.drop_column_constraints("
+       "'s.t', ARRAY['aA']::text[],'true'); ALTER TABLE s.t DROP COLUMN \"aA\""},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
       {"ALTER TABLE o.f1 DROP PRIMARY KEY CASCADE",
        "SELECT oracompat.drop_primary_key('o.f1','true')"},
