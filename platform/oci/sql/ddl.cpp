@@ -388,15 +388,18 @@ void sequence_options(Tokens &tokens, std::size_t from)
   append(tokens, out);
 }
 
-// ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY:
-// PostgreSQL cannot switch a constraint off, so the constraint stays in force
-// and only its existence is checked, with Oracle's errors.
+// ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY
+// [CASCADE] [KEEP|DROP INDEX]: the compatibility schema drops a disabled
+// constraint and adds it again when it is enabled.
 int constraint_state(Tokens &tokens, const std::string &table, std::size_t action)
 {
-  bool enable = tokens[action].is("ENABLE");
+  const bool enable = tokens[action].is("ENABLE");
+  bool validate = enable;
   std::size_t k = next_code(tokens, action + 1);
-  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE")))
+  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE"))) {
+    validate = tokens[k].is("VALIDATE");
     k = next_code(tokens, k + 1);
+  }
   if (k >= tokens.size())
     return 905;
   Tokens call{word("SELECT", ""),   word("oracompat.constraint_state"),
@@ -410,7 +413,13 @@ int constraint_state(Tokens &tokens, const std::string &table, std::size_t actio
   } else {
     return 905;
   }
-  call.insert(call.end(), {symbol(","), literal(enable ? "true" : "false"), symbol(")")});
+  const std::size_t cascade = next_code(tokens, name + 1);
+  call.insert(call.end(), {symbol(","), literal(enable ? "true" : "false"), symbol(","),
+                           literal(validate ? "true" : "false"), symbol(","),
+                           literal(cascade < tokens.size() && tokens[cascade].is("CASCADE")
+                                       ? "true"
+                                       : "false"),
+                           symbol(")")});
   tokens = std::move(call);
   return 0;
 }
@@ -762,6 +771,19 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       append(call, {symbol(","), literal("true")});
     call.push_back(symbol(")"));
     tokens = std::move(call);
+    return 0;
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("CONSTRAINT")) {
+    // DROP CONSTRAINT c [CASCADE]: a disabled constraint is only kept aside.
+    const std::size_t name = next_code(tokens, open + 1);
+    if (name >= tokens.size() || !is_name(tokens[name]))
+      return 904;
+    const std::size_t cascade = next_code(tokens, name + 1);
+    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_constraint"), symbol("("),
+                    literal(table), symbol("::regclass"), symbol(","),
+                    literal(catalog_name(tokens[name])), symbol(","),
+                    literal(cascade < tokens.size() && tokens[cascade].is("CASCADE") ? "true"
+                                                                                   : "false"),
+                    symbol(")")};
     return 0;
   } else if (a.is("SET") && open < tokens.size() && tokens[open].is("UNUSED")) {
     return drop_columns(tokens, table, action, next_code(tokens, open + 1));

@@ -1,5 +1,5 @@
 -- ALTER TABLE ... DROP PRIMARY KEY: the key's constraint is found by kind,
--- whatever its name.
+-- whatever its name; a disabled key is forgotten.
 CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text) RETURNS void
   LANGUAGE plpgsql
   AS $$
@@ -9,6 +9,12 @@ DECLARE
 BEGIN
   SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
   IF key_name IS NULL THEN
+    SELECT d.constraint_name INTO key_name FROM oracompat.disabled_constraint d
+     WHERE d.relid = table_oid AND d.kind = 'p';
+    IF key_name IS NOT NULL THEN
+      PERFORM oracompat.keep_disabled_constraint(table_oid, key_name, 'p', NULL);
+      RETURN;
+    END IF;
     RAISE EXCEPTION 'ORA-02441: Cannot drop nonexistent primary key' USING ERRCODE = '42704';
   END IF;
   EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name);
@@ -25,6 +31,12 @@ DECLARE
 BEGIN
   SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
   IF key_name IS NULL THEN
+    SELECT d.constraint_name INTO key_name FROM oracompat.disabled_constraint d
+     WHERE d.relid = table_oid AND d.kind = 'p';
+    IF key_name IS NOT NULL THEN
+      PERFORM oracompat.keep_disabled_constraint(table_oid, key_name, 'p', NULL);
+      RETURN;
+    END IF;
     RAISE EXCEPTION 'ORA-02441: Cannot drop nonexistent primary key' USING ERRCODE = '42704';
   END IF;
   EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
@@ -116,35 +128,6 @@ BEGIN
                  exceptions_table::regclass, owner_name, relation_name, upper(constraint_name), offending);
   COMMIT;
   RAISE EXCEPTION '%', failure USING ERRCODE = failure_code;
-END
-$$;
-
--- ALTER TABLE ... ENABLE/DISABLE CONSTRAINT and PRIMARY KEY. PostgreSQL
--- cannot switch a constraint off: it stays in force and only its existence
--- is checked, as Oracle checks it. A NULL name means the primary key.
-CREATE OR REPLACE FUNCTION oracompat.constraint_state(table_oid regclass, constraint_name text,
-                                                      enable boolean)
-  RETURNS void
-  LANGUAGE plpgsql
-  AS $$
-BEGIN
-  IF constraint_name IS NULL THEN
-    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p') THEN
-      IF enable THEN
-        RAISE EXCEPTION 'ORA-02432: cannot enable primary key - primary key not defined for table'
-          USING ERRCODE = '42704';
-      END IF;
-      RAISE EXCEPTION 'ORA-02433: cannot disable primary key - primary key not defined for table'
-        USING ERRCODE = '42704';
-    END IF;
-  ELSIF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = table_oid AND conname = constraint_name) THEN
-    IF enable THEN
-      RAISE EXCEPTION 'ORA-02430: cannot enable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
-        USING ERRCODE = '42704';
-    END IF;
-    RAISE EXCEPTION 'ORA-02431: cannot disable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
-      USING ERRCODE = '42704';
-  END IF;
 END
 $$;
 
