@@ -593,9 +593,9 @@ int drop_columns(Tokens &tokens, const std::string &table, std::size_t action, s
   }
   const std::size_t cascade = next_code(tokens, last + 1);
   const std::size_t constraints = next_code(tokens, cascade + 1);
-  const bool cascading = cascade < tokens.size() && tokens[cascade].is("CASCADE") &&
-                         constraints < tokens.size() &&
-                         (tokens[constraints].is("CONSTRAINTS") || tokens[constraints].is("CONSTRAINT"));
+  const bool cascading =
+      cascade < tokens.size() && tokens[cascade].is("CASCADE") && constraints < tokens.size() &&
+      (tokens[constraints].is("CONSTRAINTS") || tokens[constraints].is("CONSTRAINT"));
   Tokens out{word("SELECT", tokens[next_code(tokens, 0)].space),
              word("oracompat.drop_column_constraints"), symbol("("), literal(table), symbol(","),
              symbol("ARRAY[", " ")};
