@@ -168,7 +168,7 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
            AS constraint_type,
          oracompat.oracle_name(tc.relname) AS table_name,
          CASE WHEN k.contype = 'c'
-              THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1')) END
+              THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)( NOT VALID)?$', '\1')) END
            AS search_condition,
          rs.owner AS r_owner, oracompat.oracle_name(rk.conname) AS r_constraint_name,
          'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name,
