@@ -389,15 +389,18 @@ void sequence_options(Tokens &tokens, std::size_t from)
   append(tokens, out);
 }
 
-// ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY:
-// PostgreSQL cannot switch a constraint off, so the constraint stays in force
-// and only its existence is checked, with Oracle's errors.
+// ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY
+// [CASCADE] [KEEP|DROP INDEX]: the compatibility schema drops a disabled
+// constraint and adds it again when it is enabled.
 int constraint_state(Tokens &tokens, const std::string &table, std::size_t action)
 {
-  bool enable = tokens[action].is("ENABLE");
+  const bool enable = tokens[action].is("ENABLE");
+  bool validate = enable;
   std::size_t k = next_code(tokens, action + 1);
-  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE")))
+  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE"))) {
+    validate = tokens[k].is("VALIDATE");
     k = next_code(tokens, k + 1);
+  }
   if (k >= tokens.size())
     return 905;
   Tokens call{word("SELECT", ""),   word("oracompat.constraint_state"),
@@ -411,7 +414,13 @@ int constraint_state(Tokens &tokens, const std::string &table, std::size_t actio
   } else {
     return 905;
   }
-  call.insert(call.end(), {symbol(","), literal(enable ? "true" : "false"), symbol(")")});
+  const std::size_t cascade = next_code(tokens, name + 1);
+  call.insert(call.end(), {symbol(","), literal(enable ? "true" : "false"), symbol(","),
+                           literal(validate ? "true" : "false"), symbol(","),
+                           literal(cascade < tokens.size() && tokens[cascade].is("CASCADE")
+                                       ? "true"
+                                       : "false"),
+                           symbol(")")});
   tokens = std::move(call);
   return 0;
 }
@@ -555,22 +564,26 @@ bool constraint_with_exceptions(Tokens &tokens, const std::string &table, Tokens
 }
 
 // ALTER TABLE name ADD/MODIFY/DROP forms.
-// SET UNUSED COLUMN c | SET UNUSED (c, ...) [CASCADE CONSTRAINTS]: the
-// columns are dropped at once.
-int set_unused(Tokens &tokens, std::size_t action, std::size_t unused)
+// DROP COLUMN c | DROP (c, ...) | SET UNUSED COLUMN c | SET UNUSED (c, ...),
+// then [CASCADE CONSTRAINTS] [CHECKPOINT n]: a check that the columns'
+// constraints may go (dropping those other constraints need, with CASCADE
+// CONSTRAINTS) before the columns are dropped at once.
+int drop_columns(Tokens &tokens, const std::string &table, std::size_t action, std::size_t from)
 {
-  std::size_t k = next_code(tokens, unused + 1);
+  std::size_t k = from;
+  std::size_t last = from;
   std::vector<Token> columns;
   if (k < tokens.size() && tokens[k].is("COLUMN")) {
     k = next_code(tokens, k + 1);
     if (k >= tokens.size() || !is_name(tokens[k]))
       return 904;
     columns.push_back(tokens[k]);
+    last = k;
   } else if (k < tokens.size() && tokens[k].is_symbol("(")) {
-    std::size_t close = matching_paren(tokens, k);
-    if (close >= tokens.size())
+    last = matching_paren(tokens, k);
+    if (last >= tokens.size())
       return 907;
-    for (auto [b, e] : split_commas(tokens, k + 1, close)) {
+    for (auto [b, e] : split_commas(tokens, k + 1, last)) {
       std::size_t name = next_code(tokens, b);
       if (name >= e || !is_name(tokens[name]) || next_code(tokens, name + 1) < e)
         return 904;
@@ -579,7 +592,24 @@ int set_unused(Tokens &tokens, std::size_t action, std::size_t unused)
   } else {
     return 905;
   }
-  Tokens out = copy(tokens, {0, action});
+  const std::size_t cascade = next_code(tokens, last + 1);
+  const std::size_t constraints = next_code(tokens, cascade + 1);
+  const bool cascading =
+      cascade < tokens.size() && tokens[cascade].is("CASCADE") && constraints < tokens.size() &&
+      (tokens[constraints].is("CONSTRAINTS") || tokens[constraints].is("CONSTRAINT"));
+  Tokens out{word("SELECT", tokens[next_code(tokens, 0)].space),
+             word("oracompat.drop_column_constraints"), symbol("("), literal(table), symbol(","),
+             symbol("ARRAY[", " ")};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0)
+      out.push_back(symbol(","));
+    out.push_back(literal(catalog_name(columns[i])));
+  }
+  append(out, {symbol("]::text[]"), symbol(","), literal(cascading ? "true" : "false"), symbol(")"),
+               symbol(";")});
+  Tokens alter = copy(tokens, {0, action});
+  alter.front().space.assign(1, ' ');
+  append(out, alter);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0)
       out.push_back(symbol(","));
@@ -731,19 +761,9 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       }
     }
     add_declaration(extra, table, declared, false);
-  } else if (a.is("DROP") && list) {
-    bool first = true;
-    for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
-      if (!first)
-        out.push_back(symbol(","));
-      out.push_back(word("DROP", first ? a.space : " "));
-      first = false;
-      out.push_back(word("COLUMN"));
-      Tokens column = copy(tokens, {b, e});
-      if (!column.empty())
-        column.front().space.assign(1, ' ');
-      append(out, column);
-    }
+  } else if (a.is("DROP") && open < tokens.size() &&
+             (list || tokens[open].is("COLUMN"))) {
+    return drop_columns(tokens, table, action, open);
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("PRIMARY")) {
     std::size_t cascade = next_code(tokens, next_code(tokens, open + 1) + 1);
     Tokens call{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("),
@@ -753,8 +773,21 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     call.push_back(symbol(")"));
     tokens = std::move(call);
     return 0;
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("CONSTRAINT")) {
+    // DROP CONSTRAINT c [CASCADE]: a disabled constraint is only kept aside.
+    const std::size_t name = next_code(tokens, open + 1);
+    if (name >= tokens.size() || !is_name(tokens[name]))
+      return 904;
+    const std::size_t cascade = next_code(tokens, name + 1);
+    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_constraint"), symbol("("),
+                    literal(table), symbol("::regclass"), symbol(","),
+                    literal(catalog_name(tokens[name])), symbol(","),
+                    literal(cascade < tokens.size() && tokens[cascade].is("CASCADE") ? "true"
+                                                                                   : "false"),
+                    symbol(")")};
+    return 0;
   } else if (a.is("SET") && open < tokens.size() && tokens[open].is("UNUSED")) {
-    return set_unused(tokens, action, open);
+    return drop_columns(tokens, table, action, next_code(tokens, open + 1));
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNIQUE")) {
     return drop_unique(tokens, table, open);
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("UNUSED")) {

@@ -15,7 +15,7 @@ END
 $$;
 
 -- ALTER TABLE ... DROP PRIMARY KEY: the key's constraint is found by kind,
--- whatever its name.
+-- whatever its name; a disabled key is forgotten.
 CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text) RETURNS void
   LANGUAGE plpgsql
   AS $$
@@ -30,10 +30,55 @@ CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text, cascade b
   AS $$
 DECLARE
   table_oid oid := table_name::regclass;
+  key_name name;
 BEGIN
-  PERFORM oracompat.drop_key_constraint(
-    table_oid, (SELECT conname FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p'),
-    cascade, 'ORA-02441: Cannot drop nonexistent primary key');
+  SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
+  IF key_name IS NULL THEN
+    SELECT d.constraint_name INTO key_name FROM oracompat.disabled_constraint d
+     WHERE d.relid = table_oid AND d.kind = 'p';
+    IF key_name IS NOT NULL THEN
+      PERFORM oracompat.keep_disabled_constraint(table_oid, key_name, 'p', NULL);
+      RETURN;
+    END IF;
+  END IF;
+  PERFORM oracompat.drop_key_constraint(table_oid, key_name, cascade,
+                                        'ORA-02441: Cannot drop nonexistent primary key');
+END
+$$;
+
+-- ALTER TABLE ... DROP or SET UNUSED of columns: a foreign key that refers
+-- to them (ORA-12992) and a constraint of theirs that other columns share
+-- (ORA-12991) stop the drop, unless CASCADE CONSTRAINTS drops them first.
+-- Constraints of the dropped columns alone go with the columns.
+CREATE OR REPLACE FUNCTION oracompat.drop_column_constraints(table_name text, column_names text[],
+                                                             cascade boolean)
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  table_oid oid := table_name::regclass;
+  dropped int2[];
+  c record;
+BEGIN
+  SELECT coalesce(array_agg(attnum), '{}') INTO dropped
+    FROM pg_attribute
+   WHERE attrelid = table_oid AND attname = ANY (column_names) AND attnum > 0 AND NOT attisdropped;
+  FOR c IN SELECT conname, conrelid FROM pg_constraint
+            WHERE contype = 'f' AND confrelid = table_oid AND confkey && dropped
+              AND NOT (conrelid = table_oid AND conkey <@ dropped) LOOP
+    IF NOT cascade THEN
+      RAISE EXCEPTION 'ORA-12992: cannot drop parent key column' USING ERRCODE = '2BP01';
+    END IF;
+    EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', c.conrelid::regclass, c.conname);
+  END LOOP;
+  FOR c IN SELECT conname FROM pg_constraint
+            WHERE conrelid = table_oid AND conkey && dropped AND NOT conkey <@ dropped LOOP
+    IF NOT cascade THEN
+      RAISE EXCEPTION 'ORA-12991: column is referenced in a multi-column constraint'
+        USING ERRCODE = '2BP01';
+    END IF;
+    EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, c.conname);
+  END LOOP;
 END
 $$;
 
@@ -85,35 +130,6 @@ BEGIN
                  exceptions_table::regclass, owner_name, relation_name, upper(constraint_name), offending);
   COMMIT;
   RAISE EXCEPTION '%', failure USING ERRCODE = failure_code;
-END
-$$;
-
--- ALTER TABLE ... ENABLE/DISABLE CONSTRAINT and PRIMARY KEY. PostgreSQL
--- cannot switch a constraint off: it stays in force and only its existence
--- is checked, as Oracle checks it. A NULL name means the primary key.
-CREATE OR REPLACE FUNCTION oracompat.constraint_state(table_oid regclass, constraint_name text,
-                                                      enable boolean)
-  RETURNS void
-  LANGUAGE plpgsql
-  AS $$
-BEGIN
-  IF constraint_name IS NULL THEN
-    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p') THEN
-      IF enable THEN
-        RAISE EXCEPTION 'ORA-02432: cannot enable primary key - primary key not defined for table'
-          USING ERRCODE = '42704';
-      END IF;
-      RAISE EXCEPTION 'ORA-02433: cannot disable primary key - primary key not defined for table'
-        USING ERRCODE = '42704';
-    END IF;
-  ELSIF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = table_oid AND conname = constraint_name) THEN
-    IF enable THEN
-      RAISE EXCEPTION 'ORA-02430: cannot enable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
-        USING ERRCODE = '42704';
-    END IF;
-    RAISE EXCEPTION 'ORA-02431: cannot disable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
-      USING ERRCODE = '42704';
-  END IF;
 END
 $$;
 

@@ -168,12 +168,13 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
            AS constraint_type,
          oracompat.oracle_name(tc.relname) AS table_name,
          CASE WHEN k.contype = 'c'
-              THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1')) END
+              THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)( NOT VALID)?$', '\1')) END
            AS search_condition,
          rs.owner AS r_owner, oracompat.oracle_name(rk.conname) AS r_constraint_name,
          'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name,
          CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'
-                                                           ELSE 'NO ACTION' END END AS delete_rule
+                                                           ELSE 'NO ACTION' END END AS delete_rule,
+         CASE WHEN k.convalidated THEN 'VALIDATED' ELSE 'NOT VALIDATED' END AS validated
     FROM pg_constraint k
     JOIN pg_class tc ON tc.oid = k.conrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
@@ -185,8 +186,23 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
    WHERE k.contype IN ('p', 'u', 'f', 'c')
      AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
   UNION ALL
+  SELECT s.owner, oracompat.oracle_name(d.constraint_name),
+         CASE d.kind WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END,
+         oracompat.oracle_name(tc.relname),
+         CASE WHEN d.kind = 'c'
+              THEN oracompat.oracle_expression(regexp_replace(d.definition, '^CHECK \((.*)\)$', '\1')) END,
+         NULL, NULL, 'DISABLED', NULL,
+         CASE WHEN d.kind = 'f' THEN CASE WHEN d.definition LIKE '%ON DELETE CASCADE%' THEN 'CASCADE'
+                                          WHEN d.definition LIKE '%ON DELETE SET NULL%' THEN 'SET NULL'
+                                          ELSE 'NO ACTION' END END,
+         'NOT VALIDATED'
+    FROM oracompat.disabled_constraint d
+    JOIN pg_class tc ON tc.oid = d.relid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+  UNION ALL
   SELECT s.owner, n.constraint_name, 'C', oracompat.oracle_name(tc.relname), n.search_condition,
-         NULL, NULL, 'ENABLED', NULL, NULL
+         NULL, NULL, 'ENABLED', NULL, NULL, 'VALIDATED'
     FROM oracompat.not_null_constraint n
     JOIN pg_class tc ON tc.oid = n.attrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace

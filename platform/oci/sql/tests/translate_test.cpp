@@ -441,7 +441,11 @@ TEST(Translate, Definitions)
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)",
-       "CALL oracompat.set_aside_dependent_views('t'); ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+       "CALL oracompat.set_aside_dependent_views('t'); SELECT oracompat.drop_column_constraints("
+       "'t', ARRAY['a','b']::text[],'false'); ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+      {"ALTER TABLE s.t DROP COLUMN \"Aa\" CASCADE CONSTRAINTS CHECKPOINT 100",
+       "CALL oracompat.set_aside_dependent_views('s.t'); SELECT oracompat.drop_column_constraints("
+       "'s.t', ARRAY['aA']::text[],'true'); ALTER TABLE s.t DROP COLUMN \"aA\""},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
       {"ALTER TABLE o.f1 DROP PRIMARY KEY CASCADE",
        "SELECT oracompat.drop_primary_key('o.f1','true')"},
@@ -493,9 +497,11 @@ TEST(Translate, Definitions)
        "SELECT oracompat.grant_schema_use('t', ARRAY['PUBLIC']::text[], false)"},
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
-       "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},
+       "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false','false','false')"},
+      {"ALTER TABLE t DISABLE PRIMARY KEY CASCADE DROP INDEX",
+       "SELECT oracompat.constraint_state('t'::regclass,NULL,'false','false','true')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
-       "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
+       "SELECT oracompat.constraint_state('t'::regclass,NULL,'true','false','false')"},
       // Views over a table whose columns change are set aside first; a new
       // NOT NULL or a dropped constraint leaves them.
       {"ALTER TABLE s.t RENAME COLUMN a TO b",
@@ -506,7 +512,8 @@ TEST(Translate, Definitions)
        "SET NOT NULL;\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
        "ARRAY[NULL]::text[])"},
-      {"ALTER TABLE t DROP CONSTRAINT c", "ALTER TABLE t DROP CONSTRAINT c"},
+      {"ALTER TABLE t DROP CONSTRAINT \"Cc\" CASCADE",
+       "SELECT oracompat.drop_constraint('t'::regclass,'cC','true')"},
       {"ALTER VIEW \"Mixed\" COMPILE", "CALL oracompat.compile_view('\"mIXED\"')"},
       {"CREATE OR REPLACE FORCE VIEW v (x) AS SELECT a FROM t",
        "CALL oracompat.replace_view('v', $vlm_view$CREATE OR REPLACE VIEW v (x) AS SELECT a "
