@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "ops/corbuf.h"
 #include "ops/envelope_util.h"
 #include "ops/filter.h"
 #include "ops/offset_curve.h"
 #include "ops/point_util.h"
+#include "ops/scratch_memory.h"
 #include "shape/gks_verify.h"
 
 namespace
@@ -24,7 +24,8 @@ using gkops::ClosedPaths;
 using gkops::isSeparator;
 using gkops::OffsetCurves;
 using gkops::samePoint;
-using Points = std::vector<GkSysPoint>;
+using gkops::ScratchVector;
+using Points = ScratchVector<GkSysPoint>;
 
 constexpr int64_t kCoordinateLimit = 2147483647;
 constexpr GkSysEnvelope kEmptyEnvelope = {INT64_MAX, INT64_MAX, 0, 0};
@@ -325,6 +326,7 @@ GK_ERROR_CODE GksShapeBuffer(const GkShape *shape, double d, GkShape *result, in
         e.maxy + reach < kCoordinateLimit))
     return GK_CORRIDOR_OUT_OF_RANGE;
   try {
+    const gkops::ScratchScope scratch;
     return ShapeBuffer(*shape, d, *result, maxpts).run();
   } catch (const std::bad_alloc &) {
     return GK_OUT_OF_MEMORY;

@@ -11,7 +11,7 @@
 namespace gkops
 {
 
-void CompressedRows::build(size_t keys, const std::vector<int32_t> &keyOf, const std::vector<int32_t> &valueOf)
+void CompressedRows::build(size_t keys, const ScratchVector<int32_t> &keyOf, const ScratchVector<int32_t> &valueOf)
 {
   start.assign(keys + 1, 0);
   for (const int32_t k : keyOf)
@@ -19,7 +19,7 @@ void CompressedRows::build(size_t keys, const std::vector<int32_t> &keyOf, const
   for (size_t k = 0; k < keys; ++k)
     start[k + 1] += start[k];
   values.resize(keyOf.size());
-  std::vector<int32_t> fill(start.begin(), start.end() - 1);
+  ScratchVector<int32_t> fill(start.begin(), start.end() - 1);
   for (size_t i = 0; i < keyOf.size(); ++i)
     values[static_cast<size_t>(fill[static_cast<size_t>(keyOf[i])]++)] = valueOf[i];
 }
@@ -47,7 +47,7 @@ template <class F> void ChainGrid::cover(const PathSegment &s, F add) const
   }
 }
 
-ChainGrid::ChainGrid(const std::vector<PathSegment> &segments, const std::vector<MonotoneChain> &chains)
+ChainGrid::ChainGrid(const ScratchVector<PathSegment> &segments, const ScratchVector<MonotoneChain> &chains)
 {
   GkSysEnvelope box = chains[0].box;
   double length = 0;
@@ -67,7 +67,7 @@ ChainGrid::ChainGrid(const std::vector<PathSegment> &segments, const std::vector
   rows_ = static_cast<int32_t>(std::min(height / cell_ + 1, 65536.0));
   cell_ = std::max(width / cols_, height / rows_) * (1 + 1e-12);
 
-  std::vector<int32_t> cellOf, chainOf, cells;
+  ScratchVector<int32_t> cellOf, chainOf, cells;
   cellOf.reserve(segments.size() * 2);
   chainOf.reserve(segments.size() * 2);
   for (size_t k = 0; k < chains.size(); ++k) {

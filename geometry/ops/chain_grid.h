@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "gk_types.h"
+#include "ops/scratch_memory.h"
 
 namespace gkops
 {
@@ -22,10 +22,10 @@ struct PathSegment {
 /* Counting sort of (key, value) pairs into compressed rows: the values of
    key k are values[start[k]] .. values[start[k + 1] - 1], in input order. */
 struct CompressedRows {
-  std::vector<int32_t> start;
-  std::vector<int32_t> values;
+  ScratchVector<int32_t> start;
+  ScratchVector<int32_t> values;
 
-  void build(size_t keys, const std::vector<int32_t> &keyOf, const std::vector<int32_t> &valueOf);
+  void build(size_t keys, const ScratchVector<int32_t> &keyOf, const ScratchVector<int32_t> &valueOf);
 
   const int32_t *begin(size_t k) const
   {
@@ -54,7 +54,7 @@ struct MonotoneChain {
 class ChainGrid
 {
 public:
-  ChainGrid(const std::vector<PathSegment> &segments, const std::vector<MonotoneChain> &chains);
+  ChainGrid(const ScratchVector<PathSegment> &segments, const ScratchVector<MonotoneChain> &chains);
 
   int32_t cellOf(const GkSysPoint &p) const
   {

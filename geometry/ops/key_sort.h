@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gkops
@@ -14,7 +15,7 @@ namespace gkops
    many buckets by the key's highest bits, then each bucket is sorted on
    its own (keys spread evenly over their range leave one or two records
    a bucket). The order of equal keys is left unspecified. */
-template <class T> void sortByKey(std::vector<T> &records)
+template <class T, class A> void sortByKey(std::vector<T, A> &records)
 {
   const auto byKey = [](const T &a, const T &b) { return a.key < b.key; };
   if (records.size() < 64) {
@@ -26,13 +27,14 @@ template <class T> void sortByKey(std::vector<T> &records)
     any |= r.key;
   const int bits = std::clamp(static_cast<int>(std::bit_width(records.size())) + 1, 8, 16);
   const int shift = std::max(0, static_cast<int>(std::bit_width(any)) - bits);
-  std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
+  using Counts = std::vector<uint32_t, typename std::allocator_traits<A>::template rebind_alloc<uint32_t>>;
+  Counts start((size_t{1} << bits) + 1, 0);
   for (const T &r : records)
     ++start[static_cast<size_t>(r.key >> shift) + 1];
   for (size_t b = 1; b < start.size(); ++b)
     start[b] += start[b - 1];
-  std::vector<T> sorted(records.size());
-  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  std::vector<T, A> sorted(records.size());
+  Counts fill(start.begin(), start.end() - 1);
   for (const T &r : records)
     sorted[fill[static_cast<size_t>(r.key >> shift)]++] = r;
   for (size_t b = 0; b + 1 < start.size(); ++b) {

@@ -4,7 +4,6 @@
 #define GK_OPS_OFFSET_CURVE_H
 
 #include <cstdint>
-#include <vector>
 
 #include "gk_types.h"
 #include "ops/gmath.h"
@@ -43,8 +42,8 @@ private:
 
   const GkCircleTemplate &tmpl_;
   ClosedPaths &paths_;
-  std::vector<GkSysPoint> arc_;
-  std::vector<GkSysPoint> doubled_;
+  ScratchVector<GkSysPoint> arc_;
+  ScratchVector<GkSysPoint> doubled_;
 };
 
 } // namespace gkops

@@ -181,7 +181,7 @@ private:
     GkSysPoint low{0, 0};
     int yBits = 0;
 
-    explicit PointKeys(const std::vector<PathSegment> &segments)
+    explicit PointKeys(const ScratchVector<PathSegment> &segments)
     {
       low = segments.front().a;
       int64_t highY = low.y;
@@ -210,12 +210,12 @@ private:
       int32_t segment; /* starting there, or -1 */
     };
     const PointKeys keys(segments_);
-    std::vector<Hot> hot;
+    ScratchVector<Hot> hot;
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
       hot.push_back({keys.packed(segments_[i].a), static_cast<int32_t>(i)});
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
-    std::vector<int32_t> seen(chains_.size(), -1);
+    ScratchVector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
       const MonotoneChain &a = chains_[i];
       const int32_t self = static_cast<int32_t>(i);
@@ -252,7 +252,7 @@ private:
       }
     }
     sortByKey(hot);
-    std::vector<GkSysPoint> &nodes = graph_.nodes;
+    ScratchVector<GkSysPoint> &nodes = graph_.nodes;
     nodes.reserve(hot.size());
     startNode_.resize(segments_.size());
     uint64_t last = 0;
@@ -299,10 +299,10 @@ private:
      any hot centre they run over. */
   void cutSegments(const ChainGrid &grid)
   {
-    const std::vector<GkSysPoint> &hot = graph_.nodes;
+    const ScratchVector<GkSysPoint> &hot = graph_.nodes;
     const CompressedRows &byCell = grid.byCell();
     /* node + 1, negated when only near */
-    std::vector<int32_t> segmentOf = std::move(nearSegment_), pixelOf = std::move(nearPixel_);
+    ScratchVector<int32_t> segmentOf = std::move(nearSegment_), pixelOf = std::move(nearPixel_);
     for (const int32_t node : crossingNodes_) {
       const size_t k = static_cast<size_t>(node);
       const GkSysPoint &h = hot[k];
@@ -328,7 +328,7 @@ private:
     CompressedRows bySegment;
     bySegment.build(segments_.size(), segmentOf, pixelOf);
 
-    std::vector<int32_t> along, nearby;
+    ScratchVector<int32_t> along, nearby;
     pieceKeys_.reserve(segments_.size() + segmentOf.size());
     for (size_t i = 0; i < segments_.size(); ++i) {
       if (bySegment.begin(i) == bySegment.end(i)) {
@@ -394,17 +394,17 @@ private:
   void joinRuns()
   {
     const size_t nodes = graph_.nodes.size();
-    std::vector<int32_t> degree(nodes, 0);
+    ScratchVector<int32_t> degree(nodes, 0);
     for (const WindingEdge &piece : pieces_)
       ++degree[static_cast<size_t>(piece.from)], ++degree[static_cast<size_t>(piece.to)];
     /* The two pieces at each node of two, in piece order. */
-    std::vector<int32_t> pairs(2 * nodes, -1);
+    ScratchVector<int32_t> pairs(2 * nodes, -1);
     for (size_t e = 0; e < pieces_.size(); ++e)
       for (const int32_t v : {pieces_[e].from, pieces_[e].to})
         if (degree[static_cast<size_t>(v)] == 2)
           pairs[2 * static_cast<size_t>(v) + (pairs[2 * static_cast<size_t>(v)] >= 0 ? 1 : 0)] = static_cast<int32_t>(e);
     const auto passing = [&](int32_t v) { return degree[static_cast<size_t>(v)] == 2; };
-    std::vector<uint8_t> used(pieces_.size(), 0);
+    ScratchVector<uint8_t> used(pieces_.size(), 0);
     graph_.edges.reserve(pieces_.size());
     graph_.via.reserve(pieces_.size());
     const auto walk = [&](int32_t e, int32_t start) {
@@ -443,14 +443,14 @@ private:
   }
 
   WindingGraph &graph_;
-  std::vector<PathSegment> segments_;
-  std::vector<MonotoneChain> chains_;
-  std::vector<int32_t> next_;      /* the segment after each in its path */
-  std::vector<int32_t> startNode_; /* the node each segment starts on */
-  std::vector<int32_t> crossingNodes_;
-  std::vector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
-  std::vector<PieceKey> pieceKeys_;
-  std::vector<WindingEdge> pieces_; /* merged, before joining */
+  ScratchVector<PathSegment> segments_;
+  ScratchVector<MonotoneChain> chains_;
+  ScratchVector<int32_t> next_;      /* the segment after each in its path */
+  ScratchVector<int32_t> startNode_; /* the node each segment starts on */
+  ScratchVector<int32_t> crossingNodes_;
+  ScratchVector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
+  ScratchVector<PieceKey> pieceKeys_;
+  ScratchVector<WindingEdge> pieces_; /* merged, before joining */
 };
 
 } // namespace

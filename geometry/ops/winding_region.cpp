@@ -24,7 +24,7 @@ namespace
 constexpr int32_t kUnset = INT32_MIN;
 
 struct Ring {
-  std::vector<GkSysPoint> points; /* closed */
+  ScratchVector<GkSysPoint> points; /* closed */
   double area;
   GkSysEnvelope box;
   int32_t parent = -1;
@@ -36,7 +36,7 @@ public:
   explicit Faces(const WindingGraph &g) : g_(g)
   {
     const size_t halves = g.edges.size() * 2;
-    std::vector<int32_t> count(g.nodes.size() + 1, 0);
+    ScratchVector<int32_t> count(g.nodes.size() + 1, 0);
     for (size_t h = 0; h < halves; ++h)
       ++count[static_cast<size_t>(origin(static_cast<int32_t>(h))) + 1];
     for (size_t v = 0; v < g.nodes.size(); ++v)
@@ -47,7 +47,7 @@ public:
       around_[static_cast<size_t>(count[static_cast<size_t>(origin(static_cast<int32_t>(h)))]++)] =
           static_cast<int32_t>(h);
     place_.resize(halves);
-    std::vector<Direction> directions(halves);
+    ScratchVector<Direction> directions(halves);
     for (size_t h = 0; h < halves; ++h)
       directions[h] = direction(static_cast<int32_t>(h));
     for (size_t v = 0; v < g.nodes.size(); ++v) {
@@ -150,7 +150,7 @@ private:
   };
   void buildBands()
   {
-    std::vector<Piece> pieces;
+    ScratchVector<Piece> pieces;
     int64_t low = INT64_MAX, high = INT64_MIN;
     for (const WindingEdge &e : g_.edges) {
       int32_t from = e.from;
@@ -170,7 +170,7 @@ private:
     bandScale_ = pieces.empty() ? 0 : bands / (static_cast<double>(high - low) + 1);
     bandStart_.assign(static_cast<size_t>(bands) + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
-      std::vector<int32_t> fill(bandStart_.begin(), bandStart_.end() - 1);
+      ScratchVector<int32_t> fill(bandStart_.begin(), bandStart_.end() - 1);
       for (const Piece &piece : pieces) {
         const int32_t b0 = band(std::min(piece.p.y, piece.q.y)), b1 = band(std::max(piece.p.y, piece.q.y));
         for (int32_t b = b0; b <= b1; ++b) {
@@ -232,7 +232,7 @@ private:
   void windings()
   {
     winding_.assign(faceFirst_.size(), kUnset);
-    std::vector<int32_t> queue;
+    ScratchVector<int32_t> queue;
     for (size_t v = 0; v < g_.nodes.size(); ++v) {
       const int32_t first = start_[v], last = start_[v + 1];
       if (first == last || winding_[static_cast<size_t>(face_[static_cast<size_t>(around_[static_cast<size_t>(first)])])] != kUnset)
@@ -267,20 +267,20 @@ private:
   }
 
   const WindingGraph &g_;
-  std::vector<int32_t> start_;
-  std::vector<int32_t> around_;
-  std::vector<int32_t> place_;
-  std::vector<int32_t> face_;
-  std::vector<int32_t> faceFirst_;
-  std::vector<int32_t> winding_;
+  ScratchVector<int32_t> start_;
+  ScratchVector<int32_t> around_;
+  ScratchVector<int32_t> place_;
+  ScratchVector<int32_t> face_;
+  ScratchVector<int32_t> faceFirst_;
+  ScratchVector<int32_t> winding_;
   int32_t rays_ = 0;
   int64_t bandLow_ = 0;
   double bandScale_ = 0;
-  std::vector<int32_t> bandStart_;
-  std::vector<Piece> bandPieces_;
+  ScratchVector<int32_t> bandStart_;
+  ScratchVector<Piece> bandPieces_;
 };
 
-double ringArea(const std::vector<GkSysPoint> &ring)
+double ringArea(const ScratchVector<GkSysPoint> &ring)
 {
   Wide twice = 0;
   for (size_t i = 0; i + 1 < ring.size(); ++i)
@@ -289,10 +289,10 @@ double ringArea(const std::vector<GkSysPoint> &ring)
 }
 
 /* Drops the nodes a ring passes straight through. */
-void dropStraightNodes(std::vector<GkSysPoint> &ring)
+void dropStraightNodes(ScratchVector<GkSysPoint> &ring)
 {
   ring.pop_back();
-  std::vector<GkSysPoint> kept;
+  ScratchVector<GkSysPoint> kept;
   kept.reserve(ring.size());
   for (const GkSysPoint &p : ring) {
     while (kept.size() >= 2 && orient(kept[kept.size() - 2], kept.back(), p) == 0)
@@ -307,10 +307,10 @@ void dropStraightNodes(std::vector<GkSysPoint> &ring)
   ring.swap(kept);
 }
 
-std::vector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
+ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
 {
-  std::vector<Ring> rings;
-  std::vector<uint8_t> used(faces.halves(), 0);
+  ScratchVector<Ring> rings;
+  ScratchVector<uint8_t> used(faces.halves(), 0);
   for (size_t h = 0; h < faces.halves(); ++h) {
     const int32_t first = static_cast<int32_t>(h);
     if (used[h] || !faces.bounds(first))
@@ -341,7 +341,7 @@ std::vector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
 }
 
 /* Whether the point (x2 / 2, y2 / 2), on no edge, lies inside the ring. */
-bool holdsHalfPoint(const std::vector<GkSysPoint> &ring, Wide x2, Wide y2)
+bool holdsHalfPoint(const ScratchVector<GkSysPoint> &ring, Wide x2, Wide y2)
 {
   bool in = false;
   for (size_t i = 0; i + 1 < ring.size(); ++i) {
@@ -358,7 +358,7 @@ bool holdsHalfPoint(const std::vector<GkSysPoint> &ring, Wide x2, Wide y2)
 
 /* Each hole into the smallest outer ring holding the middle of its first
    edge, which lies on no other ring. */
-void nest(std::vector<Ring> &rings, std::vector<size_t> &outers)
+void nest(ScratchVector<Ring> &rings, ScratchVector<size_t> &outers)
 {
   for (size_t i = 0; i < rings.size(); ++i)
     if (rings[i].area > 0)
@@ -383,14 +383,14 @@ GK_ERROR_CODE windingRegion(const ClosedPaths &paths, GkShape &result, int32_t m
 {
   WindingGraph graph;
   buildWindingGraph(paths, graph);
-  std::vector<Ring> rings;
+  ScratchVector<Ring> rings;
   if (!graph.edges.empty()) {
     const Faces faces(graph);
     rings = traceRings(graph, faces);
   }
-  std::vector<size_t> outers;
+  ScratchVector<size_t> outers;
   nest(rings, outers);
-  std::vector<std::vector<size_t>> holes(rings.size());
+  ScratchVector<ScratchVector<size_t>> holes(rings.size());
   for (size_t i = 0; i < rings.size(); ++i)
     if (rings[i].parent >= 0)
       holes[static_cast<size_t>(rings[i].parent)].push_back(i);

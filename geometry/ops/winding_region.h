@@ -3,9 +3,9 @@
 #define GK_OPS_WINDING_REGION_H
 
 #include <cstdint>
-#include <vector>
 
 #include "gk_types.h"
+#include "ops/scratch_memory.h"
 
 namespace gkops
 {
@@ -14,8 +14,8 @@ namespace gkops
    magnitude), each ending on its first point; they may cross themselves
    and each other. */
 struct ClosedPaths {
-  std::vector<GkSysPoint> points;
-  std::vector<int32_t> starts; /* first point of each path; points.size() ends the last */
+  ScratchVector<GkSysPoint> points;
+  ScratchVector<int32_t> starts; /* first point of each path; points.size() ends the last */
 };
 
 /* Writes into `result` (room for maxpts points) the points whose winding

@@ -5,7 +5,6 @@
 #define GK_OPS_WINDING_WORK_H
 
 #include <cstdint>
-#include <vector>
 
 #include "gk_types.h"
 #include "ops/winding_region.h"
@@ -25,9 +24,9 @@ struct WindingEdge {
 };
 
 struct WindingGraph {
-  std::vector<GkSysPoint> nodes; /* sorted by x, then y */
-  std::vector<WindingEdge> edges; /* nonzero weights, crossing none */
-  std::vector<int32_t> via;
+  ScratchVector<GkSysPoint> nodes; /* sorted by x, then y */
+  ScratchVector<WindingEdge> edges; /* nonzero weights, crossing none */
+  ScratchVector<int32_t> via;
 };
 
 /* Cuts the paths into the graph; throws std::bad_alloc. */
