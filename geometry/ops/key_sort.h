@@ -11,10 +11,10 @@
 namespace gkops
 {
 
-/* Sorts records by their key: one pass scatters them into about twice as
-   many buckets by the key's highest bits, then each bucket is sorted on
-   its own (keys spread evenly over their range leave one or two records
-   a bucket). The order of equal keys is left unspecified. */
+/* Sorts records by their key: one pass scatters them into half to one
+   bucket a record by the key's highest bits, then each bucket is sorted
+   on its own (keys spread evenly over their range leave one or two
+   records a bucket). The order of equal keys is left unspecified. */
 template <class T, class A> void sortByKey(std::vector<T, A> &records)
 {
   const auto byKey = [](const T &a, const T &b) { return a.key < b.key; };
@@ -25,7 +25,7 @@ template <class T, class A> void sortByKey(std::vector<T, A> &records)
   uint64_t any = 0;
   for (const T &r : records)
     any |= r.key;
-  const int bits = std::clamp(static_cast<int>(std::bit_width(records.size())) + 1, 8, 16);
+  const int bits = std::clamp(static_cast<int>(std::bit_width(records.size())) - 1, 6, 16);
   const int shift = std::max(0, static_cast<int>(std::bit_width(any)) - bits);
   using Counts = std::vector<uint32_t, typename std::allocator_traits<A>::template rebind_alloc<uint32_t>>;
   Counts start((size_t{1} << bits) + 1, 0);
