@@ -3,7 +3,9 @@
    vertex and rounded crossing makes its pixel hot, and every segment is
    bent through the centres of all the hot pixels it passes, so no two
    pieces cross. Pieces joining the same two nodes are merged into one edge
-   whose weight is their count, each counted against its direction. */
+   whose weight is their count, each counted against its direction. A
+   vertex alone in its pixel that no other segment comes near is no node:
+   it stays a point along the edge of its path. */
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -116,8 +118,10 @@ public:
       const int32_t pathFirst = static_cast<int32_t>(next_.size());
       for (size_t i = next_.size(); i < segments_.size(); ++i)
         next_.push_back(static_cast<int32_t>(i) + 1);
-      if (!next_.empty() && static_cast<int32_t>(next_.size()) > pathFirst)
+      if (static_cast<int32_t>(next_.size()) > pathFirst) {
         next_.back() = pathFirst;
+        pathStarts_.push_back(pathFirst);
+      }
     }
   }
 
@@ -252,14 +256,37 @@ private:
       }
     }
     sortByKey(hot);
+    /* Vertices sharing a pixel, or that a segment comes near, are nodes,
+       and one vertex of each path is. */
+    ScratchVector<uint8_t> isNode(segments_.size(), 0);
+    for (const int32_t pixel : nearPixel_)
+      isNode[static_cast<size_t>(std::abs(pixel) - 1)] = 1;
+    for (size_t j = 1; j < hot.size(); ++j) {
+      if (hot[j].key != hot[j - 1].key)
+        continue;
+      for (const size_t k : {j - 1, j})
+        if (hot[k].segment >= 0)
+          isNode[static_cast<size_t>(hot[k].segment)] = 1;
+    }
+    for (size_t p = 0; p < pathStarts_.size(); ++p) {
+      const auto first = isNode.begin() + pathStarts_[p];
+      const auto end = p + 1 < pathStarts_.size() ? isNode.begin() + pathStarts_[p + 1] : isNode.end();
+      if (std::find(first, end, 1) == end)
+        *first = 1;
+    }
     ScratchVector<GkSysPoint> &nodes = graph_.nodes;
-    nodes.reserve(hot.size());
-    startNode_.resize(segments_.size());
-    uint64_t last = 0;
-    for (const Hot &h : hot) {
-      if (nodes.empty() || h.key != last)
-        nodes.push_back(keys.unpacked(h.key));
-      last = h.key;
+    startNode_.assign(segments_.size(), -1);
+    bool open = false; /* a node was made for the last key */
+    for (size_t j = 0; j < hot.size(); ++j) {
+      const Hot &h = hot[j];
+      const bool fresh = j == 0 || h.key != hot[j - 1].key;
+      if (fresh) {
+        open = h.segment < 0 || isNode[static_cast<size_t>(h.segment)];
+        if (open)
+          nodes.push_back(keys.unpacked(h.key));
+      }
+      if (!open)
+        continue;
       const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)
         startNode_[static_cast<size_t>(h.segment)] = node;
@@ -328,37 +355,84 @@ private:
     CompressedRows bySegment;
     bySegment.build(segments_.size(), segmentOf, pixelOf);
 
-    ScratchVector<int32_t> along, nearby;
+    ScratchVector<Stop> stops, along;
+    ScratchVector<int32_t> nearby;
     pieceKeys_.reserve(segments_.size() + segmentOf.size());
-    for (size_t i = 0; i < segments_.size(); ++i) {
-      if (bySegment.begin(i) == bySegment.end(i)) {
-        addPiece(startNode_[i], startNode_[static_cast<size_t>(next_[i])]);
+    for (size_t p = 0; p < pathStarts_.size(); ++p) {
+      const size_t first = static_cast<size_t>(pathStarts_[p]);
+      const size_t end = p + 1 < pathStarts_.size() ? static_cast<size_t>(pathStarts_[p + 1]) : segments_.size();
+      stops.clear();
+      for (size_t i = first; i < end; ++i) {
+        stops.push_back(vertexStop(i));
+        if (bySegment.begin(i) == bySegment.end(i))
+          continue;
+        const PathSegment &s = segments_[i];
+        along.clear();
+        nearby.clear();
+        for (const int32_t *q = bySegment.begin(i); q != bySegment.end(i); ++q) {
+          const int32_t node = std::abs(*q) - 1;
+          if (*q > 0)
+            along.push_back({node, hot[static_cast<size_t>(node)]});
+          else
+            nearby.push_back(node);
+        }
+        std::sort(along.begin(), along.end(),
+                  [&](const Stop &a, const Stop &b) { return dotFrom(s.a, s.b, a.at) < dotFrom(s.a, s.b, b.at); });
+        along.insert(along.begin(), stops.back());
+        along.push_back(vertexStop(static_cast<size_t>(next_[i])));
+        for (size_t j = 0; j + 1 < along.size();) {
+          const GkSysPoint &a = along[j].at, &b = along[j + 1].at;
+          const auto inner = std::find_if(nearby.begin(), nearby.end(), [&](int32_t h) {
+            const GkSysPoint &c = hot[static_cast<size_t>(h)];
+            return !samePoint(c, a) && !samePoint(c, b) && onSegment(a, b, c);
+          });
+          if (inner != nearby.end()) {
+            along.insert(along.begin() + static_cast<ptrdiff_t>(j) + 1, Stop{*inner, hot[static_cast<size_t>(*inner)]});
+            continue;
+          }
+          if (j > 0 && !samePoint(a, stops.back().at))
+            stops.push_back(along[j]);
+          ++j;
+        }
+      }
+      addStops(stops);
+    }
+  }
+
+  /* A place a path passes: a node, or a vertex that is none (node -1). */
+  struct Stop {
+    int32_t node;
+    GkSysPoint at;
+  };
+  Stop vertexStop(size_t segment) const
+  {
+    return {startNode_[segment], segments_[segment].a};
+  }
+
+  /* The pieces of a closed path from the places it passes in order:
+     between two nodes a piece to merge, through vertices that are no
+     nodes an edge of its own. */
+  void addStops(const ScratchVector<Stop> &stops)
+  {
+    const size_t count = stops.size();
+    size_t start = 0;
+    while (stops[start].node < 0)
+      ++start;
+    int32_t from = stops[start].node;
+    size_t viaFirst = graph_.via.size();
+    for (size_t k = 1; k <= count; ++k) {
+      const Stop &stop = stops[(start + k) % count];
+      if (stop.node < 0) {
+        graph_.via.push_back(stop.at);
         continue;
       }
-      const PathSegment &s = segments_[i];
-      along.clear();
-      nearby.clear();
-      for (const int32_t *p = bySegment.begin(i); p != bySegment.end(i); ++p)
-        (*p > 0 ? along : nearby).push_back(std::abs(*p) - 1);
-      std::sort(along.begin(), along.end(), [&](int32_t p, int32_t q) {
-        return dotFrom(s.a, s.b, hot[static_cast<size_t>(p)]) < dotFrom(s.a, s.b, hot[static_cast<size_t>(q)]);
-      });
-      along.insert(along.begin(), startNode_[i]);
-      along.push_back(startNode_[static_cast<size_t>(next_[i])]);
-      for (size_t j = 0; j + 1 < along.size();) {
-        const GkSysPoint &p = hot[static_cast<size_t>(along[j])], &q = hot[static_cast<size_t>(along[j + 1])];
-        const auto inner = std::find_if(nearby.begin(), nearby.end(), [&](int32_t h) {
-          const GkSysPoint &c = hot[static_cast<size_t>(h)];
-          return !samePoint(c, p) && !samePoint(c, q) && onSegment(p, q, c);
-        });
-        if (inner != nearby.end()) {
-          along.insert(along.begin() + static_cast<ptrdiff_t>(j) + 1, *inner);
-          continue;
-        }
-        if (along[j] != along[j + 1])
-          addPiece(along[j], along[j + 1]);
-        ++j;
-      }
+      const int32_t viaCount = static_cast<int32_t>(graph_.via.size() - viaFirst);
+      if (viaCount > 0)
+        runs_.push_back({from, stop.node, 1, static_cast<int32_t>(viaFirst), viaCount});
+      else if (stop.node != from)
+        addPiece(from, stop.node);
+      from = stop.node;
+      viaFirst = graph_.via.size();
     }
   }
 
@@ -395,18 +469,21 @@ private:
   {
     const size_t nodes = graph_.nodes.size();
     ScratchVector<int32_t> degree(nodes, 0);
-    for (const WindingEdge &piece : pieces_)
-      ++degree[static_cast<size_t>(piece.from)], ++degree[static_cast<size_t>(piece.to)];
+    for (const ScratchVector<WindingEdge> *list : {&pieces_, &runs_})
+      for (const WindingEdge &edge : *list)
+        ++degree[static_cast<size_t>(edge.from)], ++degree[static_cast<size_t>(edge.to)];
     /* The two pieces at each node of two, in piece order. */
     ScratchVector<int32_t> pairs(2 * nodes, -1);
     for (size_t e = 0; e < pieces_.size(); ++e)
       for (const int32_t v : {pieces_[e].from, pieces_[e].to})
         if (degree[static_cast<size_t>(v)] == 2)
           pairs[2 * static_cast<size_t>(v) + (pairs[2 * static_cast<size_t>(v)] >= 0 ? 1 : 0)] = static_cast<int32_t>(e);
-    const auto passing = [&](int32_t v) { return degree[static_cast<size_t>(v)] == 2; };
+    /* A node of two pieces, not of an edge through vertices. */
+    const auto passing = [&](int32_t v) {
+      return degree[static_cast<size_t>(v)] == 2 && pairs[2 * static_cast<size_t>(v) + 1] >= 0;
+    };
     ScratchVector<uint8_t> used(pieces_.size(), 0);
-    graph_.edges.reserve(pieces_.size());
-    graph_.via.reserve(pieces_.size());
+    graph_.edges.reserve(pieces_.size() + runs_.size());
     const auto walk = [&](int32_t e, int32_t start) {
       WindingEdge edge{start, start, 0, static_cast<int32_t>(graph_.via.size()), 0};
       const WindingEdge &first = pieces_[static_cast<size_t>(e)];
@@ -420,7 +497,7 @@ private:
           edge.to = v;
           break;
         }
-        graph_.via.push_back(v);
+        graph_.via.push_back(graph_.nodes[static_cast<size_t>(v)]);
         const int32_t *pair = &pairs[2 * static_cast<size_t>(v)];
         e = pair[0] == e ? pair[1] : pair[0];
         u = v;
@@ -440,17 +517,20 @@ private:
     for (size_t e = 0; e < pieces_.size(); ++e)
       if (!used[e])
         walk(static_cast<int32_t>(e), pieces_[e].from);
+    graph_.edges.insert(graph_.edges.end(), runs_.begin(), runs_.end());
   }
 
   WindingGraph &graph_;
   ScratchVector<PathSegment> segments_;
   ScratchVector<MonotoneChain> chains_;
-  ScratchVector<int32_t> next_;      /* the segment after each in its path */
-  ScratchVector<int32_t> startNode_; /* the node each segment starts on */
+  ScratchVector<int32_t> next_;       /* the segment after each in its path */
+  ScratchVector<int32_t> pathStarts_; /* the first segment of each path */
+  ScratchVector<int32_t> startNode_;  /* the node each segment starts on, or -1 */
   ScratchVector<int32_t> crossingNodes_;
   ScratchVector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
   ScratchVector<PieceKey> pieceKeys_;
   ScratchVector<WindingEdge> pieces_; /* merged, before joining */
+  ScratchVector<WindingEdge> runs_;   /* edges through vertices that are no nodes */
 };
 
 } // namespace

@@ -112,17 +112,17 @@ private:
     const int32_t w = g_.edges[static_cast<size_t>(h >> 1)].weight;
     return (h & 1) ? -w : w;
   }
-  /* The node after h's origin along its edge. */
-  int32_t second(int32_t h) const
+  /* The point after h's origin along its edge. */
+  const GkSysPoint &second(int32_t h) const
   {
     const WindingEdge &e = g_.edges[static_cast<size_t>(h >> 1)];
     if (e.viaCount == 0)
-      return target(h);
+      return g_.nodes[static_cast<size_t>(target(h))];
     return g_.via[static_cast<size_t>((h & 1) ? e.viaFirst + e.viaCount - 1 : e.viaFirst)];
   }
   Direction direction(int32_t h) const
   {
-    const GkSysPoint &a = g_.nodes[static_cast<size_t>(origin(h))], &b = g_.nodes[static_cast<size_t>(second(h))];
+    const GkSysPoint &a = g_.nodes[static_cast<size_t>(origin(h))], &b = second(h);
     return {b.x - a.x, b.y - a.y};
   }
   /* The half-edge leaving the same node next clockwise. */
@@ -142,6 +142,18 @@ private:
     return winding_[static_cast<size_t>(face_[static_cast<size_t>(h)])] >= 1;
   }
 
+  /* Calls f(p, q) for each straight piece of e, from e.from to e.to. */
+  template <class F> void forEachPiece(const WindingEdge &e, F f) const
+  {
+    const GkSysPoint *p = &g_.nodes[static_cast<size_t>(e.from)];
+    for (int32_t k = 0; k < e.viaCount; ++k) {
+      const GkSysPoint *q = &g_.via[static_cast<size_t>(e.viaFirst + k)];
+      f(*p, *q);
+      p = q;
+    }
+    f(*p, g_.nodes[static_cast<size_t>(e.to)]);
+  }
+
   /* The pieces of the edges by horizontal bands of their y extent, so a
      ray meets only the pieces of its band. */
   struct Piece {
@@ -152,19 +164,14 @@ private:
   {
     ScratchVector<Piece> pieces;
     int64_t low = INT64_MAX, high = INT64_MIN;
-    for (const WindingEdge &e : g_.edges) {
-      int32_t from = e.from;
-      for (int32_t k = 0; k <= e.viaCount; ++k) {
-        const int32_t to = k < e.viaCount ? g_.via[static_cast<size_t>(e.viaFirst + k)] : e.to;
-        const GkSysPoint &p = g_.nodes[static_cast<size_t>(from)], &q = g_.nodes[static_cast<size_t>(to)];
+    for (const WindingEdge &e : g_.edges)
+      forEachPiece(e, [&](const GkSysPoint &p, const GkSysPoint &q) {
         if (p.y != q.y) {
           pieces.push_back({p, q, e.weight});
           low = std::min({low, p.y, q.y});
           high = std::max({high, p.y, q.y});
         }
-        from = to;
-      }
-    }
+      });
     bandLow_ = low;
     const int32_t bands = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(pieces.size()))), 1, 4096);
     bandScale_ = pieces.empty() ? 0 : bands / (static_cast<double>(high - low) + 1);
@@ -200,18 +207,13 @@ private:
   {
     if (++rays_ <= 4) {
       int32_t w = 0;
-      for (const WindingEdge &e : g_.edges) {
-        int32_t from = e.from;
-        for (int32_t k = 0; k <= e.viaCount; ++k) {
-          const int32_t to = k < e.viaCount ? g_.via[static_cast<size_t>(e.viaFirst + k)] : e.to;
-          const GkSysPoint &p = g_.nodes[static_cast<size_t>(from)], &q = g_.nodes[static_cast<size_t>(to)];
+      for (const WindingEdge &e : g_.edges)
+        forEachPiece(e, [&](const GkSysPoint &p, const GkSysPoint &q) {
           if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
             w -= e.weight;
           else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
             w += e.weight;
-          from = to;
-        }
-      }
+        });
       return w;
     }
     if (bandStart_.empty())
@@ -237,17 +239,16 @@ private:
       const int32_t first = start_[v], last = start_[v + 1];
       if (first == last || winding_[static_cast<size_t>(face_[static_cast<size_t>(around_[static_cast<size_t>(first)])])] != kUnset)
         continue;
-      /* v is the leftmost node of its piece: the face left of the last
-         half-edge pointing up (else of the last one) holds -x. */
+      /* The face left of the last half-edge pointing up (else of the last
+         one) holds the ray from v to -x, just above it. */
       int32_t outer = around_[static_cast<size_t>(last - 1)];
       for (int32_t k = first; k < last; ++k) {
         const Direction d = direction(around_[static_cast<size_t>(k)]);
         if (d.dy > 0 || (d.dy == 0 && d.dx > 0))
           outer = around_[static_cast<size_t>(k)];
       }
-      /* Nothing lies left of the first node. */
       const int32_t f = face_[static_cast<size_t>(outer)];
-      winding_[static_cast<size_t>(f)] = v == 0 ? 0 : rayWinding(g_.nodes[v]);
+      winding_[static_cast<size_t>(f)] = rayWinding(g_.nodes[v]);
       queue.push_back(f);
       while (!queue.empty()) {
         const int32_t face = queue.back();
@@ -323,7 +324,7 @@ ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
       const WindingEdge &e = g.edges[static_cast<size_t>(cur >> 1)];
       for (int32_t k = 0; k < e.viaCount; ++k) {
         const int32_t at = (cur & 1) ? e.viaFirst + e.viaCount - 1 - k : e.viaFirst + k;
-        ring.points.push_back(g.nodes[static_cast<size_t>(g.via[static_cast<size_t>(at)])]);
+        ring.points.push_back(g.via[static_cast<size_t>(at)]);
       }
       cur = faces.nextBoundary(cur);
     } while (cur != first);

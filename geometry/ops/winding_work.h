@@ -12,7 +12,7 @@
 namespace gkops
 {
 
-/* A path between two nodes through nodes met by no other edge (`via`,
+/* A path between two nodes through points met by no other edge (`via`,
    from from to to); weight is how much higher the winding number is on its
    left than on its right, walked from -> to. */
 struct WindingEdge {
@@ -26,7 +26,7 @@ struct WindingEdge {
 struct WindingGraph {
   ScratchVector<GkSysPoint> nodes; /* sorted by x, then y */
   ScratchVector<WindingEdge> edges; /* nonzero weights, crossing none */
-  ScratchVector<int32_t> via;
+  ScratchVector<GkSysPoint> via;
 };
 
 /* Cuts the paths into the graph; throws std::bad_alloc. */
