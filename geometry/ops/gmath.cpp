@@ -71,10 +71,11 @@ double GksShellArea(const GkSysPoint *first, const GkSysPoint *last)
     return 0.0;
   const int64_t ox = first->x;
   auto term = [&](long i) {
-    const __int128 x = static_cast<__int128>(first[i].x) - ox;
-    const __int128 dy =
-        static_cast<__int128>(i == n ? first[1].y : first[i + 1].y) - first[i - 1].y;
-    return x * dy;
+    const int64_t nextY = i == n ? first[1].y : first[i + 1].y;
+    int64_t x, dy;
+    if (!__builtin_sub_overflow(first[i].x, ox, &x) && !__builtin_sub_overflow(nextY, first[i - 1].y, &dy))
+      return static_cast<__int128>(x) * dy; /* one widening multiply */
+    return (static_cast<__int128>(first[i].x) - ox) * (static_cast<__int128>(nextY) - first[i - 1].y);
   };
   __int128 exact = 0;
   for (long i = 1; i <= n; ++i) {

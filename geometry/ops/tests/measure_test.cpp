@@ -32,6 +32,14 @@ TEST(ShellArea, NeedleWithHugeCoordinatesIsExact) {
   EXPECT_DOUBLE_EQ(GksShellArea(&needle.front(), &needle.back()), static_cast<double>(far) / 2);
 }
 
+// Coordinate differences beyond 64 bits take the wide road.
+TEST(ShellArea, SpanWiderThanSixtyFourBitsIsExact) {
+  const int64_t half = int64_t{1} << 62;
+  const auto ring = rect(-half - 10, 0, half + 10, 1);
+  const long double width = 2.0L * static_cast<long double>(half) + 20;
+  EXPECT_DOUBLE_EQ(GksShellArea(&ring.front(), &ring.back()), static_cast<double>(width));
+}
+
 TEST(ShapeArea, HolesSubtractAndPartsAdd) {
   TestShape s(GK_SHAPE_MULTIAREA, concat({rect(0, 0, 10, 10), rect(2, 2, 4, 4, true), {kSeparator}, rect(20, 0, 23, 1)}));
   EXPECT_DOUBLE_EQ(GksShapeArea(s.get()), 100.0 - 4.0 + 3.0);
