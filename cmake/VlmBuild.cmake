@@ -5,7 +5,9 @@
 #     A shared library lib<target>.so from the *.c and *.cpp files of each DIR
 #     (relative to the calling folder). Public headers live in ./include; the
 #     calling folder is a private include root. NUMERIC turns off floating-point
-#     contraction. Each DIR/tests folder with *_test.cpp files becomes one test
+#     contraction and lets extended-precision values be truncated to integers
+#     without switching the x87 rounding mode (SSE3's fisttp, on every x86-64
+#     processor since 2005). Each DIR/tests folder with *_test.cpp files becomes one test
 #     program labelled <target>, with the folder's other *.cpp files as helpers. Tests in DIR/tests/database need the
 #     PostgreSQL cluster and are labelled <target>-database.
 #     HIDDEN_DIRS are folders whose names the library keeps out of its
@@ -141,6 +143,9 @@ function(vlm_folder_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Options of the NUMERIC libraries (see vlm_add_library).
+set(VLM_NUMERIC_OPTIONS -ffp-contract=off -msse3)
+
 function(vlm_add_library target)
   cmake_parse_arguments(L "NUMERIC" "" "DIRS;HIDDEN_DIRS;LINKS;PUBLIC_LINKS" ${ARGN})
   set(sources)
@@ -168,7 +173,7 @@ function(vlm_add_library target)
     target_link_libraries(${part} PUBLIC ${L_PUBLIC_LINKS} PRIVATE ${L_LINKS})
     vlm_target_defaults(${part})
     if(L_NUMERIC)
-      target_compile_options(${part} PRIVATE -ffp-contract=off)
+      target_compile_options(${part} PRIVATE ${VLM_NUMERIC_OPTIONS})
     endif()
   endforeach()
 
@@ -204,7 +209,7 @@ function(vlm_add_library target)
         "${CMAKE_CURRENT_SOURCE_DIR}"
         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests")
       if(L_NUMERIC)
-        target_compile_options(${name} PRIVATE -ffp-contract=off)
+        target_compile_options(${name} PRIVATE ${VLM_NUMERIC_OPTIONS})
       endif()
     endforeach()
   endforeach()
