@@ -143,7 +143,9 @@ function(vlm_folder_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Options of the NUMERIC libraries (see vlm_add_library).
+# Options of the NUMERIC libraries (see vlm_add_library); their test
+# programs take only the first, as the tests' precompiled header does not
+# have the second.
 set(VLM_NUMERIC_OPTIONS -ffp-contract=off -msse3)
 
 function(vlm_add_library target)
@@ -209,7 +211,7 @@ function(vlm_add_library target)
         "${CMAKE_CURRENT_SOURCE_DIR}"
         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests")
       if(L_NUMERIC)
-        target_compile_options(${name} PRIVATE ${VLM_NUMERIC_OPTIONS})
+        target_compile_options(${name} PRIVATE -ffp-contract=off)
       endif()
     endforeach()
   endforeach()
