@@ -1,6 +1,6 @@
 /* Shape buffer: one raw offset curve per point, path and ring, all noded
-   together; the buffer is where they wind about once or more. A small
-   shape of one part is buffered whole by the corridor buffer. */
+   together; the buffer is where they wind about once or more. A single
+   point is buffered by the corridor buffer. */
 #include "ops/buffer.h"
 
 #include <algorithm>
@@ -146,15 +146,12 @@ public:
       return GK_INVALID_KIND;
     const bool ringLike = area_ || (family == GK_SHAPE_SIMPLE_LINE && in_.zValues == nullptr);
 
+    /* A shrink by more than half the width leaves nothing. */
     const int64_t reach = static_cast<int64_t>(std::fabs(d_) + 1.0);
     const GkSysEnvelope &e = in_.envelope;
-    bool small = false;
-    if (e.maxx - e.minx <= 2 * reach || e.maxy - e.miny <= 2 * reach) {
-      if (d_ <= 0) {
-        makeEmpty(result_);
-        return GK_SUCCESS;
-      }
-      small = true;
+    if ((e.maxx - e.minx <= 2 * reach || e.maxy - e.miny <= 2 * reach) && d_ <= 0) {
+      makeEmpty(result_);
+      return GK_SUCCESS;
     }
 
     OffsetCurves curves(tmpl_, paths_);
@@ -172,11 +169,6 @@ public:
           filtered_ = true;
         } else if (kept != GK_INTEGRITY_ERROR) {
           return kept;
-        }
-        const bool onePart = std::none_of(copy.points.begin(), copy.points.end(), isSeparator);
-        if (small && ringLike && onePart) {
-          OwnedShape whole(area_ ? GK_SHAPE_AREA : GK_SHAPE_SIMPLE_LINE, copy.points);
-          return GksBufferPart(&whole.shape, d_, &result_, maxpts_, &tmpl_);
         }
         addCurves(copy.points, curves);
       }

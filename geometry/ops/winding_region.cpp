@@ -289,20 +289,21 @@ double ringArea(const ScratchVector<GkSysPoint> &ring)
   return static_cast<double>(twice) / 2;
 }
 
-/* Drops the nodes a ring passes straight through. */
-void dropStraightNodes(ScratchVector<GkSysPoint> &ring)
+/* Drops the points a ring passes straight through, but those `pinned`
+   (where another boundary touches the ring). */
+template <class Pinned> void dropStraightNodes(ScratchVector<GkSysPoint> &ring, Pinned pinned)
 {
   ring.pop_back();
   ScratchVector<GkSysPoint> kept;
   kept.reserve(ring.size());
   for (const GkSysPoint &p : ring) {
-    while (kept.size() >= 2 && orient(kept[kept.size() - 2], kept.back(), p) == 0)
+    while (kept.size() >= 2 && orient(kept[kept.size() - 2], kept.back(), p) == 0 && !pinned(kept.back()))
       kept.pop_back();
     kept.push_back(p);
   }
-  while (kept.size() >= 3 && orient(kept[kept.size() - 2], kept.back(), kept[0]) == 0)
+  while (kept.size() >= 3 && orient(kept[kept.size() - 2], kept.back(), kept[0]) == 0 && !pinned(kept.back()))
     kept.pop_back();
-  while (kept.size() >= 3 && orient(kept.back(), kept[0], kept[1]) == 0)
+  while (kept.size() >= 3 && orient(kept.back(), kept[0], kept[1]) == 0 && !pinned(kept[0]))
     kept.erase(kept.begin());
   kept.push_back(kept.front());
   ring.swap(kept);
@@ -312,6 +313,19 @@ ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
 {
   ScratchVector<Ring> rings;
   ScratchVector<uint8_t> used(faces.halves(), 0);
+  /* How many boundary half-edges leave each node, up to two. */
+  ScratchVector<uint8_t> passes(g.nodes.size(), 0);
+  for (size_t h = 0; h < faces.halves(); ++h)
+    if (faces.bounds(static_cast<int32_t>(h))) {
+      uint8_t &count = passes[static_cast<size_t>(faces.origin(static_cast<int32_t>(h)))];
+      count = std::min<uint8_t>(count + 1, 2);
+    }
+  const auto touched = [&](const GkSysPoint &p) {
+    const auto at = std::lower_bound(g.nodes.begin(), g.nodes.end(), p, [](const GkSysPoint &a, const GkSysPoint &b) {
+      return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    return at != g.nodes.end() && samePoint(*at, p) && passes[static_cast<size_t>(at - g.nodes.begin())] > 1;
+  };
   for (size_t h = 0; h < faces.halves(); ++h) {
     const int32_t first = static_cast<int32_t>(h);
     if (used[h] || !faces.bounds(first))
@@ -329,7 +343,7 @@ ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
       cur = faces.nextBoundary(cur);
     } while (cur != first);
     ring.points.push_back(ring.points.front());
-    dropStraightNodes(ring.points);
+    dropStraightNodes(ring.points, touched);
     if (ring.points.size() < 4)
       continue;
     ring.area = ringArea(ring.points);
