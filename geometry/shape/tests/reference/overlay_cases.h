@@ -46,4 +46,59 @@ inline const OverlayCase kOverlayCases[] = {
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))", 96.0, 96.0, 0.0, 0.0, 0.0},
 };
 
+/* Lengths and path counts of the pieces of line overlays; -1 where the
+   second shape is an area (only the line's own pieces are asked). */
+struct LineOverlayCase {
+  const char *name, *a, *b;
+  double bothLength;
+  int bothPaths, bothPoints;
+  double aMinusBLength;
+  int aMinusBPaths;
+  double bMinusALength, unionLength, symmetricLength;
+};
+
+inline const LineOverlayCase kLineOverlayCases[] = {
+    {"line_across_a_hole", "LINESTRING(-5 10,25 10)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 10.0, 2, -1, 20.0, 3, -1.0,
+     -1.0, -1.0},
+    {"line_along_a_side_then_inside", "LINESTRING(-5 0,5 0,5 5)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.0, 1, -1, 5.0, 1, -1.0, -1.0, -1.0},
+    {"line_through_touching_corners", "LINESTRING(5 15,15 5)",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 0.0, 0, -1,
+     14.142135624, 1, -1.0, -1.0, -1.0},
+    {"line_touching_a_corner_from_outside", "LINESTRING(5 15,10 10,15 15)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 0.0, 0, -1, 14.142135624, 1, -1.0, -1.0, -1.0},
+    {"line_zigzag_through_corners", "LINESTRING(-5 5,0 10,5 5,10 10,15 5)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 14.142135624, 1, -1, 14.142135624, 2, -1.0, -1.0, -1.0},
+    {"line_with_a_repeated_point_inside", "LINESTRING(-2 2,5 5,5 5,12 2)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.879675866, 1, -1, 4.351870346, 2, -1.0, -1.0, -1.0},
+    {"touching_paths_across_a_square", "MULTILINESTRING((-5 5,5 5),(5 5,15 5))",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.0, 2, -1, 10.0, 2, -1.0, -1.0, -1.0},
+    {"line_inside_a_hole", "LINESTRING(7 7,13 13)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 0.0, 0, -1, 8.485281374, 1,
+     -1.0, -1.0, -1.0},
+    {"line_along_a_hole_edge", "LINESTRING(0 5,10 5)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 10.0, 1, -1, 0.0, 0, -1.0,
+     -1.0, -1.0},
+    {"line_nearly_along_an_edge_at_large_coordinates",
+     "LINESTRING(100000 99999.999999,200000 100001.000001)",
+     "POLYGON((100000 100000,200000 100001,200000 200000,100000 200000,100000 100000))",
+     50000.0000025, 1, -1, 50000.0000025, 1, -1.0, -1.0, -1.0},
+    {"lines_overlapping_collinearly", "LINESTRING(0 0,10 0)", "LINESTRING(5 0,15 0)", 5.0, 1, 0,
+     5.0, 1, 5.0, 15.0, 10.0},
+    {"lines_crossing", "LINESTRING(0 0,10 10)", "LINESTRING(0 10,10 0)", 0.0, 0, 1, 14.142135624, 2,
+     14.142135624, 28.284271247, 28.284271247},
+    {"lines_meeting_at_ends", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,10 10)", 0.0, 0, 1, 10.0, 1,
+     10.0, 20.0, 20.0},
+    {"line_and_its_reverse", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,5 0,0 0)", 10.0, 1, 0, 0.0, 0,
+     0.0, 10.0, 0.0},
+    {"line_inside_a_longer_line", "LINESTRING(2 0,8 0)", "LINESTRING(0 0,10 0)", 6.0, 1, 0, 0.0, 0,
+     4.0, 10.0, 4.0},
+    {"nearly_parallel_lines_crossing_far_out", "LINESTRING(0 0,100000 1)",
+     "LINESTRING(0 0.000001,100000 0.999999)", 0.0, 0, 1, 100000.000005, 2, 100000.000005,
+     200000.00001, 200000.00001},
+    {"line_overlapping_and_crossing", "LINESTRING(0 0,10 0,10 10)", "LINESTRING(5 0,15 0,15 5,5 5)",
+     5.0, 1, 1, 15.0, 3, 20.0, 40.0, 35.0},
+};
+
 #endif
