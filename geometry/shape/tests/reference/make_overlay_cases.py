@@ -56,6 +56,36 @@ PAIRS = [
     ("same_square",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))"),
+    ("spike_on_an_edge",
+     "POLYGON((0 0,10 0,10 5,15 5,10 5,10 10,0 10,0 0))",
+     "POLYGON((5 0,20 0,20 10,5 10,5 0))"),
+    ("ring_with_repeated_points",
+     "POLYGON((0 0,10 0,10 0,10 10,0 10,0 10,0 0))",
+     "POLYGON((5 -5,15 -5,15 5,5 5,5 -5))"),
+    ("hole_touching_the_shell_and_a_bar_through_the_touch",
+     "POLYGON((0 0,10 0,10 10,0 10,0 5,0 0),(0 5,6 2,6 8,0 5))",
+     "POLYGON((-5 4,3 4,3 6,-5 6,-5 4))"),
+    ("disjoint_squares",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((20 0,30 0,30 10,20 10,20 0))"),
+    ("same_square_from_another_vertex_reversed",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 10,10 0,0 0,0 10,10 10))"),
+    ("quarter_in_a_corner",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((0 0,5 0,5 5,0 5,0 0))"),
+    ("triangle_with_a_vertex_on_the_other_edge",
+     "POLYGON((0 0,10 0,5 5,0 0))",
+     "POLYGON((5 0,10 -5,15 0,10 5,5 0))"),
+    ("nearly_parallel_edges_at_large_coordinates",
+     "POLYGON((100000 100000,200000 100001,200000 100010,100000 100010,100000 100000))",
+     "POLYGON((100000 99999.999999,200000 100001.000001,200000 99990,100000 99990,100000 99999.999999))"),
+    ("touching_parts_and_a_square_over_the_touch",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))"),
+    ("square_covering_touching_parts",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((-1 -1,21 -1,21 21,-1 21,-1 -1))"),
 ]
 
 SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
@@ -85,6 +115,16 @@ LINE_PAIRS = [
      "LINESTRING(0 0.000001,100000 0.999999)"),
     ("line_overlapping_and_crossing", "LINESTRING(0 0,10 0,10 10)", "LINESTRING(5 0,15 0,15 5,5 5)"),
 ]
+
+
+def near_origin(a, b):
+    """Both shapes moved by the same step near the origin and put back on
+    the grid of the tests, where GEOS's doubles measure areas of large
+    coordinates without loss."""
+    x = round(min(a.bounds[0], b.bounds[0]), 6)
+    y = round(min(a.bounds[1], b.bounds[1]), 6)
+    move = lambda g: ops.transform(lambda p, q: (round(p - x, 6), round(q - y, 6)), g)
+    return move(a), move(b)
 
 
 def area(g):
@@ -136,7 +176,7 @@ def main():
     print("")
     print("inline const OverlayCase kOverlayCases[] = {")
     for name, ta, tb in PAIRS:
-        a, b = wkt.loads(ta), wkt.loads(tb)
+        a, b = near_origin(wkt.loads(ta), wkt.loads(tb))
         print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r},' % (
             name, ta, tb, area(a.intersection(b)), area(a.union(b)),
             area(a.difference(b)), area(b.difference(a)),
