@@ -61,6 +61,10 @@ TEST(OverlayReference, AreasMatchTheReferenceInBothOrders)
   }
 }
 
+// Cut points round to the grid of 1e-6: a length may move by a unit for
+// each of a few cuts.
+constexpr double kLineTolerance = 2.5e-6;
+
 struct LinePieces {
   double length = 0;
   int32_t paths = 0, points = 0;
@@ -106,7 +110,7 @@ TEST(OverlayReference, LinePiecesMatchTheReference)
         expect_sound(c.get(), list[i], "intersection");
       }
       GkShapeFreeArray(count, list);
-      EXPECT_NEAR(both.length, k.bothLength, 1e-6);
+      EXPECT_NEAR(both.length, k.bothLength, kLineTolerance);
       EXPECT_EQ(both.paths, k.bothPaths);
       EXPECT_EQ(both.points, std::max(k.bothPoints, 0)) << "a line and an area give no points";
 
@@ -116,20 +120,21 @@ TEST(OverlayReference, LinePiecesMatchTheReference)
                 GK_SUCCESS);
       GkShapeFreeArray(count, list);
       const LinePieces only = pieces_of(first.get());
-      EXPECT_NEAR(only.length, k.aMinusBLength, 1e-6) << "line outside the other shape";
+      EXPECT_NEAR(only.length, k.aMinusBLength, kLineTolerance) << "line outside the other shape";
       EXPECT_EQ(only.paths, k.aMinusBPaths) << "line outside the other shape";
       if (area)
         continue;
-      EXPECT_NEAR(pieces_of(second.get()).length, k.bMinusALength, 1e-6);
+      EXPECT_NEAR(pieces_of(second.get()).length, k.bMinusALength, kLineTolerance);
 
       ShapePtr r = new_shape(c.get());
       ASSERT_EQ(GkShapeDifference(a.get(), b.get(), r.get()), GK_SUCCESS);
-      EXPECT_NEAR(pieces_of(r.get()).length, swapped ? k.bMinusALength : k.aMinusBLength, 1e-6);
+      EXPECT_NEAR(pieces_of(r.get()).length, swapped ? k.bMinusALength : k.aMinusBLength,
+                  kLineTolerance);
       ASSERT_EQ(GkShapeUnion(a.get(), b.get(), r.get()), GK_SUCCESS);
-      EXPECT_NEAR(pieces_of(r.get()).length, k.unionLength, 1e-6);
+      EXPECT_NEAR(pieces_of(r.get()).length, k.unionLength, kLineTolerance);
       expect_sound(c.get(), r.get(), "union");
       ASSERT_EQ(GkShapeSymmetricalDifference(a.get(), b.get(), r.get()), GK_SUCCESS);
-      EXPECT_NEAR(pieces_of(r.get()).length, k.symmetricLength, 1e-6);
+      EXPECT_NEAR(pieces_of(r.get()).length, k.symmetricLength, kLineTolerance);
       expect_sound(c.get(), r.get(), "symmetrical difference");
     }
   }
