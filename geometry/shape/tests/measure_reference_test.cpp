@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "gk_edit.h"
 #include "gk_generate.h"
@@ -98,6 +99,37 @@ TEST(MeasureReference, BufferAreasMatchWithinTheArcTolerance)
     ASSERT_EQ(GkShapeGenerateBuffer(s.get(), k.distance, 100000, b.get()), GK_SUCCESS);
     EXPECT_NEAR(area_of(b.get()), k.area, k.tolerance);
     expect_sound(c.get(), b.get(), "buffer");
+  }
+}
+
+// A thinned shape keeps its rings and paths, and every point of the source
+// lies within the tolerance of it.
+TEST(MeasureReference, FilteredShapesStayWithinTheTolerance)
+{
+  const auto c = micro_grid();
+  for (const FilterCase &k : kFilterCases) {
+    SCOPED_TRACE(k.name);
+    ShapePtr s = read_text(c.get(), k.shape);
+    ShapePtr f = new_shape(c.get());
+    // The tolerance is in system units: 1e6 to the plane unit here.
+    ASSERT_EQ(GkShapeFilterCoordinates(s.get(), k.tolerance * 1e6, f.get()), GK_SUCCESS);
+    expect_sound(c.get(), f.get(), "filtered");
+    int32_t parts = 0, rings = 0;
+    ASSERT_EQ(GkShapeGetNumParts(f.get(), &parts, &rings), GK_SUCCESS);
+    EXPECT_EQ(is_area(f.get()) ? rings : parts, k.rings);
+
+    int32_t n = 0;
+    ASSERT_EQ(GkShapeGetNumPoints(s.get(), 0, 0, &n), GK_SUCCESS);
+    std::vector<VL_POINT> points(static_cast<size_t>(n));
+    ASSERT_EQ(GkShapeGetAllPoints(s.get(), 0, nullptr, nullptr, points.data(), nullptr, nullptr),
+              GK_SUCCESS);
+    for (const VL_POINT &p : points) {
+      ShapePtr point = new_shape(c.get());
+      ASSERT_EQ(GkShapeGeneratePoint(1, &p, nullptr, nullptr, point.get()), GK_SUCCESS);
+      double d = -1;
+      ASSERT_EQ(GkShapeCalculateDistance(f.get(), point.get(), &d, 0), GK_SUCCESS);
+      EXPECT_LE(d, k.tolerance + 1e-6) << "source point " << p.x << " " << p.y;
+    }
   }
 }
 

@@ -3,7 +3,8 @@
 areas of shapes, computed outside the project by GEOS through its Python
 binding (Debian packages libgeos-c1v5 and python3-shapely).
 
-Run it with the system interpreter after editing SHAPES, PAIRS or BUFFERS:
+Run it with the system interpreter after editing SHAPES, PAIRS, BUFFERS or
+FILTERS:
     /usr/bin/python3 make_measure_cases.py > measure_cases.h
 """
 import math
@@ -66,6 +67,16 @@ BUFFERS = [
     ("parts_touching_at_a_corner",
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1),
     ("two_points", "MULTIPOINT((0 0),(15 0))", 10),
+]
+
+# name, shape, tolerance (plane units): shapes thinned to within the
+# tolerance of themselves, and the rings GEOS keeps when it keeps topology.
+FILTERS = [
+    ("start_point_beside_a_bulge", "POLYGON((10.8 5,11.2 7.5,10 10,0 10,0 0,10 0,10.8 5))", 1),
+    ("ring_with_a_hole", "POLYGON((0 0,5 0.3,10 0,10.2 5,10 10,5 9.7,0 10,0.3 5,0 0),"
+     "(3 3,3 7,5 7.4,7 7,7 3,5 3.3,3 3))", 0.5),
+    ("zigzag_line", "LINESTRING(0 0,1 0.2,2 -0.2,3 0.3,4 -0.1,5 4,6 0.1,7 -0.3,8 0)", 0.5),
+    ("nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2),
 ]
 
 
@@ -141,6 +152,20 @@ def main():
         sagitta = abs(d) * (1 - math.cos(math.pi / 96))
         print('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
             name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6)))
+    print("};")
+    print("")
+    print("struct FilterCase {")
+    print("  const char *name, *shape;")
+    print("  double tolerance;")
+    print("  int rings;")
+    print("};")
+    print("")
+    print("inline const FilterCase kFilterCases[] = {")
+    for name, text, tolerance in FILTERS:
+        g = wkt.loads(text).simplify(tolerance, preserve_topology=True)
+        count = sum(1 + len(p.interiors) for p in getattr(g, "geoms", [g])) \
+            if g.geom_type.endswith("Polygon") else len(getattr(g, "geoms", [g]))
+        print('    {"%s",\n     "%s",\n     %r, %d},' % (name, text, float(tolerance), count))
     print("};")
     print("")
     print("#endif")

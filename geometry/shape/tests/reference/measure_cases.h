@@ -160,4 +160,20 @@ inline const BufferCase kBufferCases[] = {
     {"two_points", "MULTIPOINT((0 0),(15 0))", 10.0, 582.987166, 0.519035},
 };
 
+struct FilterCase {
+  const char *name, *shape;
+  double tolerance;
+  int rings;
+};
+
+inline const FilterCase kFilterCases[] = {
+    {"start_point_beside_a_bulge", "POLYGON((10.8 5,11.2 7.5,10 10,0 10,0 0,10 0,10.8 5))", 1.0, 1},
+    {"ring_with_a_hole",
+     "POLYGON((0 0,5 0.3,10 0,10.2 5,10 10,5 9.7,0 10,0.3 5,0 0),(3 3,3 7,5 7.4,7 7,7 3,5 3.3,3 "
+     "3))",
+     0.5, 2},
+    {"zigzag_line", "LINESTRING(0 0,1 0.2,2 -0.2,3 0.3,4 -0.1,5 4,6 0.1,7 -0.3,8 0)", 0.5, 1},
+    {"nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2, 1},
+};
+
 #endif
