@@ -172,6 +172,7 @@ bool LineClipper::inside(const GkSysPoint &p) const {
    an edge may have its rounded midpoint on the edge. Rings nest, so the
    area holds the midpoint when an odd number of its rings do. */
 bool LineClipper::midpointInside(const GkSysPoint &p, const GkSysPoint &q) const {
+  if (samePoint(p, q)) return inside(p);
   bool in = false;
   for (const GkStagedRing *r = stagedArea_.rings; r != stagedArea_.ringsEnd; ++r)
     if (midpointInRing(p, q, *r)) in = !in;
@@ -199,8 +200,17 @@ GK_ERROR_CODE LineClipper::walkPath(int32_t path, const PieceSink &sink, int32_t
   const int32_t first = static_cast<int32_t>(ring.firstPoint - line_.points);
   const int32_t last = static_cast<int32_t>(ring.lastPoint - line_.points);
   auto emit = [&]() {
-    ++pieces;
-    const GK_ERROR_CODE rc = sink(piece_);
+    /* A piece of no length (a stretch between a vertex and a cut at the
+       same grid point) is only a touch: it is dropped. */
+    const size_t from = bothSides_ ? 1 : 0;
+    const bool hasLength = std::any_of(piece_.begin() + from, piece_.end(), [&](const GkSysPoint3M &p) {
+      return p.x != piece_[from].x || p.y != piece_[from].y;
+    });
+    GK_ERROR_CODE rc = GK_SUCCESS;
+    if (hasLength) {
+      ++pieces;
+      rc = sink(piece_);
+    }
     piece_.clear();
     return rc;
   };
