@@ -78,10 +78,17 @@ Indexes filterClosed(const GkSysPoint *p, int32_t first, int32_t last, long doub
   filterOpen(p, split, last, tol2, false, kept);
   const size_t n = kept.size();
   if (n < 4) return {};
-  /* A superfluous start point: close the ring at the second kept point. */
+  /* A superfluous start point: close the ring at the second kept point,
+     when the points dropped beside it lie within the tolerance of the new
+     chord too, so the ring stays within the tolerance of itself. */
   const GkSysPoint chord[2] = {p[kept[n - 2]], p[kept[1]]};
   GkSysPoint foot;
-  if (GksPerp(chord, &p[first], &foot) && squaredDistance(p[first], foot) <= tol2) {
+  bool superfluous = GksPerp(chord, &p[first], &foot) && squaredDistance(p[first], foot) <= tol2;
+  for (int32_t k = kept[n - 2] + 1; superfluous && k < last; ++k)
+    superfluous = chordDistance(p[k], chord[0], chord[1]) <= tol2;
+  for (int32_t k = first + 1; superfluous && k < kept[1]; ++k)
+    superfluous = chordDistance(p[k], chord[0], chord[1]) <= tol2;
+  if (superfluous) {
     if (n < 5) return {};
     Indexes closed(kept.begin() + 1, kept.end() - 1);
     closed.push_back(kept[1]);

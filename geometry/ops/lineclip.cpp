@@ -156,7 +156,14 @@ GK_ERROR_CODE assembleSides(const GkShape &line, const Collected &c, GksOverlayR
   }
   for (GkShape *shape : {result.both, result.firstOnly}) {
     if (shape == nullptr) continue;
-    const GK_ERROR_CODE rc = GksShapeVerify(shape);
+    GK_ERROR_CODE rc = GksShapeVerify(shape);
+    if (rc == GK_SELF_INTERSECTION && (line.kind & 0xff) == GK_SHAPE_SIMPLE_LINE) {
+      /* Cut points rounded to the grid can make pieces of a simple line
+         meet or run along one another: they are handed out as a line. */
+      fillSide(c, shape == result.both ? GK_PIECE_INSIDE : GK_PIECE_OUTSIDE, *shape);
+      shape->kind = GK_SHAPE_LINE;
+      rc = GksShapeVerify(shape);
+    }
     if (rc != GK_SUCCESS) {
       std::free(block);
       result = {nullptr, nullptr, nullptr, nullptr};

@@ -9,6 +9,7 @@
 #include "ops/gmath.h"
 #include "ops/lineclip.h"
 #include "ops/linsect.h"
+#include "ops/point_locate.h"
 #include "ops/point_util.h"
 
 namespace gkops {
@@ -19,8 +20,6 @@ namespace {
 constexpr uint8_t kOnBoundary = 1, kAlongBoundary = 2;
 
 constexpr int64_t kNoMeasure = -1;
-
-GkSysPoint midpoint(const GkSysPoint &a, const GkSysPoint &b) { return {a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2}; }
 
 } // namespace
 
@@ -169,20 +168,31 @@ bool LineClipper::inside(const GkSysPoint &p) const {
   return GksPointInArea(xy, &stagedArea_) != 0;
 }
 
+/* The exact midpoint, not one rounded to the grid: a stretch nearly along
+   an edge may have its rounded midpoint on the edge. Rings nest, so the
+   area holds the midpoint when an odd number of its rings do. */
+bool LineClipper::midpointInside(const GkSysPoint &p, const GkSysPoint &q) const {
+  if (samePoint(p, q)) return inside(p);
+  bool in = false;
+  for (const GkStagedRing *r = stagedArea_.rings; r != stagedArea_.ringsEnd; ++r)
+    if (midpointInRing(p, q, *r)) in = !in;
+  return in;
+}
+
 bool LineClipper::stretchInside(const Event &e) const {
   const GkSysPoint *pts = line_.points;
   if (e.cut >= 0) {
     const Cut &c = cuts_[e.cut];
     if (c.flags & kAlongBoundary) return true;
     const Event n = next(e);
-    if (n.cut >= 0) return inside(midpoint(c.point, cuts_[n.cut].point));
-    return inside(marks_[n.vertex] == 0 ? pts[n.vertex] : midpoint(c.point, pts[n.vertex]));
+    if (n.cut >= 0) return midpointInside(c.point, cuts_[n.cut].point);
+    return marks_[n.vertex] == 0 ? inside(pts[n.vertex]) : midpointInside(c.point, pts[n.vertex]);
   }
   const int32_t v = e.vertex;
   if (marks_[v] & kAlongBoundary) return true;
   if (marks_[v] == 0) return inside(pts[v]);
-  if (cutBegin_[v] >= 0) return inside(midpoint(pts[v], cuts_[cutBegin_[v]].point));
-  return inside(marks_[v + 1] != 0 ? midpoint(pts[v], pts[v + 1]) : pts[v + 1]);
+  if (cutBegin_[v] >= 0) return midpointInside(pts[v], cuts_[cutBegin_[v]].point);
+  return marks_[v + 1] != 0 ? midpointInside(pts[v], pts[v + 1]) : inside(pts[v + 1]);
 }
 
 GK_ERROR_CODE LineClipper::walkPath(int32_t path, const PieceSink &sink, int32_t &pieces) {
@@ -190,8 +200,17 @@ GK_ERROR_CODE LineClipper::walkPath(int32_t path, const PieceSink &sink, int32_t
   const int32_t first = static_cast<int32_t>(ring.firstPoint - line_.points);
   const int32_t last = static_cast<int32_t>(ring.lastPoint - line_.points);
   auto emit = [&]() {
-    ++pieces;
-    const GK_ERROR_CODE rc = sink(piece_);
+    /* A piece of no length (a stretch between a vertex and a cut at the
+       same grid point) is only a touch: it is dropped. */
+    const size_t from = bothSides_ ? 1 : 0;
+    const bool hasLength = std::any_of(piece_.begin() + from, piece_.end(), [&](const GkSysPoint3M &p) {
+      return p.x != piece_[from].x || p.y != piece_[from].y;
+    });
+    GK_ERROR_CODE rc = GK_SUCCESS;
+    if (hasLength) {
+      ++pieces;
+      rc = sink(piece_);
+    }
     piece_.clear();
     return rc;
   };

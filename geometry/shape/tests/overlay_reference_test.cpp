@@ -61,6 +61,85 @@ TEST(OverlayReference, AreasMatchTheReferenceInBothOrders)
   }
 }
 
+// Cut points round to the grid of 1e-6: a length may move by a unit for
+// each of a few cuts.
+constexpr double kLineTolerance = 2.5e-6;
+
+struct LinePieces {
+  double length = 0;
+  int32_t paths = 0, points = 0;
+};
+
+LinePieces pieces_of(GkShape *s)
+{
+  LinePieces p;
+  const unsigned family = s->kind & 0xffu;
+  if (family == GK_SHAPE_POINT) {
+    p.points = s->numPoints;
+  } else if (family == GK_SHAPE_LINE || family == GK_SHAPE_SIMPLE_LINE) {
+    int32_t rings = 0;
+    EXPECT_EQ(GkShapeGetLength(s, 0, &p.length), GK_SUCCESS);
+    EXPECT_EQ(GkShapeGetNumParts(s, &p.paths, &rings), GK_SUCCESS);
+  } else {
+    EXPECT_EQ(s->kind, GK_SHAPE_NIL) << "a line overlay gives no area";
+  }
+  return p;
+}
+
+// Lines against lines and areas: the pieces a line keeps inside and outside
+// the other shape, and the lines' unions and differences.
+TEST(OverlayReference, LinePiecesMatchTheReference)
+{
+  const auto c = micro_grid();
+  for (const LineOverlayCase &k : kLineOverlayCases) {
+    const bool area = k.unionLength < 0;
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (swapped ? " (b, a)" : " (a, b)"));
+      ShapePtr a = read_text(c.get(), swapped ? k.b : k.a);
+      ShapePtr b = read_text(c.get(), swapped ? k.a : k.b);
+
+      int32_t count = 0;
+      GkShape **list = nullptr;
+      ASSERT_EQ(GkShapeIntersect(a.get(), b.get(), &count, &list), GK_SUCCESS);
+      LinePieces both;
+      for (int32_t i = 0; i < count; ++i) {
+        const LinePieces p = pieces_of(list[i]);
+        both.length += p.length;
+        both.paths += p.paths;
+        both.points += p.points;
+        expect_sound(c.get(), list[i], "intersection");
+      }
+      GkShapeFreeArray(count, list);
+      EXPECT_NEAR(both.length, k.bothLength, kLineTolerance);
+      EXPECT_EQ(both.paths, k.bothPaths);
+      EXPECT_EQ(both.points, std::max(k.bothPoints, 0)) << "a line and an area give no points";
+
+      ShapePtr line = read_text(c.get(), k.a), other = read_text(c.get(), k.b);
+      ShapePtr first = new_shape(c.get()), second = new_shape(c.get());
+      ASSERT_EQ(GkShapeOverlay(line.get(), other.get(), &count, first.get(), &list, second.get()),
+                GK_SUCCESS);
+      GkShapeFreeArray(count, list);
+      const LinePieces only = pieces_of(first.get());
+      EXPECT_NEAR(only.length, k.aMinusBLength, kLineTolerance) << "line outside the other shape";
+      EXPECT_EQ(only.paths, k.aMinusBPaths) << "line outside the other shape";
+      if (area)
+        continue;
+      EXPECT_NEAR(pieces_of(second.get()).length, k.bMinusALength, kLineTolerance);
+
+      ShapePtr r = new_shape(c.get());
+      ASSERT_EQ(GkShapeDifference(a.get(), b.get(), r.get()), GK_SUCCESS);
+      EXPECT_NEAR(pieces_of(r.get()).length, swapped ? k.bMinusALength : k.aMinusBLength,
+                  kLineTolerance);
+      ASSERT_EQ(GkShapeUnion(a.get(), b.get(), r.get()), GK_SUCCESS);
+      EXPECT_NEAR(pieces_of(r.get()).length, k.unionLength, kLineTolerance);
+      expect_sound(c.get(), r.get(), "union");
+      ASSERT_EQ(GkShapeSymmetricalDifference(a.get(), b.get(), r.get()), GK_SUCCESS);
+      EXPECT_NEAR(pieces_of(r.get()).length, k.symmetricLength, kLineTolerance);
+      expect_sound(c.get(), r.get(), "symmetrical difference");
+    }
+  }
+}
+
 // Two areas with the same hole, one inside the other: what the larger covers
 // leaves nothing behind, not a sliver of rounding, whichever vertex the
 // hole starts at.

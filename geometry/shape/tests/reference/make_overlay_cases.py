@@ -5,9 +5,15 @@ shapes, computed outside the project by GEOS through its Python binding
 
 Run it with the system interpreter after editing PAIRS:
     /usr/bin/python3 make_overlay_cases.py > overlay_cases.h
+
+LINE_PAIRS hold a line and a line or an area: lengths of the line pieces,
+paths counted after joining the pieces of each input path end to end, and
+points left alone. The library cuts a line where the other line crosses it
+inside a segment, and its line-with-area overlay gives line pieces only
+(no points where the line touches the area), so the counts follow suit.
 """
 import shapely
-from shapely import geos, wkt
+from shapely import geos, ops, wkt
 
 # name, shape A, shape B (plane units; the tests read them on a 1e-6 grid).
 PAIRS = [
@@ -50,11 +56,120 @@ PAIRS = [
     ("same_square",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))"),
+    ("spike_on_an_edge",
+     "POLYGON((0 0,10 0,10 5,15 5,10 5,10 10,0 10,0 0))",
+     "POLYGON((5 0,20 0,20 10,5 10,5 0))"),
+    ("ring_with_repeated_points",
+     "POLYGON((0 0,10 0,10 0,10 10,0 10,0 10,0 0))",
+     "POLYGON((5 -5,15 -5,15 5,5 5,5 -5))"),
+    ("hole_touching_the_shell_and_a_bar_through_the_touch",
+     "POLYGON((0 0,10 0,10 10,0 10,0 5,0 0),(0 5,6 2,6 8,0 5))",
+     "POLYGON((-5 4,3 4,3 6,-5 6,-5 4))"),
+    ("disjoint_squares",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((20 0,30 0,30 10,20 10,20 0))"),
+    ("same_square_from_another_vertex_reversed",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 10,10 0,0 0,0 10,10 10))"),
+    ("quarter_in_a_corner",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((0 0,5 0,5 5,0 5,0 0))"),
+    ("triangle_with_a_vertex_on_the_other_edge",
+     "POLYGON((0 0,10 0,5 5,0 0))",
+     "POLYGON((5 0,10 -5,15 0,10 5,5 0))"),
+    ("nearly_parallel_edges_at_large_coordinates",
+     "POLYGON((100000 100000,200000 100001,200000 100010,100000 100010,100000 100000))",
+     "POLYGON((100000 99999.999999,200000 100001.000001,200000 99990,100000 99990,100000 99999.999999))"),
+    ("touching_parts_and_a_square_over_the_touch",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))"),
+    ("square_covering_touching_parts",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((-1 -1,21 -1,21 21,-1 21,-1 -1))"),
 ]
+
+SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
+HOLED = "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))"
+
+# name, line A, line or area B.
+LINE_PAIRS = [
+    ("line_across_a_hole", "LINESTRING(-5 10,25 10)", HOLED),
+    ("line_along_a_side_then_inside", "LINESTRING(-5 0,5 0,5 5)", SQUARE),
+    ("line_through_touching_corners", "LINESTRING(5 15,15 5)",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"),
+    ("line_touching_a_corner_from_outside", "LINESTRING(5 15,10 10,15 15)", SQUARE),
+    ("line_zigzag_through_corners", "LINESTRING(-5 5,0 10,5 5,10 10,15 5)", SQUARE),
+    ("line_with_a_repeated_point_inside", "LINESTRING(-2 2,5 5,5 5,12 2)", SQUARE),
+    ("touching_paths_across_a_square", "MULTILINESTRING((-5 5,5 5),(5 5,15 5))", SQUARE),
+    ("line_inside_a_hole", "LINESTRING(7 7,13 13)", HOLED),
+    ("line_along_a_hole_edge", "LINESTRING(0 5,10 5)", HOLED),
+    ("line_nearly_along_an_edge_at_large_coordinates",
+     "LINESTRING(100000 99999.999999,200000 100001.000001)",
+     "POLYGON((100000 100000,200000 100001,200000 200000,100000 200000,100000 100000))"),
+    ("lines_overlapping_collinearly", "LINESTRING(0 0,10 0)", "LINESTRING(5 0,15 0)"),
+    ("lines_crossing", "LINESTRING(0 0,10 10)", "LINESTRING(0 10,10 0)"),
+    ("lines_meeting_at_ends", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,10 10)"),
+    ("line_and_its_reverse", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,5 0,0 0)"),
+    ("line_inside_a_longer_line", "LINESTRING(2 0,8 0)", "LINESTRING(0 0,10 0)"),
+    ("nearly_parallel_lines_crossing_far_out", "LINESTRING(0 0,100000 1)",
+     "LINESTRING(0 0.000001,100000 0.999999)"),
+    ("line_overlapping_and_crossing", "LINESTRING(0 0,10 0,10 10)", "LINESTRING(5 0,15 0,15 5,5 5)"),
+    ("simple_line_nearly_doubling_back_through_an_area",
+     "LINESTRING(100000 99999.999999,100000 150000,150000 300000,100000 150000.000001)",
+     "POLYGON((250000 99999.999998,200000 100000.000002,100000 150000.000002,100000 199999.999998,"
+     "300000 150000.000002,250000 99999.999998))"),
+    ("simple_line_turning_back_on_a_thin_area",
+     "LINESTRING(100000 200000.000002,100000 100000.000001,150000 300000,150000 150000.000002)",
+     "POLYGON((150000 299999.999999,200000 299999.999999,200000 300000.000001,150000 300000.000001,"
+     "150000 299999.999999))"),
+    ("line_leaving_an_area_from_beside_its_corner",
+     "LINESTRING(150000 100000.000002,200000 149999.999999)",
+     "POLYGON((150000 100000,100000 250000,150000 249999.999998,150000 100000))"),
+]
+
+
+def near_origin(a, b):
+    """Both shapes moved by the same step near the origin and put back on
+    the grid of the tests, where GEOS's doubles measure areas of large
+    coordinates without loss."""
+    x = round(min(a.bounds[0], b.bounds[0]), 6)
+    y = round(min(a.bounds[1], b.bounds[1]), 6)
+    move = lambda g: ops.transform(lambda p, q: (round(p - x, 6), round(q - y, 6)), g)
+    return move(a), move(b)
 
 
 def area(g):
     return round(g.area, 9)
+
+
+def length(g):
+    return round(g.length, 9)
+
+
+def parts_of(g):
+    return [p for p in getattr(g, "geoms", [g]) if not p.is_empty]
+
+
+def paths(line, cut, other, cuts=()):
+    """Paths of cut(path of line, other) over the line's paths, each path's
+    pieces joined end to end and then cut at the given points."""
+    count = 0
+    for path in parts_of(line):
+        pieces = [p for p in parts_of(cut(path, other)) if p.geom_type == "LineString"]
+        if not pieces:
+            continue
+        merged = ops.linemerge(pieces)
+        for point in cuts:
+            merged = ops.split(ops.snap(merged, point, 1e-9), point)
+        count += len(parts_of(merged))
+    return count
+
+
+def crossings(a, b):
+    """Points where b crosses a inside a segment of a, not at a vertex."""
+    vertices = {c for p in parts_of(a) for c in p.coords}
+    both = a.intersection(b)
+    return [p for p in parts_of(both) if p.geom_type == "Point" and p.coords[0] not in vertices]
 
 
 def main():
@@ -72,11 +187,37 @@ def main():
     print("")
     print("inline const OverlayCase kOverlayCases[] = {")
     for name, ta, tb in PAIRS:
-        a, b = wkt.loads(ta), wkt.loads(tb)
+        a, b = near_origin(wkt.loads(ta), wkt.loads(tb))
         print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r},' % (
             name, ta, tb, area(a.intersection(b)), area(a.union(b)),
             area(a.difference(b)), area(b.difference(a)),
             area(a.symmetric_difference(b))))
+    print("};")
+    print("")
+    print("/* Lengths and path counts of the pieces of line overlays; -1 where the")
+    print("   second shape is an area (only the line's own pieces are asked). */")
+    print("struct LineOverlayCase {")
+    print("  const char *name, *a, *b;")
+    print("  double bothLength;")
+    print("  int bothPaths, bothPoints;")
+    print("  double aMinusBLength;")
+    print("  int aMinusBPaths;")
+    print("  double bMinusALength, unionLength, symmetricLength;")
+    print("};")
+    print("")
+    print("inline const LineOverlayCase kLineOverlayCases[] = {")
+    for name, ta, tb in LINE_PAIRS:
+        a, b = wkt.loads(ta), wkt.loads(tb)
+        both = a.intersection(b)
+        lines_only = b.geom_type.endswith("LineString")
+        points = len([p for p in parts_of(both) if p.geom_type == "Point"]) if lines_only else -1
+        cuts = crossings(a, b) if lines_only else []
+        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %d, %d, %r, %d, %r, %r, %r},' % (
+            name, ta, tb, length(both), paths(a, lambda p, o: p.intersection(o), b), points,
+            length(a.difference(b)), paths(a, lambda p, o: p.difference(o), b, cuts),
+            length(b.difference(a)) if lines_only else -1.0,
+            length(a.union(b)) if lines_only else -1.0,
+            length(a.symmetric_difference(b)) if lines_only else -1.0))
     print("};")
     print("")
     print("#endif")

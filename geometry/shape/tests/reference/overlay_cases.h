@@ -44,6 +44,101 @@ inline const OverlayCase kOverlayCases[] = {
      "POLYGON((5 5,30 5,30 30,5 30,5 5))", 293.75, 1156.25, 531.25, 331.25, 862.5},
     {"same_square", "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))", 96.0, 96.0, 0.0, 0.0, 0.0},
+    {"spike_on_an_edge", "POLYGON((0 0,10 0,10 5,15 5,10 5,10 10,0 10,0 0))",
+     "POLYGON((5 0,20 0,20 10,5 10,5 0))", 50.0, 200.0, 50.0, 100.0, 150.0},
+    {"ring_with_repeated_points", "POLYGON((0 0,10 0,10 0,10 10,0 10,0 10,0 0))",
+     "POLYGON((5 -5,15 -5,15 5,5 5,5 -5))", 25.0, 175.0, 75.0, 75.0, 150.0},
+    {"hole_touching_the_shell_and_a_bar_through_the_touch",
+     "POLYGON((0 0,10 0,10 10,0 10,0 5,0 0),(0 5,6 2,6 8,0 5))",
+     "POLYGON((-5 4,3 4,3 6,-5 6,-5 4))", 2.0, 96.0, 80.0, 14.0, 94.0},
+    {"disjoint_squares", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((20 0,30 0,30 10,20 10,20 0))", 0.0, 200.0, 100.0, 100.0, 200.0},
+    {"same_square_from_another_vertex_reversed", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 10,10 0,0 0,0 10,10 10))", 100.0, 100.0, 0.0, 0.0, 0.0},
+    {"quarter_in_a_corner", "POLYGON((0 0,10 0,10 10,0 10,0 0))", "POLYGON((0 0,5 0,5 5,0 5,0 0))",
+     25.0, 100.0, 75.0, 0.0, 75.0},
+    {"triangle_with_a_vertex_on_the_other_edge", "POLYGON((0 0,10 0,5 5,0 0))",
+     "POLYGON((5 0,10 -5,15 0,10 5,5 0))", 6.25, 68.75, 18.75, 43.75, 62.5},
+    {"nearly_parallel_edges_at_large_coordinates",
+     "POLYGON((100000 100000,200000 100001,200000 100010,100000 100010,100000 100000))",
+     "POLYGON((100000 99999.999999,200000 100001.000001,200000 99990,100000 99990,100000 "
+     "99999.999999))",
+     0.025, 1999999.975, 949999.975, 1049999.975, 1999999.95},
+    {"touching_parts_and_a_square_over_the_touch",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))", 50.0, 250.0, 150.0, 50.0, 200.0},
+    {"square_covering_touching_parts",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((-1 -1,21 -1,21 21,-1 21,-1 -1))", 200.0, 484.0, 0.0, 284.0, 284.0},
+};
+
+/* Lengths and path counts of the pieces of line overlays; -1 where the
+   second shape is an area (only the line's own pieces are asked). */
+struct LineOverlayCase {
+  const char *name, *a, *b;
+  double bothLength;
+  int bothPaths, bothPoints;
+  double aMinusBLength;
+  int aMinusBPaths;
+  double bMinusALength, unionLength, symmetricLength;
+};
+
+inline const LineOverlayCase kLineOverlayCases[] = {
+    {"line_across_a_hole", "LINESTRING(-5 10,25 10)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 10.0, 2, -1, 20.0, 3, -1.0,
+     -1.0, -1.0},
+    {"line_along_a_side_then_inside", "LINESTRING(-5 0,5 0,5 5)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.0, 1, -1, 5.0, 1, -1.0, -1.0, -1.0},
+    {"line_through_touching_corners", "LINESTRING(5 15,15 5)",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 0.0, 0, -1,
+     14.142135624, 1, -1.0, -1.0, -1.0},
+    {"line_touching_a_corner_from_outside", "LINESTRING(5 15,10 10,15 15)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 0.0, 0, -1, 14.142135624, 1, -1.0, -1.0, -1.0},
+    {"line_zigzag_through_corners", "LINESTRING(-5 5,0 10,5 5,10 10,15 5)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 14.142135624, 1, -1, 14.142135624, 2, -1.0, -1.0, -1.0},
+    {"line_with_a_repeated_point_inside", "LINESTRING(-2 2,5 5,5 5,12 2)",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.879675866, 1, -1, 4.351870346, 2, -1.0, -1.0, -1.0},
+    {"touching_paths_across_a_square", "MULTILINESTRING((-5 5,5 5),(5 5,15 5))",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))", 10.0, 2, -1, 10.0, 2, -1.0, -1.0, -1.0},
+    {"line_inside_a_hole", "LINESTRING(7 7,13 13)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 0.0, 0, -1, 8.485281374, 1,
+     -1.0, -1.0, -1.0},
+    {"line_along_a_hole_edge", "LINESTRING(0 5,10 5)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 10.0, 1, -1, 0.0, 0, -1.0,
+     -1.0, -1.0},
+    {"line_nearly_along_an_edge_at_large_coordinates",
+     "LINESTRING(100000 99999.999999,200000 100001.000001)",
+     "POLYGON((100000 100000,200000 100001,200000 200000,100000 200000,100000 100000))",
+     50000.0000025, 1, -1, 50000.0000025, 1, -1.0, -1.0, -1.0},
+    {"lines_overlapping_collinearly", "LINESTRING(0 0,10 0)", "LINESTRING(5 0,15 0)", 5.0, 1, 0,
+     5.0, 1, 5.0, 15.0, 10.0},
+    {"lines_crossing", "LINESTRING(0 0,10 10)", "LINESTRING(0 10,10 0)", 0.0, 0, 1, 14.142135624, 2,
+     14.142135624, 28.284271247, 28.284271247},
+    {"lines_meeting_at_ends", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,10 10)", 0.0, 0, 1, 10.0, 1,
+     10.0, 20.0, 20.0},
+    {"line_and_its_reverse", "LINESTRING(0 0,10 0)", "LINESTRING(10 0,5 0,0 0)", 10.0, 1, 0, 0.0, 0,
+     0.0, 10.0, 0.0},
+    {"line_inside_a_longer_line", "LINESTRING(2 0,8 0)", "LINESTRING(0 0,10 0)", 6.0, 1, 0, 0.0, 0,
+     4.0, 10.0, 4.0},
+    {"nearly_parallel_lines_crossing_far_out", "LINESTRING(0 0,100000 1)",
+     "LINESTRING(0 0.000001,100000 0.999999)", 0.0, 0, 1, 100000.000005, 2, 100000.000005,
+     200000.00001, 200000.00001},
+    {"line_overlapping_and_crossing", "LINESTRING(0 0,10 0,10 10)", "LINESTRING(5 0,15 0,15 5,5 5)",
+     5.0, 1, 1, 15.0, 3, 20.0, 40.0, 35.0},
+    {"simple_line_nearly_doubling_back_through_an_area",
+     "LINESTRING(100000 99999.999999,100000 150000,150000 300000,100000 150000.000001)",
+     "POLYGON((250000 99999.999998,200000 100000.000002,100000 150000.000002,100000 "
+     "199999.999998,300000 150000.000002,250000 99999.999998))",
+     97300.851075135, 2, -1, 268926.914941755, 3, -1.0, -1.0, -1.0},
+    {"simple_line_turning_back_on_a_thin_area",
+     "LINESTRING(100000 200000.000002,100000 100000.000001,150000 300000,150000 150000.000002)",
+     "POLYGON((150000 299999.999999,200000 299999.999999,200000 300000.000001,150000 "
+     "300000.000001,150000 299999.999999))",
+     1e-06, 1, -1, 456155.281277913, 2, -1.0, -1.0, -1.0},
+    {"line_leaving_an_area_from_beside_its_corner",
+     "LINESTRING(150000 100000.000002,200000 149999.999999)",
+     "POLYGON((150000 100000,100000 250000,150000 249999.999998,150000 100000))", 0.0, 0, -1,
+     70710.678116533, 1, -1.0, -1.0, -1.0},
 };
 
 #endif

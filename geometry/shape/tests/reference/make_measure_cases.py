@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""Writes measure_cases.h: measures, convex hulls, distances and buffer
+areas of shapes, computed outside the project by GEOS through its Python
+binding (Debian packages libgeos-c1v5 and python3-shapely).
+
+Run it with the system interpreter after editing SHAPES, PAIRS, BUFFERS or
+FILTERS:
+    /usr/bin/python3 make_measure_cases.py > measure_cases.h
+"""
+import math
+
+import shapely
+from shapely import geos, ops, wkt
+
+SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
+
+# name, shape (plane units; the tests read them on a 1e-6 grid).
+SHAPES = [
+    ("square_with_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))"),
+    ("ring_with_repeated_points", "POLYGON((0 0,10 0,10 0,10 10,0 10,0 10,0 0))"),
+    ("parts_touching_at_a_corner",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"),
+    ("hole_touching_the_shell_at_a_vertex", "POLYGON((0 0,10 0,10 10,0 10,0 0),(10 0,6 2,8 4,10 0))"),
+    ("notch_on_the_middle_line", "POLYGON((5 0,10 0,10 10,0 10,0 5,5 5,5 0))"),
+    ("corner_pointing_at_the_middle_line", "POLYGON((5 0,10 -5,10 20,0 20,0 10,9 5,5 0))"),
+    ("u_with_the_middle_in_the_gap", "POLYGON((0 0,30 0,30 30,20 30,20 10,10 10,10 30,0 30,0 0))"),
+    ("thin_sliver_at_large_coordinates",
+     "POLYGON((100000 100000,200000 100001,200000 100001.000002,100000 100000.000001,100000 100000))"),
+    ("hole_whose_bottom_is_on_the_middle_line",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(10 2,15 10,10 18,5 10,10 2))"),
+    ("line_with_repeated_points", "LINESTRING(0 0,3 4,3 4,6 0)"),
+    ("paths_touching_at_an_end", "MULTILINESTRING((0 0,10 0),(10 0,10 10))"),
+    ("line_doubling_back", "LINESTRING(0 0,10 0,5 0)"),
+    ("collinear_points", "MULTIPOINT((0 0),(5 5),(10 10))"),
+    ("points_around_a_square", "MULTIPOINT((0 0),(10 0),(10 10),(0 10),(5 5),(5 0))"),
+]
+
+# name, shape A, shape B: distance with areas filled and between their rings.
+PAIRS = [
+    ("point_and_point", "POINT(0 0)", "POINT(3 4)"),
+    ("point_and_segment_middle", "POINT(5 5)", "LINESTRING(0 0,10 0)"),
+    ("point_beyond_a_segment_end", "POINT(13 4)", "LINESTRING(0 0,10 0)"),
+    ("crossing_lines", "LINESTRING(0 0,10 10)", "LINESTRING(0 10,10 0)"),
+    ("point_inside_a_square", SQUARE, "POINT(3 5)"),
+    ("point_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "POINT(10 11)"),
+    ("island_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POLYGON((8 8,12 8,12 12,8 12,8 8))"),
+    ("line_inside_a_square", SQUARE, "LINESTRING(2 3,8 4)"),
+    ("squares_apart_diagonally", SQUARE, "POLYGON((13 14,20 14,20 20,13 20,13 14))"),
+    ("nearly_parallel_lines", "LINESTRING(0 0,100000 1)", "LINESTRING(0 0.000003,100000 1.000001)"),
+    ("parts_touching_and_a_point", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POINT(15 5)"),
+]
+
+# name, shape, distance: the area of the buffer, and how far the buffer's
+# arcs, cut from a circle of 96 sides, may move it.
+BUFFERS = [
+    ("point", "POINT(0 0)", 10),
+    ("segment", "LINESTRING(0 0,100 0)", 10),
+    ("right_angle", "LINESTRING(0 0,100 0,100 100)", 10),
+    ("spike_back", "LINESTRING(0 0,100 0,50 0)", 10),
+    ("u_turn_narrower_than_the_buffer", "LINESTRING(0 0,100 0,100 5,0 5)", 10),
+    ("square_grown", SQUARE, 2),
+    ("square_shrunk", SQUARE, -2),
+    ("square_with_a_hole_grown", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", 2),
+    ("hole_closed_by_the_buffer", "POLYGON((0 0,20 0,20 20,0 20,0 0),(8 8,12 8,12 12,8 12,8 8))", 3),
+    ("parts_touching_at_a_corner",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1),
+    ("two_points", "MULTIPOINT((0 0),(15 0))", 10),
+]
+
+# name, shape, tolerance (plane units): shapes thinned to within the
+# tolerance of themselves, and the rings GEOS keeps when it keeps topology.
+FILTERS = [
+    ("start_point_beside_a_bulge", "POLYGON((10.8 5,11.2 7.5,10 10,0 10,0 0,10 0,10.8 5))", 1),
+    ("ring_with_a_hole", "POLYGON((0 0,5 0.3,10 0,10.2 5,10 10,5 9.7,0 10,0.3 5,0 0),"
+     "(3 3,3 7,5 7.4,7 7,7 3,5 3.3,3 3))", 0.5),
+    ("zigzag_line", "LINESTRING(0 0,1 0.2,2 -0.2,3 0.3,4 -0.1,5 4,6 0.1,7 -0.3,8 0)", 0.5),
+    ("nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2),
+]
+
+
+def rings(g):
+    """Rings in place of areas, for distances between boundaries."""
+    return g.boundary if g.geom_type in ("Polygon", "MultiPolygon") else g
+
+
+def near_origin(g):
+    """The shape moved to its envelope's lowest corner and put back on the
+    grid of the tests, where GEOS's doubles measure areas of large
+    coordinates without loss."""
+    x, y = round(g.bounds[0], 6), round(g.bounds[1], 6)
+    return ops.transform(lambda a, b: (round(a - x, 6), round(b - y, 6)), g)
+
+
+def hull(g):
+    h = g.convex_hull
+    if h.geom_type != "Polygon":
+        return 0.0, 0
+    return h.area, len(h.exterior.coords) - 1
+
+
+def main():
+    print("/* Measures, convex hulls, distances and buffer areas computed by GEOS %s"
+          % geos.geos_version_string)
+    print("   (Debian libgeos-c1v5 through python3-shapely %s) with" % shapely.__version__)
+    print("   make_measure_cases.py beside this file. Do not edit by hand. */")
+    print("#ifndef GEOMETRY_SHAPE_TESTS_REFERENCE_MEASURE_CASES_H")
+    print("#define GEOMETRY_SHAPE_TESTS_REFERENCE_MEASURE_CASES_H")
+    print("")
+    print("/* Envelope as minimum x, minimum y, maximum x, maximum y; the hull's")
+    print("   vertices without the closing one, 0 for a hull of no area (points in")
+    print("   a row). */")
+    print("struct MeasureCase {")
+    print("  const char *name, *shape;")
+    print("  double area, length, envelope[4], hullArea;")
+    print("  int hullVertices;")
+    print("};")
+    print("")
+    print("inline const MeasureCase kMeasureCases[] = {")
+    for name, text in SHAPES:
+        g = wkt.loads(text)
+        area, vertices = hull(near_origin(g))
+        print('    {"%s",\n     "%s",\n     %r, %r, {%r, %r, %r, %r}, %r, %d},' % (
+            (name, text, round(near_origin(g).area, 9), round(g.length, 9)) + g.bounds
+            + (round(area, 9), vertices)))
+    print("};")
+    print("")
+    print("struct DistanceCase {")
+    print("  const char *name, *a, *b;")
+    print("  double filled, rings;")
+    print("};")
+    print("")
+    print("inline const DistanceCase kDistanceCases[] = {")
+    for name, ta, tb in PAIRS:
+        a, b = wkt.loads(ta), wkt.loads(tb)
+        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r},' % (
+            name, ta, tb, round(a.distance(b), 9), round(rings(a).distance(rings(b)), 9)))
+    print("};")
+    print("")
+    print("/* The buffer's area from arcs of 4096 sides, and the most that arcs of")
+    print("   96 sides may change it: the buffer's perimeter times the sagitta. */")
+    print("struct BufferCase {")
+    print("  const char *name, *shape;")
+    print("  double distance, area, tolerance;")
+    print("};")
+    print("")
+    print("inline const BufferCase kBufferCases[] = {")
+    for name, text, d in BUFFERS:
+        g = wkt.loads(text)
+        fine = g.buffer(d, 1024)
+        sagitta = abs(d) * (1 - math.cos(math.pi / 96))
+        print('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
+            name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6)))
+    print("};")
+    print("")
+    print("struct FilterCase {")
+    print("  const char *name, *shape;")
+    print("  double tolerance;")
+    print("  int rings;")
+    print("};")
+    print("")
+    print("inline const FilterCase kFilterCases[] = {")
+    for name, text, tolerance in FILTERS:
+        g = wkt.loads(text).simplify(tolerance, preserve_topology=True)
+        count = sum(1 + len(p.interiors) for p in getattr(g, "geoms", [g])) \
+            if g.geom_type.endswith("Polygon") else len(getattr(g, "geoms", [g]))
+        print('    {"%s",\n     "%s",\n     %r, %d},' % (name, text, float(tolerance), count))
+    print("};")
+    print("")
+    print("#endif")
+
+
+main()

@@ -1,0 +1,179 @@
+/* Measures, convex hulls, distances and buffer areas computed by GEOS 3.11.1-CAPI-1.17.1
+   (Debian libgeos-c1v5 through python3-shapely 1.8.5) with
+   make_measure_cases.py beside this file. Do not edit by hand. */
+#ifndef GEOMETRY_SHAPE_TESTS_REFERENCE_MEASURE_CASES_H
+#define GEOMETRY_SHAPE_TESTS_REFERENCE_MEASURE_CASES_H
+
+/* Envelope as minimum x, minimum y, maximum x, maximum y; the hull's
+   vertices without the closing one, 0 for a hull of no area (points in
+   a row). */
+struct MeasureCase {
+  const char *name, *shape;
+  double area, length, envelope[4], hullArea;
+  int hullVertices;
+};
+
+inline const MeasureCase kMeasureCases[] = {
+    {"square_with_a_hole",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     300.0,
+     120.0,
+     {0.0, 0.0, 20.0, 20.0},
+     400.0,
+     4},
+    {"ring_with_repeated_points",
+     "POLYGON((0 0,10 0,10 0,10 10,0 10,0 10,0 0))",
+     100.0,
+     40.0,
+     {0.0, 0.0, 10.0, 10.0},
+     100.0,
+     4},
+    {"parts_touching_at_a_corner",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     200.0,
+     80.0,
+     {0.0, 0.0, 20.0, 20.0},
+     300.0,
+     6},
+    {"hole_touching_the_shell_at_a_vertex",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0),(10 0,6 2,8 4,10 0))",
+     94.0,
+     51.772699035,
+     {0.0, 0.0, 10.0, 10.0},
+     100.0,
+     4},
+    {"notch_on_the_middle_line",
+     "POLYGON((5 0,10 0,10 10,0 10,0 5,5 5,5 0))",
+     75.0,
+     40.0,
+     {0.0, 0.0, 10.0, 10.0},
+     87.5,
+     5},
+    {"corner_pointing_at_the_middle_line",
+     "POLYGON((5 0,10 -5,10 20,0 20,0 10,9 5,5 0))",
+     155.0,
+     68.76982219,
+     {0.0, -5.0, 10.0, 20.0},
+     187.5,
+     5},
+    {"u_with_the_middle_in_the_gap",
+     "POLYGON((0 0,30 0,30 30,20 30,20 10,10 10,10 30,0 30,0 0))",
+     700.0,
+     160.0,
+     {0.0, 0.0, 30.0, 30.0},
+     900.0,
+     4},
+    {"thin_sliver_at_large_coordinates",
+     "POLYGON((100000 100000,200000 100001,200000 100001.000002,100000 100000.000001,100000 "
+     "100000))",
+     0.15,
+     200000.000013,
+     {100000.0, 100000.0, 200000.0, 100001.000002},
+     0.15,
+     4},
+    {"hole_whose_bottom_is_on_the_middle_line",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(10 2,15 10,10 18,5 10,10 2))",
+     320.0,
+     117.735924528,
+     {0.0, 0.0, 20.0, 20.0},
+     400.0,
+     4},
+    {"line_with_repeated_points",
+     "LINESTRING(0 0,3 4,3 4,6 0)",
+     0.0,
+     10.0,
+     {0.0, 0.0, 6.0, 4.0},
+     12.0,
+     3},
+    {"paths_touching_at_an_end",
+     "MULTILINESTRING((0 0,10 0),(10 0,10 10))",
+     0.0,
+     20.0,
+     {0.0, 0.0, 10.0, 10.0},
+     50.0,
+     3},
+    {"line_doubling_back", "LINESTRING(0 0,10 0,5 0)", 0.0, 15.0, {0.0, 0.0, 10.0, 0.0}, 0.0, 0},
+    {"collinear_points",
+     "MULTIPOINT((0 0),(5 5),(10 10))",
+     0.0,
+     0.0,
+     {0.0, 0.0, 10.0, 10.0},
+     0.0,
+     0},
+    {"points_around_a_square",
+     "MULTIPOINT((0 0),(10 0),(10 10),(0 10),(5 5),(5 0))",
+     0.0,
+     0.0,
+     {0.0, 0.0, 10.0, 10.0},
+     100.0,
+     4},
+};
+
+struct DistanceCase {
+  const char *name, *a, *b;
+  double filled, rings;
+};
+
+inline const DistanceCase kDistanceCases[] = {
+    {"point_and_point", "POINT(0 0)", "POINT(3 4)", 5.0, 5.0},
+    {"point_and_segment_middle", "POINT(5 5)", "LINESTRING(0 0,10 0)", 5.0, 5.0},
+    {"point_beyond_a_segment_end", "POINT(13 4)", "LINESTRING(0 0,10 0)", 5.0, 5.0},
+    {"crossing_lines", "LINESTRING(0 0,10 10)", "LINESTRING(0 10,10 0)", 0.0, 0.0},
+    {"point_inside_a_square", "POLYGON((0 0,10 0,10 10,0 10,0 0))", "POINT(3 5)", 0.0, 3.0},
+    {"point_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POINT(10 11)", 4.0, 4.0},
+    {"island_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POLYGON((8 8,12 8,12 12,8 12,8 8))", 3.0, 3.0},
+    {"line_inside_a_square", "POLYGON((0 0,10 0,10 10,0 10,0 0))", "LINESTRING(2 3,8 4)", 0.0, 2.0},
+    {"squares_apart_diagonally", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((13 14,20 14,20 20,13 20,13 14))", 5.0, 5.0},
+    {"nearly_parallel_lines", "LINESTRING(0 0,100000 1)", "LINESTRING(0 0.000003,100000 1.000001)",
+     1e-06, 1e-06},
+    {"parts_touching_and_a_point",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", "POINT(15 5)",
+     5.0, 5.0},
+};
+
+/* The buffer's area from arcs of 4096 sides, and the most that arcs of
+   96 sides may change it: the buffer's perimeter times the sagitta. */
+struct BufferCase {
+  const char *name, *shape;
+  double distance, area, tolerance;
+};
+
+inline const BufferCase kBufferCases[] = {
+    {"point", "POINT(0 0)", 10.0, 314.159142, 0.33741},
+    {"segment", "LINESTRING(0 0,100 0)", 10.0, 2314.159142, 1.408235},
+    {"right_angle", "LINESTRING(0 0,100 0,100 100)", 10.0, 4292.698928, 2.45608},
+    {"spike_back", "LINESTRING(0 0,100 0,50 0)", 10.0, 2314.159142, 1.408235},
+    {"u_turn_narrower_than_the_buffer", "LINESTRING(0 0,100 0,100 5,0 5)", 10.0, 2913.633304,
+     1.462063},
+    {"square_grown", "POLYGON((0 0,10 0,10 10,0 10,0 0))", 2.0, 192.566366, 0.057289},
+    {"square_shrunk", "POLYGON((0 0,10 0,10 10,0 10,0 0))", -2.0, 36.0, 0.0267},
+    {"square_with_a_hole_grown", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     2.0, 536.566366, 0.125822},
+    {"hole_closed_by_the_buffer", "POLYGON((0 0,20 0,20 20,0 20,0 0),(8 8,12 8,12 12,8 12,8 8))",
+     3.0, 668.274323, 0.159776},
+    {"parts_touching_at_a_corner",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1.0, 282.712387,
+     0.046737},
+    {"two_points", "MULTIPOINT((0 0),(15 0))", 10.0, 582.987166, 0.519035},
+};
+
+struct FilterCase {
+  const char *name, *shape;
+  double tolerance;
+  int rings;
+};
+
+inline const FilterCase kFilterCases[] = {
+    {"start_point_beside_a_bulge", "POLYGON((10.8 5,11.2 7.5,10 10,0 10,0 0,10 0,10.8 5))", 1.0, 1},
+    {"ring_with_a_hole",
+     "POLYGON((0 0,5 0.3,10 0,10.2 5,10 10,5 9.7,0 10,0.3 5,0 0),(3 3,3 7,5 7.4,7 7,7 3,5 3.3,3 "
+     "3))",
+     0.5, 2},
+    {"zigzag_line", "LINESTRING(0 0,1 0.2,2 -0.2,3 0.3,4 -0.1,5 4,6 0.1,7 -0.3,8 0)", 0.5, 1},
+    {"nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2, 1},
+};
+
+#endif
