@@ -67,6 +67,11 @@ BUFFERS = [
     ("parts_touching_at_a_corner",
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1),
     ("two_points", "MULTIPOINT((0 0),(15 0))", 10),
+    ("line_folding_back_narrower_than_the_buffer", "LINESTRING(0 5,0 2,1 8)", 0.5),
+    ("line_turning_sharply_twice_narrower_than_the_buffer", "LINESTRING(5 4,6 6,0 7,7 2,1 1)", 3),
+    ("line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5),
+    ("parts_whose_buffers_touch_at_a_point", "MULTILINESTRING((4 1,2 1),(5 6,3 2))", 0.5),
+    ("crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1),
 ]
 
 # name, shape, tolerance (plane units): shapes thinned to within the

@@ -158,6 +158,14 @@ inline const BufferCase kBufferCases[] = {
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1.0, 282.712387,
      0.046737},
     {"two_points", "MULTIPOINT((0 0),(15 0))", 10.0, 582.987166, 0.519035},
+    {"line_folding_back_narrower_than_the_buffer", "LINESTRING(0 5,0 2,1 8)", 0.5, 7.811247,
+     0.005183},
+    {"line_turning_sharply_twice_narrower_than_the_buffer", "LINESTRING(5 4,6 6,0 7,7 2,1 1)", 3.0,
+     120.582238, 0.070406},
+    {"line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5, 18.69192, 0.00995},
+    {"parts_whose_buffers_touch_at_a_point", "MULTILINESTRING((4 1,2 1),(5 6,3 2))", 0.5, 8.042932,
+     0.006147},
+    {"crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1.0, 29.174736, 0.015942},
 };
 
 struct FilterCase {
