@@ -130,10 +130,14 @@ template <bool sphere> void forward(const Setting &s, double *point)
 {
   const double l = longitude_offset(point[0], s.lambda0);
   double phi = point[1];
-  if (near_equal(std::fabs(phi), kHalfPi) || std::fabs(phi) > kHalfPi)
+  const bool pole = near_equal(std::fabs(phi), kHalfPi) || std::fabs(phi) > kHalfPi;
+  if (pole)
     phi = std::copysign(kPoleSubstitute, phi);
   const double chi = sphere ? phi : kp_phi_to_chi(s.e2, phi);
-  const double rho = s.radius * std::pow(std::tan(kQuarterPi - chi / 2.0), s.n);
+  // The pole on the apex's side is the apex itself: the substitute's t^n is
+  // far from 0 when n is small (standard parallels about the equator).
+  const bool apex = pole && (phi > 0.0) == (s.n > 0.0);
+  const double rho = apex ? 0.0 : s.radius * std::pow(std::tan(kQuarterPi - chi / 2.0), s.n);
   const double theta = s.n * l;
   point[0] = s.k0 * (rho * std::sin(theta));
   point[1] = s.k0 * (s.origin_radius - rho * std::cos(theta));
