@@ -104,7 +104,7 @@ bool in_box(const KP_HORIZON &h, double px, double py)
 TEST(ReferenceSystemHorizons, ValidPointsProjectInside)
 {
   const std::vector<ReferenceSystem> systems = read_systems();
-  ASSERT_EQ(systems.size(), 115u);
+  ASSERT_EQ(systems.size(), 117u);
   int checked = 0;
   for (const ReferenceSystem &s : systems) {
     SCOPED_TRACE(s.label);

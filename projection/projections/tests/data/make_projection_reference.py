@@ -554,6 +554,17 @@ SYSTEMS += [
      "+proj=laea +lon_0=-30 +lat_0=20",
      [(150.0, -19.0), (149.0, -20.0), (151.0, -20.5), (-30.0, -89.0),
       (150.0, -70.0)]),
+    # Local's tangent plane seen along the centre's normal: the ellipsoidal
+    # orthographic projection, out to 85 degrees from the centre.
+    ("local-wgs84", "Local", WGS84,
+     {"Longitude_Of_Center": 5.0, "Latitude_Of_Center": 45.0},
+     "+proj=ortho +lon_0=5 +lat_0=45",
+     grid((-40.0, 0.0, 5.0, 5.001, 30.0, 50.0), (-35.0, 0.0, 44.999, 45.0, 60.0, 89.0, 90.0))),
+    ("local-south", "Local", BESSEL,
+     {"Longitude_Of_Center": -60.0, "Latitude_Of_Center": -35.0},
+     "+proj=ortho +lon_0=-60 +lat_0=-35",
+     grid((-140.0, -100.0, -60.0, -20.0, 20.0), (-90.0, -60.0, -35.0, 0.0))
+     + [(-60.0, 54.9), (-60.0, 30.0), (-80.0, 20.0), (-30.0, 10.0)]),
     ("azimuthal-equidistant-far", "Azimuthal_Equidistant", SPHERE,
      {"Central_Meridian": 60.0, "Latitude_Of_Origin": -40.0},
      "+proj=aeqd +lon_0=60 +lat_0=-40",
