@@ -572,6 +572,27 @@ SYSTEMS += [
       (-120.0, -89.0)]),
 ]
 
+# The world and normal cylindrical projections again at the poles and the
+# antimeridian, and a hair inside them. Not here: Mollweide and Eckert IV,
+# whose iterations proj ends short of the pole (by 0.02 m and 10 m at
+# 1e-4 degrees from it); Loximuthal's poles, which ours takes at the pole
+# substitute, a line of some 500 km; the inverses that the closeness rules
+# of their iterations or series leave up to decimetres off at the pole
+# itself (Cylindrical Equal Area and Behrmann on the ellipsoid, Polyconic,
+# Van der Grinten, the ellipsoidal Albers).
+POLES = grid((-180.0, -179.9999, 0.0, 179.9999, 180.0), (-90.0, -89.9999, 0.0, 89.9999, 90.0))
+POLE_ROWS = ("sinusoidal-wgs84", "eckert-i", "eckert-ii", "eckert-iii", "eckert-v", "eckert-vi",
+             "quartic-authalic", "flat-polar-quartic", "craster-parabolic", "aitoff",
+             "hammer-aitoff", "winkel-i", "winkel-tripel", "miller", "plate-carree",
+             "equidistant-cylindrical", "gall-stereographic", "cylindrical-equal-area-sphere",
+             "bonne-wgs84", "equidistant-conic-wgs84")
+SYSTEMS += [(label + "-poles", name, spheroid, parameters, arguments, POLES)
+            for label, name, spheroid, parameters, arguments, _ in SYSTEMS if label in POLE_ROWS]
+SYSTEMS += [(label + "-near-poles", name, spheroid, parameters, arguments,
+             grid((-180.0, -179.9999, 0.0, 179.9999, 180.0), (-89.9999, 0.0, 89.9999)))
+            for label, name, spheroid, parameters, arguments, _ in SYSTEMS if label == "loximuthal"]
+
+
 def spheroid_arguments(spheroid):
     a, inverse_f = spheroid
     return f"+R={a}" if inverse_f == "0" else f"+a={a} +rf={inverse_f}"
