@@ -117,9 +117,8 @@ TEST(ReferenceSystemHorizons, ValidPointsProjectInside)
       parameters.push_back({s.names[i].c_str(), s.values[i]});
     // Everything in degrees: the parameters, the geographic horizon and
     // the points.
-    test_systems::Projcs pcs =
-        test_systems::make_projcs(s.spheroid, test_systems::projection_named(s.name), parameters,
-                                  s.linear_unit);
+    test_systems::Projcs pcs = test_systems::make_projcs(
+        s.spheroid, test_systems::projection_named(s.name), parameters, s.linear_unit);
     Horizon geographic(kp_generate_horizon(pcs.get()));
     Horizon projected(kp_horizon_pcs_generate(pcs.get()));
     ASSERT_NE(geographic, nullptr);

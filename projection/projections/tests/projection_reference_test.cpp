@@ -138,9 +138,7 @@ TEST(ProjectionReference, ForwardAgreesToOneMillimetre)
                                  : robinson ? kRobinsonNodes * std::fabs(p.x) + 1e-3
                                             : tolerance;
       const double y_tolerance = robinson ? kRobinsonNodes * std::fabs(p.y) + 1e-3 : tolerance;
-      const double y = times                            ? p.y * kTimesNorthing
-                       : robinson ? p.y * kRobinsonNorthing
-                                                    : p.y;
+      const double y = times ? p.y * kTimesNorthing : robinson ? p.y * kRobinsonNorthing : p.y;
       EXPECT_NEAR(points[2 * i], p.x, x_tolerance) << s.label << " " << p.lon << " " << p.lat;
       EXPECT_NEAR(points[2 * i + 1], y, y_tolerance) << s.label << " " << p.lon << " " << p.lat;
     }
