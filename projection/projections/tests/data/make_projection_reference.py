@@ -509,6 +509,11 @@ SYSTEMS += [
      "+proj=lcc +lon_0=-60 +lat_1=-10 +lat_2=20 +lat_0=-5 +x_0=304800 +y_0=-60960"
      " +units=ft",
      grid((-179.5, -100.0, -60.0, -20.0, 100.0), (-80.0, -10.0, 0.0, 20.0, 70.0, 90.0))),
+    ("lcc-across-equator-south", "Lambert_Conformal_Conic", BESSEL,
+     {"Central_Meridian": 100.0, "Standard_Parallel_1": 10.0, "Standard_Parallel_2": -25.0,
+      "Latitude_Of_Origin": 0.0},
+     "+proj=lcc +lon_0=100 +lat_1=10 +lat_2=-25 +lat_0=0",
+     grid((-80.5, 0.0, 100.0, 150.0), (-90.0, -70.0, -25.0, 0.0, 10.0, 60.0))),
     ("albers-across-equator", "Albers", INTERNATIONAL,
      {"Central_Meridian": 25.0, "Standard_Parallel_1": 30.0, "Standard_Parallel_2": -20.0,
       "Latitude_Of_Origin": 0.0},
