@@ -104,7 +104,7 @@ bool in_box(const KP_HORIZON &h, double px, double py)
 TEST(ReferenceSystemHorizons, ValidPointsProjectInside)
 {
   const std::vector<ReferenceSystem> systems = read_systems();
-  ASSERT_EQ(systems.size(), 139u);
+  ASSERT_EQ(systems.size(), 140u);
   int checked = 0;
   for (const ReferenceSystem &s : systems) {
     // The pole rows hold points 1e-4 degrees from the poles and the

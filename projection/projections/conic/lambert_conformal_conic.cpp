@@ -110,6 +110,10 @@ int32_t compute_constants(const double *spheroid, const double *parameters, doub
   values[kConeFactor] = f;
   values[kRadius] = a * f;
   values[kOriginRadius] = a * f * std::pow(t0, n);
+  // An origin at a pole is the apex, or on the pole the cone never reaches.
+  const double phi0 = parameters[kLatitudeOfOrigin];
+  if (near_equal(std::fabs(phi0), kHalfPi))
+    values[kOriginRadius] = (phi0 > 0.0) == (n > 0.0) ? 0.0 : HUGE_VAL;
   if (sphere)
     return 9;
   values[kParallel1Scale] = m1;
@@ -178,6 +182,8 @@ int32_t convert_conic(const double *spheroid, const double *parameters, int32_t 
   const Setting s{
       spheroid[1],     parameters[kCentralMeridian], parameters[kScaleFactor], c[kCone], c[kRadius],
       c[kOriginRadius]};
+  if (!std::isfinite(s.origin_radius))
+    return refuse_all(n, points);
   return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 

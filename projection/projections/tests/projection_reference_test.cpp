@@ -98,7 +98,7 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 139u);
+  ASSERT_EQ(reference().size(), 140u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }

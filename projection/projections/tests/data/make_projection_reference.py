@@ -514,6 +514,12 @@ SYSTEMS += [
       "Latitude_Of_Origin": 0.0},
      "+proj=lcc +lon_0=100 +lat_1=10 +lat_2=-25 +lat_0=0",
      grid((-80.5, 0.0, 100.0, 150.0), (-90.0, -70.0, -25.0, 0.0, 10.0, 60.0))),
+    # Origins at the apex: the south pole of a southern cone.
+    ("lcc-south-apex-origin", "Lambert_Conformal_Conic", WGS84,
+     {"Central_Meridian": -158.5, "Standard_Parallel_1": -10.0, "Standard_Parallel_2": -10.0,
+      "Latitude_Of_Origin": -90.0},
+     "+proj=lcc +lon_0=-158.5 +lat_1=-10 +lat_2=-10 +lat_0=-90",
+     grid((-179.5, -158.5, -100.0, 0.0, 120.0), (-90.0, -60.0, -10.0, 0.0, 40.0))),
     ("albers-across-equator", "Albers", INTERNATIONAL,
      {"Central_Meridian": 25.0, "Standard_Parallel_1": 30.0, "Standard_Parallel_2": -20.0,
       "Latitude_Of_Origin": 0.0},
