@@ -150,7 +150,7 @@ TEST(LambertAzimuthalEqualArea, GuidanceNoteExampleThroughTheDrivers)
 
 // Origins a hair from a pole: the cosine of the origin's authalic latitude,
 // which D divides by, keeps its digits, and points agree with the closed
-// formulas in 60-digit arithmetic (data/make_laea_polar_origin_reference.py)
+// formulas in 60-digit arithmetic (data/make_polar_origin_reference.py)
 // to 1 mm, where cos(asin(q / qp)) was out by up to a metre.
 TEST(LambertAzimuthalEqualArea, OriginsNextToAPole)
 {
