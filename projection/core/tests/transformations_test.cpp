@@ -110,6 +110,42 @@ TEST(Transformations, MethodsReadFromTextMovePoints)
   kp_geogtran_del(gt);
 }
 
+// The text's rotations in arc-seconds and scale in parts per million reach
+// the methods in their own units: points moved as by
+//   cct +proj=pipeline +step +proj=cart +a=6378388.0 +rf=297.0 +step
+//   +proj=helmert +exact +x=-87 +y=-98 +z=-121 +rx=0.5 +ry=-0.2 +rz=1.1 +s=3.5
+//   +convention=<coordinate_frame|position_vector> +step +inv +proj=cart +ellps=WGS84
+// (to 1e-9 degrees, 0.1 mm), with heights.
+TEST(Transformations, TextParametersMoveAsTheReferenceDoes)
+{
+  struct Case {
+    const char *method;
+    double expected[3][3]; // lon, lat, height
+  } cases[] = {
+      {"Coordinate_Frame",
+       {{9.9987883176, 44.9989818729, 69.4746696204},
+        {-120.0005736654, -32.9993839589, 419.7749833111},
+        {179.5019000277, 69.9984293293, 108.3848073287}}},
+      {"Position_Vector",
+       {{9.9991468802, 44.9991395413, 69.5331173856},
+        {-119.9999900888, -32.9996808832, 419.8758177524},
+        {179.5032717453, 69.9983211816, 108.3597385157}}},
+  };
+  for (const Case &c : cases) {
+    KP_GEOGTRAN gt = kp_geogtran_from_string(coordinate_frame_text(c.method).c_str());
+    ASSERT_NE(gt, nullptr) << c.method;
+    double points[] = {10.0, 45.0, -120.0, -33.0, 179.5, 70.0};
+    double heights[] = {0.0, 0.0, 0.0};
+    ASSERT_EQ(kp_geog1_to_geog2(gt, 3, points, heights), 3) << c.method;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(points[2 * i], c.expected[i][0], 1e-9) << c.method << i;
+      EXPECT_NEAR(points[2 * i + 1], c.expected[i][1], 1e-9) << c.method << i;
+      EXPECT_NEAR(heights[i], c.expected[i][2], 1e-4) << c.method << i;
+    }
+    kp_geogtran_del(gt);
+  }
+}
+
 TEST(Transformations, MethodNameIsNotRewritten)
 {
   EXPECT_EQ(kp_geogtran_from_string(coordinate_frame_text("Coordinate Frame").c_str()), nullptr);

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace {
 
@@ -226,6 +231,96 @@ TEST(DatumMethods, MolodenskyAtThePoles)
         EXPECT_EQ(north[1], kPi / 2.0);  // pushed beyond the pole, held at it
         const std::vector<double> south = run(m, shift, {-0.7, -kPi / 2.0});
         EXPECT_EQ(south[0], -0.7);
+    }
+}
+
+// The parametric methods against points moved by an independent tool
+// (data/datum_reference.txt, written by make_datum_reference.py).
+struct ReferenceMethod {
+    std::string name;
+    double s1[2], s2[2];  // {a, e2}
+    double values[16] = {};
+    std::vector<std::array<double, 6>> points;  // lon lat h, then on the target datum (degrees, metres)
+};
+
+std::vector<ReferenceMethod> read_datum_reference()
+{
+    std::ifstream in(std::string(vlm_build::source_dir) + "/projection/datumshift/tests/data/datum_reference.txt");
+    std::vector<ReferenceMethod> methods;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        if (tag == "method") {
+            ReferenceMethod m;
+            double a1, rf1, a2, rf2;
+            fields >> m.name >> a1 >> rf1 >> a2 >> rf2;
+            m.s1[0] = a1, m.s1[1] = (2.0 - 1.0 / rf1) / rf1;
+            m.s2[0] = a2, m.s2[1] = (2.0 - 1.0 / rf2) / rf2;
+            for (int k = 0; k < 10; ++k) fields >> m.values[k];
+            methods.push_back(m);
+        } else if (tag == "point" && !methods.empty()) {
+            std::array<double, 6> p{};
+            for (double &v : p) fields >> v;
+            methods.back().points.push_back(p);
+        }
+    }
+    return methods;
+}
+
+// Metres on the ground between two points in radians, for small differences.
+double ground_metres(double a, double lon1, double lat1, double lon2, double lat2)
+{
+    return a * std::hypot(lat2 - lat1, std::remainder(lon2 - lon1, 2.0 * kPi) * std::cos(lat1));
+}
+
+// Forward to 1 mm on the ground and in height; the inverse brings the
+// reference's result back to its source, exactly for the geocentric methods
+// and within the formulas' own approximation for Molodensky's, whose inverse
+// is the forward formula at the target point, uniterated: within a degree of
+// a pole its longitude shift there differs by decimetres.
+TEST(DatumMethods, AgreeWithReferencePoints)
+{
+    struct Pair {
+        const char *name;
+        Method fwd, inv;
+        double back, polar_back;  // metres, within a degree of a pole for the second
+    };
+    const Pair pairs[] = {{"Geocentric_Translation", kp_geocentric_translation_fwd, kp_geocentric_translation_inv, 1e-3, 1e-3},
+                          {"Position_Vector", kp_position_vector_fwd, kp_position_vector_inv, 1e-3, 1e-3},
+                          {"Coordinate_Frame", kp_coordinate_frame_fwd, kp_coordinate_frame_inv, 1e-3, 1e-3},
+                          {"Bursa_Wolf", kp_bursa_wolf_fwd, kp_bursa_wolf_inv, 1e-3, 1e-3},
+                          {"Molodensky_Badekas", kp_molodensky_badekas_fwd, kp_molodensky_badekas_inv, 1e-3, 1e-3},
+                          {"Molodensky", kp_molodensky_fwd, kp_molodensky_inv, 0.05, 0.5},
+                          {"Molodensky_Abridged", kp_molodensky_abridged_fwd, kp_molodensky_abridged_inv, 0.05, 0.5}};
+    const std::vector<ReferenceMethod> methods = read_datum_reference();
+    ASSERT_EQ(methods.size(), 8u);
+    for (const ReferenceMethod &m : methods) {
+        const Pair *pair = nullptr;
+        for (const Pair &p : pairs)
+            if (m.name == p.name) pair = &p;
+        ASSERT_NE(pair, nullptr) << m.name;
+        std::vector<double> points, heights, targets, target_heights;
+        for (const auto &p : m.points) {
+            points.insert(points.end(), {p[0] * kDeg, p[1] * kDeg});
+            heights.push_back(p[2]);
+            targets.insert(targets.end(), {p[3] * kDeg, p[4] * kDeg});
+            target_heights.push_back(p[5]);
+        }
+        const std::vector<double> there = run(pair->fwd, m.values, points, &heights, m.s1, m.s2);
+        std::vector<double> back_heights = target_heights;
+        const std::vector<double> back = run(pair->inv, m.values, targets, &back_heights, m.s1, m.s2);
+        for (size_t i = 0; i < m.points.size(); ++i) {
+            const double *p = m.points[i].data();
+            const double back_tolerance = std::fabs(p[1]) > 89.0 ? pair->polar_back : pair->back;
+            EXPECT_LT(ground_metres(m.s2[0], targets[2 * i], targets[2 * i + 1], there[2 * i], there[2 * i + 1]), 1e-3)
+                << m.name << " " << p[0] << " " << p[1];
+            EXPECT_NEAR(heights[i], target_heights[i], 1e-3) << m.name << " " << p[0] << " " << p[1];
+            EXPECT_LT(ground_metres(m.s1[0], points[2 * i], points[2 * i + 1], back[2 * i], back[2 * i + 1]), back_tolerance)
+                << m.name << " " << p[0] << " " << p[1];
+            EXPECT_NEAR(back_heights[i], p[2], back_tolerance) << m.name << " " << p[0] << " " << p[1];
+        }
     }
 }
 

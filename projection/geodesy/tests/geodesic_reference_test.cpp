@@ -36,7 +36,13 @@ struct Reference {
   double azi1, azi2, s12; // degrees, metres
 };
 
+// The direct problem: start, azimuth, distance, and the end reached.
+struct Direct {
+  double lat1, lon1, azi1, s12, lat2, lon2; // degrees, metres
+};
+
 struct Fixture {
+  std::vector<Direct> direct;
   std::vector<Pair> named;
   std::vector<Reference> named_ref;
   std::vector<Reference> sweep_ref;
@@ -54,6 +60,13 @@ Fixture read_fixture()
     if (line.empty() || line[0] == '#')
       continue;
     std::istringstream fields(line);
+    if (line.rfind("direct ", 0) == 0) {
+      std::string tag;
+      Direct d{};
+      fields >> tag >> d.lat1 >> d.lon1 >> d.azi1 >> d.s12 >> d.lat2 >> d.lon2;
+      f.direct.push_back(d);
+      continue;
+    }
     const bool named = line.rfind("named ", 0) == 0;
     if (named || line.rfind("equatorial ", 0) == 0) {
       std::string tag;
@@ -186,6 +199,21 @@ TEST(GeodesicReference, AzimuthsOfOneLine)
     kp_geodesic_coordinate(kA, kE2, l2, f2, s, az21, &lon, &lat);
     EXPECT_NEAR((lat - f1) * kA, 0.0, 1e-3) << describe(p);
     EXPECT_NEAR(kp_delta(lon - l1) * kA * std::cos(f1), 0.0, 1e-3) << describe(p);
+  }
+}
+
+// From short lines to more than a half turn, over the poles, along the
+// equator, across the antimeridian: the end agrees to 1 mm on the ground.
+TEST(GeodesicReference, DirectProblem)
+{
+  const Fixture f = read_fixture();
+  ASSERT_EQ(f.direct.size(), 15u);
+  for (const Direct &d : f.direct) {
+    double lon = NAN, lat = NAN;
+    kp_geodesic_coordinate(kA, kE2, d.lon1 * kDeg, d.lat1 * kDeg, d.s12, d.azi1 * kDeg, &lon, &lat);
+    const std::string where = describe({d.lat1, d.lon1, d.lat2, d.lon2});
+    EXPECT_NEAR((lat - d.lat2 * kDeg) * kA, 0.0, 1e-3) << where;
+    EXPECT_NEAR(kp_delta(lon - d.lon2 * kDeg) * kA * std::cos(d.lat2 * kDeg), 0.0, 1e-3) << where;
   }
 }
 

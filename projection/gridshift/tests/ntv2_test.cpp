@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace ntv2_test
 {
@@ -257,6 +262,85 @@ TEST(Ntv2Convert, InverseUndoesForwardFromFileAndConstants)
         }
     }
     kp_gtconstants_del(c);
+}
+
+// A grid with shifts that vary non-linearly from node to node, and points
+// moved through it both ways by an independent tool
+// (data/ntv2_reference.txt, written by make_ntv2_reference.py).
+struct ReferenceGrid {
+    std::vector<fixtures::Ntv2Subgrid> subgrids;
+    std::vector<std::string> names;  // kept for the subgrids' c_str
+    std::vector<std::map<std::pair<int, int>, std::pair<float, float>>> nodes;
+    struct Move {
+        double lon, lat, lon2, lat2;
+    };
+    std::vector<Move> forward, inverse;
+};
+
+ReferenceGrid read_ntv2_reference()
+{
+    ReferenceGrid g;
+    std::ifstream in(std::string(vlm_build::source_dir) + "/projection/gridshift/tests/data/ntv2_reference.txt");
+    std::vector<std::array<double, 6>> bounds;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        if (tag == "subgrid") {
+            std::string name, parent;
+            std::array<double, 6> b{};
+            fields >> name >> parent;
+            for (double &v : b) fields >> v;
+            g.names.push_back(name);
+            g.names.push_back(parent);
+            bounds.push_back(b);
+            g.nodes.emplace_back();
+        } else if (tag == "node") {
+            int i, j;
+            double lat, lon;
+            fields >> i >> j >> lat >> lon;
+            g.nodes.back()[{i, j}] = {static_cast<float>(lat), static_cast<float>(lon)};
+        } else if (tag == "forward" || tag == "inverse") {
+            ReferenceGrid::Move m{};
+            fields >> m.lon >> m.lat >> m.lon2 >> m.lat2;
+            (tag == "forward" ? g.forward : g.inverse).push_back(m);
+        }
+    }
+    for (size_t k = 0; k < bounds.size(); ++k) {
+        const auto &b = bounds[k];
+        const auto *nodes = &g.nodes[k];
+        g.subgrids.push_back({g.names[2 * k].c_str(), g.names[2 * k + 1].c_str(), b[0], b[1], b[2], b[3], b[4], b[5],
+                              [nodes](int i, int j) { return nodes->at({i, j}); }});
+    }
+    return g;
+}
+
+// Interpolation between nodes, the child's precedence and the iterated
+// inverse agree with the reference to 1e-9 degrees (0.1 mm).
+TEST(Ntv2Convert, AgreesWithReferencePoints)
+{
+    const ReferenceGrid g = read_ntv2_reference();
+    ASSERT_EQ(g.subgrids.size(), 2u);
+    ASSERT_EQ(g.nodes[0].size(), 35u);
+    ASSERT_EQ(g.forward.size(), 10u);
+    ASSERT_EQ(g.inverse.size(), 10u);
+    fixtures::DataHome home;
+    fixtures::ntv2_file(g.subgrids, true, false).write(home.file("ntv2/reference.gsb"));
+    const auto check = [](const std::vector<ReferenceGrid::Move> &moves, bool inverse) {
+        for (const ReferenceGrid::Move &m : moves) {
+            std::vector<double> p = radians(m.lon, m.lat);
+            const auto convert = inverse ? kp_ntv2_inv : kp_ntv2_fwd;
+            ASSERT_EQ(convert(nullptr, nullptr, nullptr, "Dataset_reference", 1, p.data(), nullptr, nullptr, nullptr,
+                              nullptr),
+                      1)
+                << m.lon << " " << m.lat;
+            EXPECT_NEAR(p[0] / kDeg, m.lon2, 1e-9) << inverse << " " << m.lon << " " << m.lat;
+            EXPECT_NEAR(p[1] / kDeg, m.lat2, 1e-9) << inverse << " " << m.lon << " " << m.lat;
+        }
+    };
+    check(g.forward, false);
+    check(g.inverse, true);
 }
 
 TEST(Ntv2Paths, FilesAreFoundByNameCaseAndExtension)

@@ -52,12 +52,22 @@ int32_t compute_constants(const double *spheroid, const double *parameters, doub
   } else {
     s = std::sin(phi0);
     const double c = std::cos(phi0);
-    n = std::sqrt(1.0 + e2 * c * c * c * c / (1.0 - e2));
-    chi0 = std::asin(s / n);
+    const double g = e2 * c * c * c * c / (1.0 - e2); // n^2 - 1
+    n = std::sqrt(1.0 + g);
+    // chi0 = asin(s / n), with n - |s| summed from its two small parts so
+    // that chi0 and the tangents keep their digits next to a pole, where
+    // asin of a ratio that rounds close to 1 does not.
+    const double half_colatitude = (kHalfPi - std::fabs(phi0)) / 2.0;
+    const double one_less_sin = 2.0 * std::sin(half_colatitude) * std::sin(half_colatitude);
+    const double n_cos_chi0 = std::sqrt((g / (n + 1.0) + one_less_sin) * (n + std::fabs(s)));
+    chi0 = std::atan2(s, n_cos_chi0);
     sin_chi0 = std::sin(chi0);
     cos_chi0 = std::cos(chi0);
-    k = std::tan(kQuarterPi + chi0 / 2.0) /
-        std::pow(std::tan(kQuarterPi + phi0 / 2.0) * eccentricity_term(e, s), n);
+    // tan(pi/4 + x/2) = (1 + sin x) / cos x = cos x / (1 - sin x), each where
+    // it does not cancel.
+    const double tan_chi = s >= 0.0 ? (n + s) / n_cos_chi0 : n_cos_chi0 / (n - s);
+    const double tan_phi = s >= 0.0 ? (1.0 + s) / c : c / (1.0 - s);
+    k = tan_chi / std::pow(tan_phi * eccentricity_term(e, s), n);
   }
   const double w2 = 1.0 - e2 * s * s;
   const double nu0 = a / std::sqrt(w2);

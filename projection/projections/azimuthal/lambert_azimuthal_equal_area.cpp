@@ -64,6 +64,21 @@ double polar_q(double e, double e2)
   return 1.0 - ((1.0 - e2) / (2.0 * e)) * std::log((1.0 - e) / (1.0 + e));
 }
 
+// cos beta from 1 - sin beta = (qp - q) / qp, with qp - q in terms of
+// 1 - |sin phi|: near a pole q / qp rounds so close to 1 that
+// cos(asin(q / qp)) keeps few digits, and D, which divides by it, moves
+// every point by metres.
+double cos_authalic(double e, double e2, double qp, double phi)
+{
+  const double half_colatitude = (kHalfPi - std::fabs(phi)) / 2.0;
+  const double t = 2.0 * std::sin(half_colatitude) * std::sin(half_colatitude); // 1 - |sin phi|
+  const double s = 1.0 - t;
+  const double gap = t * (1.0 + e2 * s) / (1.0 - e2 * s * s) +
+                     ((1.0 - e2) / e) * std::atanh(e * t / (1.0 - e2 * s));
+  const double d = std::clamp(gap / qp, 0.0, 1.0); // 1 - sin beta
+  return std::sqrt(d * (2.0 - d));
+}
+
 int32_t compute_constants(const double *spheroid, const double *parameters, double *values)
 {
   const double a = spheroid[0];
@@ -78,7 +93,7 @@ int32_t compute_constants(const double *spheroid, const double *parameters, doub
   const double e = std::sqrt(e2);
   const double qp = polar_q(e, e2);
   const double sin_beta1 = authalic(e, e2, qp, phi1).sin_beta;
-  const double cos_beta1 = std::cos(std::asin(sin_beta1));
+  const double cos_beta1 = cos_authalic(e, e2, qp, phi1);
   const double rq = a * std::sqrt(qp / 2.0);
   double d = 0.0;
   switch (aspect_of(phi1)) {

@@ -6,6 +6,8 @@
 
 #include "projections/azimuthal/spherical_azimuthal.h"
 
+#include <algorithm>
+
 using namespace kp::projections;
 
 namespace
@@ -30,7 +32,9 @@ struct Setting {
 bool orthographic_forward(const Setting &s, double *point)
 {
   const AzimuthalView v = azimuthal_view(s.centre, point);
-  if (v.cos_c < 0.0) {
+  // The horizon itself has an image even when rounding puts it a few units
+  // of the last place behind.
+  if (v.cos_c < -kTolerance) {
     set_no_image(point);
     return false;
   }
@@ -58,11 +62,11 @@ bool orthographic_inverse(const Setting &s, double *point)
   const double rho = std::hypot(x, y);
   if (at_azimuthal_origin(s.centre, rho, point))
     return true;
-  if (rho > s.r) {
+  if (rho > s.r * (1.0 + kTolerance)) {
     set_no_image(point);
     return false;
   }
-  const double c = std::asin(rho / s.r);
+  const double c = std::asin(std::min(rho / s.r, 1.0));
   set_at_distance(s.centre, x, y, rho, std::sin(c), std::cos(c), point);
   if (near_equal(std::fabs(s.centre.phi1), kHalfPi))
     point[0] = longitude_from(s.centre.lambda0,

@@ -110,6 +110,10 @@ int32_t compute_constants(const double *spheroid, const double *parameters, doub
   values[kConeFactor] = f;
   values[kRadius] = a * f;
   values[kOriginRadius] = a * f * std::pow(t0, n);
+  // An origin at a pole is the apex, or on the pole the cone never reaches.
+  const double phi0 = parameters[kLatitudeOfOrigin];
+  if (near_equal(std::fabs(phi0), kHalfPi))
+    values[kOriginRadius] = (phi0 > 0.0) == (n > 0.0) ? 0.0 : HUGE_VAL;
   if (sphere)
     return 9;
   values[kParallel1Scale] = m1;
@@ -130,10 +134,14 @@ template <bool sphere> void forward(const Setting &s, double *point)
 {
   const double l = longitude_offset(point[0], s.lambda0);
   double phi = point[1];
-  if (near_equal(std::fabs(phi), kHalfPi) || std::fabs(phi) > kHalfPi)
+  const bool pole = near_equal(std::fabs(phi), kHalfPi) || std::fabs(phi) > kHalfPi;
+  if (pole)
     phi = std::copysign(kPoleSubstitute, phi);
   const double chi = sphere ? phi : kp_phi_to_chi(s.e2, phi);
-  const double rho = s.radius * std::pow(std::tan(kQuarterPi - chi / 2.0), s.n);
+  // The pole on the apex's side is the apex itself: the substitute's t^n is
+  // far from 0 when n is small (standard parallels about the equator).
+  const bool apex = pole && (phi > 0.0) == (s.n > 0.0);
+  const double rho = apex ? 0.0 : s.radius * std::pow(std::tan(kQuarterPi - chi / 2.0), s.n);
   const double theta = s.n * l;
   point[0] = s.k0 * (rho * std::sin(theta));
   point[1] = s.k0 * (s.origin_radius - rho * std::cos(theta));
@@ -174,6 +182,8 @@ int32_t convert_conic(const double *spheroid, const double *parameters, int32_t 
   const Setting s{
       spheroid[1],     parameters[kCentralMeridian], parameters[kScaleFactor], c[kCone], c[kRadius],
       c[kOriginRadius]};
+  if (!std::isfinite(s.origin_radius))
+    return refuse_all(n, points);
   return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 

@@ -161,17 +161,23 @@ TEST(LambertConformalConic, RefusedParallels)
   EXPECT_EQ(kp_projcs_load_constants(pcs.get()), 0);
 }
 
-// The polar limit with its origin at the opposite pole has no origin to
-// measure from: no point has an image.
-TEST(LambertConformalConic, PolarLimitWithAnOriginAtTheOtherPole)
+// A cone, or its polar limit, with its origin at the pole it never reaches
+// has no origin to measure from: no point has an image.
+TEST(LambertConformalConic, OriginAtThePoleAwayFromTheApex)
 {
-  const Direct d(kp_lambert_conformal_conic_fwd, kp_lambert_conformal_conic_inv, 6378137.0,
-                 kWgs84E2, {{kParallel1, kHalfPi}, {kParallel2, kHalfPi}, {kOrigin, -kHalfPi}});
-  double points[] = {0.1, 0.2, 1000.0, 2000.0};
-  EXPECT_EQ(d.forward(1, points), 0);
-  EXPECT_EQ(d.inverse(1, points + 2), 0);
-  for (double v : points)
-    EXPECT_TRUE(std::isnan(v));
+  const double parallels[][2] = {{kHalfPi, kHalfPi}, {0.4, 0.9}, {0.2, 0.2}, {-0.3, -0.1}};
+  for (const auto &[phi1, phi2] : parallels) {
+    for (const double e2 : {kWgs84E2, 0.0}) {
+      const double opposite = phi1 + phi2 > 0.0 ? -kHalfPi : kHalfPi;
+      const Direct d(kp_lambert_conformal_conic_fwd, kp_lambert_conformal_conic_inv, 6378137.0, e2,
+                     {{kParallel1, phi1}, {kParallel2, phi2}, {kOrigin, opposite}});
+      double points[] = {0.1, 0.2, 1000.0, 2000.0};
+      EXPECT_EQ(d.forward(1, points), 0) << phi1 << " " << e2;
+      EXPECT_EQ(d.inverse(1, points + 2), 0) << phi1 << " " << e2;
+      for (double v : points)
+        EXPECT_TRUE(std::isnan(v)) << phi1 << " " << e2;
+    }
+  }
 }
 
 // The apex projects next to (0, k0 rho0) and comes back as the pole; the

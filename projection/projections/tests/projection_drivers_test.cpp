@@ -114,6 +114,35 @@ TEST(ProjectionDrivers, FalseOriginInFeetIsAddedAfterTheProjection)
   EXPECT_NEAR(point[1], 45.0, 1e-11);
 }
 
+// A system in grads about the Paris meridian (the parameters, the points
+// and the central meridian all in grads from it): coordinates as given by
+//   proj +proj=lcc +lat_1=46.8 +lat_0=46.8 +lon_0=0 +k_0=0.99987742 +x_0=600000
+//   +y_0=2200000 +a=6378249.2 +rf=293.466021293627 +pm=2.33722917
+// for the same points in degrees, and back.
+TEST(ProjectionDrivers, GradsAboutAnotherMeridian)
+{
+  constexpr double kGrad = 0.015707963267948967;
+  Projcs pcs = make_projcs({6378249.2, 293.466021293627}, kp_factory_projection(43020),
+                           {{"False_Easting", 600000.0},
+                            {"False_Northing", 2200000.0},
+                            {"Central_Meridian", 0.0},
+                            {"Standard_Parallel_1", 52.0},
+                            {"Latitude_Of_Origin", 52.0},
+                            {"Scale_Factor", 0.99987742}},
+                           1.0, kGrad);
+  const double grads[] = {0.5, 51.0, -3.0, 48.5, 4.0, 55.0, 0.0, 52.0};
+  const double expected[] = {634922.627258, 2100066.440057, 381912.103855, 1853540.163362,
+                             860955.169372, 2506274.067967, 600000.0,      2200000.0};
+  double points[8];
+  std::memcpy(points, grads, sizeof points);
+  ASSERT_EQ(kp_geog_to_proj(pcs.get(), 4, points), 4);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NEAR(points[i], expected[i], 1e-3) << i;
+  ASSERT_EQ(kp_proj_to_geog(pcs.get(), 4, points), 4);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NEAR(points[i], grads[i], 1e-9) << i;
+}
+
 TEST(ProjectionDrivers, ParametersArriveInRadiansAndMetresWithDefaults)
 {
   struct Case {

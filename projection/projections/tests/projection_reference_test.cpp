@@ -35,6 +35,7 @@ struct ReferenceSystem {
   std::string projection;
   Spheroid spheroid;
   std::vector<NamedValue> parameters;
+  double linear_unit = 1.0; // metres per unit of the system
   std::vector<ReferencePoint> points;
 
   Projcs projcs() const
@@ -42,7 +43,7 @@ struct ReferenceSystem {
     std::vector<Parameter> values;
     for (const NamedValue &p : parameters)
       values.push_back({p.name.c_str(), p.value});
-    return make_projcs(spheroid, projection_named(projection), values);
+    return make_projcs(spheroid, projection_named(projection), values, linear_unit);
   }
 
   std::vector<double> geographic() const
@@ -72,8 +73,12 @@ std::vector<ReferenceSystem> read_reference()
         std::string assignment;
         while (fields >> assignment) {
           const size_t equals = assignment.find('=');
-          s.parameters.push_back(
-              {assignment.substr(0, equals), std::stod(assignment.substr(equals + 1))});
+          const std::string name = assignment.substr(0, equals);
+          const double value = std::stod(assignment.substr(equals + 1));
+          if (name == "Linear_Unit")
+            s.linear_unit = value;
+          else
+            s.parameters.push_back({name, value});
         }
         systems.push_back(s);
       },
@@ -93,7 +98,7 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 100u);
+  ASSERT_EQ(reference().size(), 140u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }
@@ -107,6 +112,11 @@ constexpr double kAlbersSeries = 5e-3;
 // 1.70711, and its easting has coefficients of its own, within 0.5 % of ours.
 constexpr double kTimesNorthing = 1.7071067811865475 / 1.70711;
 constexpr double kTimesEasting = 5e-3;
+
+// Robinson: the reference's northing factor is 1.3523, ours 0.8487 * 0.5072 pi;
+// its cubics, with rounded coefficients, meet the nodes to a few parts in 1e8.
+constexpr double kRobinsonNorthing = 0.8487 * 0.5072 * 3.141592653589793 / 1.3523;
+constexpr double kRobinsonNodes = 5e-8;
 
 // The published examples (Snyder's to 0.1 m, EPSG's to 1 mm) and grids over
 // each projection's domain: the forward agrees to 1 mm (the ellipsoidal
@@ -123,10 +133,14 @@ TEST(ProjectionReference, ForwardAgreesToOneMillimetre)
                                                                                      : 1e-3;
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
-      const double x_tolerance = times ? kTimesEasting * std::fabs(p.x) + 1e-3 : tolerance;
-      const double y = times ? p.y * kTimesNorthing : p.y;
+      const bool robinson = s.projection == "Robinson";
+      const double x_tolerance = times      ? kTimesEasting * std::fabs(p.x) + 1e-3
+                                 : robinson ? kRobinsonNodes * std::fabs(p.x) + 1e-3
+                                            : tolerance;
+      const double y_tolerance = robinson ? kRobinsonNodes * std::fabs(p.y) + 1e-3 : tolerance;
+      const double y = times ? p.y * kTimesNorthing : robinson ? p.y * kRobinsonNorthing : p.y;
       EXPECT_NEAR(points[2 * i], p.x, x_tolerance) << s.label << " " << p.lon << " " << p.lat;
-      EXPECT_NEAR(points[2 * i + 1], y, tolerance) << s.label << " " << p.lon << " " << p.lat;
+      EXPECT_NEAR(points[2 * i + 1], y, y_tolerance) << s.label << " " << p.lon << " " << p.lat;
     }
   }
 }

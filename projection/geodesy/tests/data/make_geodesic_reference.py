@@ -52,6 +52,28 @@ EQUATORIAL = [(lat1, 0.0, lat2, 179.0 + 0.05 * k)
               for lat1, lat2 in EQUATORIAL_LATITUDES for k in range(21)]
 
 
+# The direct problem: lat1 lon1 azi1 s12, from short lines to more than a
+# half turn, over the poles, along and across the equator, across the
+# antimeridian and to nearly antipodal ends.
+DIRECT = [
+    (40.0, -75.0, 45.0, 10000000.0),
+    (-33.0, 151.0, -120.0, 15000000.0),
+    (0.0, 0.0, 90.0, 19000000.0),
+    (0.0, 0.0, 90.0, 20003931.0),
+    (0.0, 10.0, 0.0, 10001965.729),
+    (89.9, 0.0, 0.0, 100000.0),
+    (-89.0, 45.0, 180.0, 300000.0),
+    (-60.0, 20.0, 170.0, 19990000.0),
+    (10.0, 0.0, 0.0001, 19000000.0),
+    (0.5, 100.0, 89.9, 19900000.0),
+    (45.0, 0.0, 179.99, 12000000.0),
+    (30.0, 170.0, 60.0, 3000000.0),
+    (20.0, 0.0, 70.0, 35000000.0),
+    (-0.000001, -179.9, -90.0, 500000.0),
+    (51.5, -0.1, -60.0, 1.0),
+]
+
+
 class SplitMix64:
     def __init__(self, seed):
         self.state = seed
@@ -107,6 +129,13 @@ def main():
     print("# equatorial: lat1 lon1 lat2 lon2 azi1 azi2 s12")
     for pair, (azi1, azi2, s12) in zip(EQUATORIAL, solve(EQUATORIAL, "%.20f %.20f %.20f %.20f\n")):
         print("equatorial %.17g %.17g %.17g %.17g %.10f %.10f %.5f" % (*pair, azi1, azi2, s12))
+    print("# direct: lat1 lon1 azi1 s12 lat2 lon2 (GeodSolve -E -p 12)")
+    text = "".join("%.12f %.12f %.12f %.6f\n" % d for d in DIRECT)
+    out = subprocess.run(["GeodSolve", "-E", "-p", "12"], input=text, capture_output=True,
+                         text=True, check=True).stdout.splitlines()
+    for d, line in zip(DIRECT, out):
+        lat2, lon2 = (float(v) for v in line.split()[:2])
+        print("direct %.17g %.17g %.17g %.17g %.12f %.12f" % (*d, lat2, lon2))
     print("# sweep: azi1 azi2 s12 of the SplitMix64 pairs, seed 0x%X, in order" % SEED)
     for azi1, azi2, s12 in solve(list(sweep_pairs())):
         print("%.9f %.9f %.5f" % (azi1, azi2, s12))

@@ -18,6 +18,7 @@ hold to a millimetre (Cassini's series within a degree of its meridian; the
 authalic-latitude series of the ellipsoidal Albers and Lambert azimuthal
 inverses to 3 mm).
 """
+import math
 import subprocess
 
 WGS84 = (6378137.0, "298.257223563")
@@ -449,6 +450,158 @@ SYSTEMS = [
     ("van-der-grinten", "Van_der_Grinten_I", SPHERE, {"Central_Meridian": -90.0},
      "+proj=vandg +lon_0=-90", [(-160.0, 50.0)] + WORLD),
 ]
+
+
+def authalic_radius(spheroid):
+    """The radius of the sphere of the ellipsoid's area."""
+    a, inverse_f = spheroid
+    f = 1.0 / float(inverse_f)
+    e2 = f * (2.0 - f)
+    e = math.sqrt(e2)
+    qp = 1.0 + (1.0 - e2) / (2.0 * e) * math.log((1.0 + e) / (1.0 - e))
+    return a * math.sqrt(qp / 2.0)
+
+
+US_FOOT = 1200.0 / 3937.0
+FOOT = 0.3048
+# The length of a degree of the equator of WGS 84: degrees as projected units.
+DEGREE = 6378137.0 * 3.141592653589793 / 180.0
+
+# Aliases, unusual parameters, other units (Linear_Unit: metres per unit of
+# the system; false origins in that unit, proj's x_0 and y_0 in metres), and
+# points near the limits of each domain: the poles, the antimeridian, the
+# edge of a transverse Mercator zone, the horizons of the azimuthal and
+# perspective projections, the antipode.
+SYSTEMS += [
+    ("gall", "Gall", WGS84, {"Central_Meridian": 0.0}, "+proj=gall +R=6378137", WORLD),
+    # Robinson interpolates its columns on parabolas, proj on cubics: the two
+    # agree at the nodes, every 5 degrees, on the sphere of equal area (its
+    # radius exact here, where proj's +R_A is a series).
+    ("robinson-nodes", "Robinson", WGS84, {"Central_Meridian": 20.0},
+     "+proj=robin +lon_0=20 +R=%r" % authalic_radius(WGS84),
+     grid((-160.0, -100.0, 0.0, 20.0, 90.0, 199.5 - 360.0),
+          (-90.0, -85.0, -60.0, -30.0, -5.0, 0.0, 5.0, 20.0, 45.0, 70.0, 90.0))),
+    ("transverse-mercator-us-feet", "Transverse_Mercator", GRS80,
+     {"Central_Meridian": -115.58333333333333, "Latitude_Of_Origin": 34.0,
+      "Scale_Factor": 0.9999, "False_Easting": 700000.0 / US_FOOT,
+      "False_Northing": 500000.0 / US_FOOT, "Linear_Unit": US_FOOT},
+     "+proj=tmerc +lon_0=-115.58333333333333 +lat_0=34 +k_0=0.9999 +x_0=700000"
+     " +y_0=500000 +units=us-ft",
+     grid((-121.0, -118.0, -115.58333333333333, -114.0, -110.0), (30.0, 34.0, 37.5, 42.0))),
+    # A southern zone with its false northing, out to and past the zone's
+    # edge three degrees from its meridian.
+    ("gauss-kruger-south", "Gauss_Kruger", INTERNATIONAL,
+     {"Central_Meridian": -45.0, "Scale_Factor": 0.9996, "False_Easting": 500000.0,
+      "False_Northing": 10000000.0},
+     "+proj=tmerc +lon_0=-45 +k_0=0.9996 +x_0=500000 +y_0=10000000",
+     grid((-53.0, -48.0, -48.000001, -45.0, -42.0, -41.999999, -37.0),
+          (-80.0, -35.0, -10.0, -0.000001, 0.0, 5.0))),
+    ("gauss-kruger-north-pole", "Gauss_Kruger", BESSEL,
+     {"Central_Meridian": 12.0, "Latitude_Of_Origin": -20.0, "Scale_Factor": 1.0,
+      "False_Easting": -300000.0, "False_Northing": -1000000.0},
+     "+proj=tmerc +lon_0=12 +lat_0=-20 +x_0=-300000 +y_0=-1000000",
+     grid((-168.0, 9.0, 12.0, 15.0, 192.0 - 360.0), (84.0, 89.0, 89.999, 90.0))),
+    # Standard parallels on both sides of the equator, in feet.
+    ("lcc-across-equator-feet", "Lambert_Conformal_Conic", CLARKE1866,
+     {"Central_Meridian": -60.0, "Standard_Parallel_1": -10.0, "Standard_Parallel_2": 20.0,
+      "Latitude_Of_Origin": -5.0, "False_Easting": 1000000.0, "False_Northing": -200000.0,
+      "Linear_Unit": FOOT},
+     "+proj=lcc +lon_0=-60 +lat_1=-10 +lat_2=20 +lat_0=-5 +x_0=304800 +y_0=-60960"
+     " +units=ft",
+     grid((-179.5, -100.0, -60.0, -20.0, 100.0), (-80.0, -10.0, 0.0, 20.0, 70.0, 90.0))),
+    ("lcc-across-equator-south", "Lambert_Conformal_Conic", BESSEL,
+     {"Central_Meridian": 100.0, "Standard_Parallel_1": 10.0, "Standard_Parallel_2": -25.0,
+      "Latitude_Of_Origin": 0.0},
+     "+proj=lcc +lon_0=100 +lat_1=10 +lat_2=-25 +lat_0=0",
+     grid((-80.5, 0.0, 100.0, 150.0), (-90.0, -70.0, -25.0, 0.0, 10.0, 60.0))),
+    # Origins at the apex: the south pole of a southern cone.
+    ("lcc-south-apex-origin", "Lambert_Conformal_Conic", WGS84,
+     {"Central_Meridian": -158.5, "Standard_Parallel_1": -10.0, "Standard_Parallel_2": -10.0,
+      "Latitude_Of_Origin": -90.0},
+     "+proj=lcc +lon_0=-158.5 +lat_1=-10 +lat_2=-10 +lat_0=-90",
+     grid((-179.5, -158.5, -100.0, 0.0, 120.0), (-90.0, -60.0, -10.0, 0.0, 40.0))),
+    ("albers-across-equator", "Albers", INTERNATIONAL,
+     {"Central_Meridian": 25.0, "Standard_Parallel_1": 30.0, "Standard_Parallel_2": -20.0,
+      "Latitude_Of_Origin": 0.0},
+     "+proj=aea +lon_0=25 +lat_1=30 +lat_2=-20 +lat_0=0",
+     grid((-154.5, -60.0, 0.0, 25.0, 60.0, 204.5 - 360.0), (-89.0, -45.0, -20.0, 0.0, 30.0, 60.0))),
+    ("equidistant-conic-across-equator", "Equidistant_Conic", GRS80,
+     {"Central_Meridian": 150.0, "Standard_Parallel_1": -40.0, "Standard_Parallel_2": 10.0,
+      "Latitude_Of_Origin": -15.0},
+     "+proj=eqdc +lon_0=150 +lat_1=-40 +lat_2=10 +lat_0=-15",
+     grid((-30.5, 90.0, 150.0, -170.0), (-90.0, -60.0, -15.0, 10.0, 60.0))),
+    # Degrees of the equator as projected units, a southern latitude of true
+    # scale.
+    ("mercator-degrees", "Mercator", WGS84,
+     {"Central_Meridian": -170.0, "Standard_Parallel_1": -40.0, "False_Easting": 10.0,
+      "False_Northing": -5.0, "Linear_Unit": DEGREE},
+     "+proj=merc +lon_0=-170 +lat_ts=-40 +x_0=%r +y_0=%r +to_meter=%r"
+     % (10.0 * DEGREE, -5.0 * DEGREE, DEGREE),
+     grid((9.5, 179.999, -179.999, -170.0, -100.0), (-89.9, -60.0, 0.0, 85.0, 89.9))),
+    # Horizons: the perspective projections up to their edge.
+    ("orthographic-horizon", "Orthographic", SPHERE,
+     {"Longitude_Of_Center": 40.0, "Latitude_Of_Center": 30.0},
+     "+proj=ortho +lon_0=40 +lat_0=30",
+     [(40.0, -59.9), (40.0, -59.999), (130.0, 0.0), (129.9, 0.0), (-140.0, 60.1),
+      (-50.0, 0.0), (-49.9, 0.0), (40.0, 90.0), (-140.0, 60.0)]),
+    ("gnomonic-horizon", "Gnomonic", SPHERE,
+     {"Longitude_Of_Center": -100.0, "Latitude_Of_Center": -60.0},
+     "+proj=gnom +lon_0=-100 +lat_0=-60",
+     [(-100.0, 29.0), (-100.0, 29.9), (-10.5, 0.0), (-100.0, -90.0), (80.0, -30.5),
+      (80.0, -30.1), (-20.0, -20.0)]),
+    ("vertical-perspective-horizon", "Vertical_Near_Side_Perspective", SPHERE,
+     {"Longitude_Of_Center": -75.0, "Latitude_Of_Center": -10.0, "Height": 1000000.0},
+     "+proj=nsper +lon_0=-75 +lat_0=-10 +h=1000000",
+     [(-75.0, -10.0), (-75.0, 19.0), (-75.0, 19.5), (-75.0, -39.5), (-45.5, -10.0),
+      (-104.0, -10.0), (-60.0, 5.0), (-90.0, -25.0)]),
+    # Up to the antipode of the centre.
+    ("stereographic-far", "Stereographic", GRS80,
+     {"Central_Meridian": 10.0, "Latitude_Of_Origin": 45.0, "Scale_Factor": 1.0},
+     "+proj=stere +lon_0=10 +lat_0=45",
+     [(-170.0, -40.0), (-170.0, -42.0), (-173.0, -45.0), (-167.0, -46.0), (10.0, -89.0),
+      (-170.0, 89.0), (100.0, -44.0)]),
+    ("laea-far", "Lambert_Azimuthal_Equal_Area", SPHERE,
+     {"Central_Meridian": -30.0, "Latitude_Of_Origin": 20.0},
+     "+proj=laea +lon_0=-30 +lat_0=20",
+     [(150.0, -19.0), (149.0, -20.0), (151.0, -20.5), (-30.0, -89.0),
+      (150.0, -70.0)]),
+    # Local's tangent plane seen along the centre's normal: the ellipsoidal
+    # orthographic projection, out to 85 degrees from the centre.
+    ("local-wgs84", "Local", WGS84,
+     {"Longitude_Of_Center": 5.0, "Latitude_Of_Center": 45.0},
+     "+proj=ortho +lon_0=5 +lat_0=45",
+     grid((-40.0, 0.0, 5.0, 5.001, 30.0, 50.0), (-35.0, 0.0, 44.999, 45.0, 60.0, 89.0, 90.0))),
+    ("local-south", "Local", BESSEL,
+     {"Longitude_Of_Center": -60.0, "Latitude_Of_Center": -35.0},
+     "+proj=ortho +lon_0=-60 +lat_0=-35",
+     grid((-140.0, -100.0, -60.0, -20.0, 20.0), (-90.0, -60.0, -35.0, 0.0))
+     + [(-60.0, 54.9), (-60.0, 30.0), (-80.0, 20.0), (-30.0, 10.0)]),
+    ("azimuthal-equidistant-far", "Azimuthal_Equidistant", SPHERE,
+     {"Central_Meridian": 60.0, "Latitude_Of_Origin": -40.0},
+     "+proj=aeqd +lon_0=60 +lat_0=-40",
+     [(-120.0, 39.0), (-120.0, 39.9), (-121.0, 40.0), (-119.0, 40.5), (60.0, 89.0),
+      (-120.0, -89.0)]),
+]
+
+# The world and normal cylindrical projections again at the poles and the
+# antimeridian, and a hair inside them. Not here: Mollweide and Eckert IV,
+# whose iterations proj ends short of the pole (by 0.02 m and 10 m at
+# 1e-4 degrees from it); Loximuthal's poles, which ours takes at the pole
+# substitute, a line of some 500 km; the inverses that the closeness rules
+# of their iterations or series leave up to decimetres off at the pole
+# itself (Cylindrical Equal Area and Behrmann on the ellipsoid, Polyconic,
+# Van der Grinten, the ellipsoidal Albers).
+POLES = grid((-180.0, -179.9999, 0.0, 179.9999, 180.0), (-90.0, -89.9999, 0.0, 89.9999, 90.0))
+POLE_ROWS = ("sinusoidal-wgs84", "eckert-i", "eckert-ii", "eckert-iii", "eckert-v", "eckert-vi",
+             "quartic-authalic", "flat-polar-quartic", "craster-parabolic", "aitoff",
+             "hammer-aitoff", "winkel-i", "winkel-tripel", "miller", "plate-carree",
+             "equidistant-cylindrical", "gall-stereographic", "cylindrical-equal-area-sphere",
+             "bonne-wgs84", "equidistant-conic-wgs84")
+SYSTEMS += [(label + "-poles", name, spheroid, parameters, arguments, POLES)
+            for label, name, spheroid, parameters, arguments, _ in SYSTEMS if label in POLE_ROWS]
+SYSTEMS += [(label + "-near-poles", name, spheroid, parameters, arguments,
+             grid((-180.0, -179.9999, 0.0, 179.9999, 180.0), (-89.9999, 0.0, 89.9999)))
+            for label, name, spheroid, parameters, arguments, _ in SYSTEMS if label == "loximuthal"]
 
 
 def spheroid_arguments(spheroid):
