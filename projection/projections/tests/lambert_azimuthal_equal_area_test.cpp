@@ -154,26 +154,18 @@ TEST(LambertAzimuthalEqualArea, GuidanceNoteExampleThroughTheDrivers)
 // to 1 mm, where cos(asin(q / qp)) was out by up to a metre.
 TEST(LambertAzimuthalEqualArea, OriginsNextToAPole)
 {
-  struct Case {
-    double a, inverse_f, lon0, lat0, lon, lat, x, y;
-  } cases[] = {
-      {6377397.155, 299.1528128, -101.355, 89.999, 91.492, 49.675, -979368.905518, 4294490.226510},
-      {6377397.155, 299.1528128, -101.355, 89.999, -8.965, 41.63, 5227941.124953, 218282.776712},
-      {6378137.0, 298.257223563, 30, -89.9999, 30, -45, 0.000000, 4889324.488567},
-      {6378137.0, 298.257223563, 30, -89.9999, -150, -60, -0.000000, -3309830.337018},
-      {6378137.0, 298.257223563, 30, -89.9999, 120, -10, 8194139.417132, -2.521728},
-  };
-  for (const Case &c : cases) {
-    Projcs pcs = make_projcs({c.a, c.inverse_f}, projection_named("Lambert_Azimuthal_Equal_Area"),
-                             {{"Central_Meridian", c.lon0}, {"Latitude_Of_Origin", c.lat0}});
-    double point[] = {c.lon, c.lat};
-    ASSERT_EQ(kp_geog_to_proj(pcs.get(), 1, point), 1);
-    EXPECT_NEAR(point[0], c.x, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
-    EXPECT_NEAR(point[1], c.y, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
-    ASSERT_EQ(kp_proj_to_geog(pcs.get(), 1, point), 1);
-    EXPECT_LT(ground_distance(c.lon, c.lat, point[0], point[1], c.a), 3e-3)
-        << c.lon << " " << c.lat;
-  }
+  expect_polar_origin_cases(
+      "Lambert_Azimuthal_Equal_Area",
+      {
+          {6377397.155, 299.1528128, -101.355, 89.999, 91.492, 49.675, -979368.905518,
+           4294490.226510},
+          {6377397.155, 299.1528128, -101.355, 89.999, -8.965, 41.63, 5227941.124953,
+           218282.776712},
+          {6378137.0, 298.257223563, 30, -89.9999, 30, -45, 0.000000, 4889324.488567},
+          {6378137.0, 298.257223563, 30, -89.9999, -150, -60, -0.000000, -3309830.337018},
+          {6378137.0, 298.257223563, 30, -89.9999, 120, -10, 8194139.417132, -2.521728},
+      },
+      3e-3);
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #ifndef KP_TESTS_PROJECTED_SYSTEM_H
 #define KP_TESTS_PROJECTED_SYSTEM_H
 
+#include "kp_projections.h"
 #include "kpproj.h"
 
+#include <gtest/gtest.h>
+
+#include "vlm_build_paths.h"
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -13,7 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "vlm_build_paths.h"
 
 namespace test_systems
 {
@@ -126,7 +129,8 @@ inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
 template <typename OnSystem, typename OnPoint>
 void read_fixture(const std::string &name, OnSystem on_system, OnPoint on_point)
 {
-  std::ifstream in(std::string(vlm_build::source_dir) + "/projection/projections/tests/data/" + name);
+  std::ifstream in(std::string(vlm_build::source_dir) + "/projection/projections/tests/data/" +
+                   name);
   std::string line;
   bool in_system = false;
   while (std::getline(in, line)) {
@@ -172,6 +176,30 @@ inline RoundTrip round_trip(const Direct &direct, const std::vector<double> &poi
                                               plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree,
                                               direct.spheroid[0]));
   return result;
+}
+
+// A point of a system whose origin lies a hair from a pole, with the
+// projected coordinates the closed formulas give.
+struct PolarOriginCase {
+  double a, inverse_f, lon0, lat0, lon, lat, x, y;
+};
+
+// Each case through `projection` about its origin: forward to a millimetre,
+// and back to within `back` metres.
+inline void expect_polar_origin_cases(const char *projection,
+                                      const std::vector<PolarOriginCase> &cases, double back)
+{
+  for (const PolarOriginCase &c : cases) {
+    Projcs pcs = make_projcs({c.a, c.inverse_f}, projection_named(projection),
+                             {{"Central_Meridian", c.lon0}, {"Latitude_Of_Origin", c.lat0}});
+    double point[] = {c.lon, c.lat};
+    ASSERT_EQ(kp_geog_to_proj(pcs.get(), 1, point), 1);
+    EXPECT_NEAR(point[0], c.x, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
+    EXPECT_NEAR(point[1], c.y, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
+    ASSERT_EQ(kp_proj_to_geog(pcs.get(), 1, point), 1);
+    EXPECT_LT(ground_distance(c.lon, c.lat, point[0], point[1], c.a), back)
+        << c.lon << " " << c.lat;
+  }
 }
 
 } // namespace test_systems

@@ -262,26 +262,18 @@ TEST(Stereographic, TheAntipodeOfTheOriginHasNoImage)
 // was out by up to half a metre.
 TEST(Stereographic, DoubleStereographicOriginsNextToAPole)
 {
-  struct Case {
-    double a, inverse_f, lon0, lat0, lon, lat, x, y;
-  } cases[] = {
-      {6377397.155, 299.1528128, -101.355, 89.999, 91.492, 49.675, -1043175.379817, 4574279.054329},
-      {6377397.155, 299.1528128, -101.355, 89.999, -8.965, 41.63, 5729521.586015, 239225.620353},
-      {6378137.0, 298.257223563, 30, -89.9999, 30, -45, 0.000000, 5291147.649227},
-      {6378137.0, 298.257223563, 30, -89.9999, -150, -60, 0.000000, -3426451.323374},
-      {6378137.0, 298.257223563, 30, -89.9999, 120, -10, 10680386.370339, -3.391918},
-  };
-  for (const Case &c : cases) {
-    Projcs pcs = make_projcs({c.a, c.inverse_f}, projection_named("Double_Stereographic"),
-                             {{"Central_Meridian", c.lon0}, {"Latitude_Of_Origin", c.lat0}});
-    double point[] = {c.lon, c.lat};
-    ASSERT_EQ(kp_geog_to_proj(pcs.get(), 1, point), 1);
-    EXPECT_NEAR(point[0], c.x, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
-    EXPECT_NEAR(point[1], c.y, 1e-3) << c.lat0 << " " << c.lon << " " << c.lat;
-    ASSERT_EQ(kp_proj_to_geog(pcs.get(), 1, point), 1);
-    EXPECT_LT(ground_distance(c.lon, c.lat, point[0], point[1], c.a), 1e-3)
-        << c.lon << " " << c.lat;
-  }
+  expect_polar_origin_cases(
+      "Double_Stereographic",
+      {
+          {6377397.155, 299.1528128, -101.355, 89.999, 91.492, 49.675, -1043175.379817,
+           4574279.054329},
+          {6377397.155, 299.1528128, -101.355, 89.999, -8.965, 41.63, 5729521.586015,
+           239225.620353},
+          {6378137.0, 298.257223563, 30, -89.9999, 30, -45, 0.000000, 5291147.649227},
+          {6378137.0, 298.257223563, 30, -89.9999, -150, -60, 0.000000, -3426451.323374},
+          {6378137.0, 298.257223563, 30, -89.9999, 120, -10, 10680386.370339, -3.391918},
+      },
+      1e-3);
 }
 
 } // namespace
