@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "client/oracle_interval.h"
 #include "client/oracle_names.h"
 #include "client/pg_types.h"
 
@@ -33,10 +34,22 @@ void number(ColumnDescription &d, int32_t precision, int32_t scale)
   d.scale = static_cast<sb1>(scale);
 }
 
+void interval(ColumnDescription &d, const IntervalLayout &layout)
+{
+  d.data_type = layout.year_to_month ? kSqltIntervalYearToMonth : kSqltIntervalDayToSecond;
+  d.data_size = layout.year_to_month ? 5 : 11;
+  d.precision = static_cast<sb2>(layout.leading);
+  d.scale = static_cast<sb1>(layout.fraction);
+}
+
 // An Oracle declaration: "NUMBER(10,2)", "FLOAT(126)", "NVARCHAR2(100)", "LONG RAW",
 // "MDSYS.SDO_GEOMETRY".
 bool from_declaration(std::string_view declaration, ColumnDescription &d)
 {
+  if (IntervalLayout layout; interval_declaration(declaration, layout)) {
+    interval(d, layout);
+    return true;
+  }
   if (declaration.substr(0, 6) == "MDSYS.") {
     d.data_type = SQLT_NTY;
     d.schema_name = "MDSYS";
@@ -115,8 +128,12 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
     return table_column ? number(d, 63, -127) : number(d, 0, 0);
   case pg_type::kFloat8:
     return table_column ? number(d, 126, -127) : number(d, 0, 0);
-  case pg_type::kInterval: // DATE - DATE: days
+  case pg_type::kInterval: { // untyped (DATE - DATE): days
+    IntervalLayout layout;
+    if (interval_layout(modifier, layout))
+      return interval(d, layout);
     return number(d, 0, 0);
+  }
   case pg_type::kVarchar:
     return characters(d, SQLT_CHR, modifier >= 4 ? modifier - 4 : kExpressionTextSize, false);
   case pg_type::kBpchar:

@@ -1017,6 +1017,21 @@ bool store_locator(const HostBuffer &buffer, ub4 out, const std::shared_ptr<PGre
   return true;
 }
 
+// The Oracle type of an interval column of the result: the table column's
+// declaration, else the type modifier; false for an untyped interval
+// (DATE - DATE, fetched as days).
+bool fetched_interval_layout(OCIStmt &s, const PGresult *result, int col, IntervalLayout &layout)
+{
+  const Oid table = PQftable(result, col);
+  const auto connection = s.executed_on.lock();
+  if (table != InvalidOid && connection) {
+    const TableColumn *column = connection->table_column(table, PQftablecol(result, col));
+    if (column && interval_declaration(column->oracle_type, layout))
+      return true;
+  }
+  return interval_layout(PQfmod(result, col), layout);
+}
+
 // Stores columns `first` and on of the current row into output row `out`.
 // A value of a dynamic define stops the row there and waits for its pieces.
 RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &failure)
@@ -1059,6 +1074,12 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
       const auto connection = s.executed_on.lock();
       value = date_as_text(value, connection ? connection->date_format() : kDefaultDateFormat,
                            date_text);
+    }
+    std::string interval_text; // a typed INTERVAL for a character define, as Oracle writes it
+    if (value.kind == ValueKind::Interval && !value.null && character_type(define->buffer.type)) {
+      IntervalLayout layout;
+      if (fetched_interval_layout(s, result, col, layout))
+        value = interval_as_text(value, layout, interval_text);
     }
     switch (store_value(define->buffer, out, value, failure)) {
     case StoreOutcome::Failed:

@@ -665,6 +665,18 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
+    if (t.is("CURRENT_DATE") && !call) {
+      out.push_back(word("oracompat.current_date", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    if ((t.is("SESSIONTIMEZONE") || t.is("DBTIMEZONE")) && !call) {
+      out.push_back(word("oracompat." + lower(t.text), t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     if (t.is("SYSTIMESTAMP") && !call) {
       out.push_back(word("statement_timestamp", t.space));
       out.push_back(symbol("("));
@@ -764,10 +776,23 @@ private:
       out.push_back(symbol(")"));
       return args[0].second;
     }
+    // Intervals typed as the call layer describes them: every field, and a
+    // fraction of 6 digits for DAY TO SECOND, of none for YEAR TO MONTH.
+    for (const char *name : {"NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL"}) {
+      if (t.is(name)) {
+        out.push_back(word("CAST", t.space));
+        out.push_back(symbol("("));
+        out.push_back(word("oracompat." + lower(name), ""));
+        append(out, open, close + 1);
+        out.push_back(word("AS"));
+        out.push_back(word(std::string(name).find("DS") != std::string::npos ? "interval(6)" : "interval(0)"));
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
+    }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
-                             "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;

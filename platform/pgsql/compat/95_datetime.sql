@@ -1,0 +1,117 @@
+-- Time zones and intervals: CURRENT_DATE, SESSIONTIMEZONE, DBTIMEZONE, TZ_OFFSET,
+-- FROM_TZ, SYS_EXTRACT_UTC, TO_DSINTERVAL and TO_YMINTERVAL.
+
+-- CURRENT_DATE: the statement's date and time in the session's time zone,
+-- whole seconds.
+CREATE OR REPLACE FUNCTION oracompat.current_date() RETURNS timestamp(0)
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT date_trunc('second', statement_timestamp())::timestamp(0) $$;
+
+-- An offset '+hh:mm' of a PostgreSQL time zone setting written as an
+-- offset ('<+02>-02', '<-05:30>+05:30'), else the setting as it stands.
+CREATE OR REPLACE FUNCTION oracompat.zone_name(setting text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE
+    WHEN m IS NULL THEN setting
+    ELSE m[1] || lpad(m[2], 2, '0') || ':' || coalesce(m[3], '00')
+  END
+  FROM (SELECT regexp_match(setting, '^<([+-])(\d{1,2})(?::?(\d{2}))?>')) AS r(m)
+$$;
+
+-- The offset from UTC of a time zone now, as '+hh:mm'; an offset is
+-- written as one. ORA-01882 for a zone the server does not know.
+CREATE OR REPLACE FUNCTION oracompat.tz_offset(zone text) RETURNS text
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  m text[] := regexp_match(trim(zone), '^([+-])(\d{1,2}):(\d{2})$');
+  seconds int;
+BEGIN
+  IF m IS NOT NULL THEN
+    RETURN m[1] || lpad(m[2], 2, '0') || ':' || m[3];
+  END IF;
+  BEGIN
+    seconds := extract(epoch FROM (statement_timestamp() AT TIME ZONE trim(zone))
+                                  - (statement_timestamp() AT TIME ZONE 'UTC'))::int;
+  EXCEPTION WHEN invalid_parameter_value THEN
+    RAISE EXCEPTION 'ORA-01882: timezone region  not found' USING ERRCODE = '22023';
+  END;
+  RETURN CASE WHEN seconds < 0 THEN '-' ELSE '+' END
+         || lpad((abs(seconds) / 3600)::text, 2, '0') || ':'
+         || lpad((abs(seconds) / 60 % 60)::text, 2, '0');
+END $$;
+
+-- The session's time zone as ALTER SESSION SET TIME_ZONE named it (the
+-- server's default as its offset); the database's as that offset.
+CREATE OR REPLACE FUNCTION oracompat.sessiontimezone() RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN setting = reset_val THEN oracompat.tz_offset(oracompat.zone_name(setting))
+              ELSE oracompat.zone_name(setting) END
+  FROM pg_settings WHERE name = 'TimeZone'
+$$;
+CREATE OR REPLACE FUNCTION oracompat.dbtimezone() RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.tz_offset(oracompat.zone_name(reset_val)) FROM pg_settings WHERE name = 'TimeZone' $$;
+
+-- A TIMESTAMP read as the time of day in a zone ('+03:00' or a region).
+CREATE OR REPLACE FUNCTION oracompat.from_tz(t timestamp, zone text) RETURNS timestamptz
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  m text[] := regexp_match(trim(zone), '^([+-])(\d{1,2}):(\d{2})$');
+BEGIN
+  IF m IS NOT NULL THEN
+    RETURN t AT TIME ZONE (m[1] || m[2] || ':' || m[3])::interval;
+  END IF;
+  RETURN t AT TIME ZONE oracompat.zone_name(trim(zone));
+EXCEPTION WHEN invalid_parameter_value THEN
+  RAISE EXCEPTION 'ORA-01882: timezone region  not found' USING ERRCODE = '22023';
+END $$;
+
+-- The UTC time of a TIMESTAMP WITH TIME ZONE; a TIMESTAMP or DATE is of
+-- the session's zone.
+CREATE OR REPLACE FUNCTION oracompat.sys_extract_utc(t timestamptz) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT t AT TIME ZONE 'UTC' $$;
+
+-- 'D HH:MI:SS[.FF]' (a sign before the days counts for the whole) as an
+-- interval of days to seconds; ORA-01867 for another text, Oracle's error
+-- for a field out of range.
+CREATE OR REPLACE FUNCTION oracompat.to_dsinterval(t text) RETURNS interval
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  m text[] := regexp_match(t, '^\s*([+-]?)(\d{1,9})\s+(\d{1,2}):(\d{1,2}):(\d{1,2}(\.\d{1,9})?)\s*$');
+BEGIN
+  IF m IS NULL THEN
+    RAISE EXCEPTION 'ORA-01867: the interval is invalid' USING ERRCODE = '22007';
+  ELSIF m[3]::int > 23 THEN
+    RAISE EXCEPTION 'ORA-01850: hour must be between 0 and 23' USING ERRCODE = '22008';
+  ELSIF m[4]::int > 59 THEN
+    RAISE EXCEPTION 'ORA-01851: minutes must be between 0 and 59' USING ERRCODE = '22008';
+  ELSIF m[5]::numeric >= 60 THEN
+    RAISE EXCEPTION 'ORA-01852: seconds must be between 0 and 59' USING ERRCODE = '22008';
+  END IF;
+  RETURN CASE WHEN m[1] = '-' THEN -1 ELSE 1 END
+         * make_interval(days => m[2]::int, hours => m[3]::int, mins => m[4]::int,
+                         secs => m[5]::double precision);
+END $$;
+
+-- 'Y-M' (a sign before the years counts for both) as an interval of
+-- years and months; ORA-01867 for another text, ORA-01843 for a month
+-- past 11.
+CREATE OR REPLACE FUNCTION oracompat.to_yminterval(t text) RETURNS interval
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  m text[] := regexp_match(t, '^\s*([+-]?)(\d{1,9})-(\d{1,2})\s*$');
+BEGIN
+  IF m IS NULL THEN
+    RAISE EXCEPTION 'ORA-01867: the interval is invalid' USING ERRCODE = '22007';
+  ELSIF m[3]::int > 11 THEN
+    RAISE EXCEPTION 'ORA-01843: not a valid month' USING ERRCODE = '22008';
+  END IF;
+  RETURN CASE WHEN m[1] = '-' THEN -1 ELSE 1 END
+         * make_interval(years => m[2]::int, months => m[3]::int);
+END $$;
