@@ -115,3 +115,83 @@ BEGIN
   RETURN CASE WHEN m[1] = '-' THEN -1 ELSE 1 END
          * make_interval(years => m[2]::int, months => m[3]::int);
 END $$;
+
+-- The session's NLS_TIMESTAMP_FORMAT (ALTER SESSION SET keeps it).
+CREATE OR REPLACE FUNCTION oracompat.nls_timestamp_format() RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT coalesce(nullif(current_setting('vlm_session.nls_timestamp_format', true), ''),
+                        'DD-MON-RR HH.MI.SSXFF AM') $$;
+
+-- A TIMESTAMP (without time zone, as Oracle's TO_TIMESTAMP gives) from
+-- text in a format, the fraction kept; without one, in the session's
+-- NLS_TIMESTAMP_FORMAT. X is the decimal point; RR years take the century
+-- that keeps them within 50 years of now, YY years the current century.
+CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text, fmt text) RETURNS timestamp
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  f text := upper(regexp_replace(fmt, '"[^"]*"', '', 'g'));
+  rr boolean := f ~ 'RR' AND f !~ 'RRRR';
+  yy boolean := f ~ 'YY' AND f !~ 'YYY';
+  d timestamp := to_timestamp(t, oracompat.date_format(fmt))::timestamp;
+  now_year int := extract(year FROM statement_timestamp())::int;
+  two int;
+  century int;
+BEGIN
+  IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
+    two := extract(year FROM d)::int % 100;
+    century := now_year / 100 * 100;
+    IF rr AND now_year % 100 < 50 AND two >= 50 THEN
+      century := century - 100;
+    ELSIF rr AND now_year % 100 >= 50 AND two < 50 THEN
+      century := century + 100;
+    END IF;
+    d := d + make_interval(years => century + two - extract(year FROM d)::int);
+  END IF;
+  RETURN d;
+END $$;
+CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.to_timestamp(t, oracompat.nls_timestamp_format()) $$;
+
+-- CREATE TABLE ... AS SELECT: after the types of the columns read
+-- (take_column_types above), a column of a character literal is CHAR of
+-- its length and another character expression VARCHAR2(4000) (when its
+-- values fit), where PostgreSQL would make them text (a CLOB).
+CREATE OR REPLACE FUNCTION oracompat.take_column_types(table_oid regclass, sources text[],
+                                                       literal_positions int[], literal_lengths int[])
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  c record;
+  changes text;
+  longest int;
+BEGIN
+  PERFORM oracompat.take_column_types(table_oid, sources);
+  FOR c IN
+    SELECT a.attname, a.attnum, l.length
+      FROM pg_attribute a
+      LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
+      LEFT JOIN unnest(literal_positions, literal_lengths) AS l(position, length)
+        ON l.position = (SELECT count(*) FROM pg_attribute p
+                          WHERE p.attrelid = a.attrelid AND p.attnum > 0 AND p.attnum <= a.attnum
+                            AND NOT p.attisdropped AND p.attname <> 'rowid')
+     WHERE a.attrelid = table_oid AND a.attnum > 0 AND NOT a.attisdropped
+       AND a.atttypid = 'text'::regtype AND ct.oracle_type IS NULL
+     ORDER BY a.attnum
+  LOOP
+    IF c.length IS NOT NULL THEN
+      changes := concat_ws(', ', changes, format('ALTER COLUMN %I TYPE char(%s)', c.attname, c.length));
+    ELSE
+      EXECUTE format('SELECT max(length(%I)) FROM %s', c.attname, table_oid) INTO longest;
+      IF coalesce(longest, 0) <= 4000 THEN
+        changes := concat_ws(', ', changes, format('ALTER COLUMN %I TYPE varchar(4000)', c.attname));
+      END IF;
+    END IF;
+  END LOOP;
+  IF changes IS NOT NULL THEN
+    EXECUTE format('ALTER TABLE %s %s', table_oid, changes);
+  END IF;
+END
+$$;

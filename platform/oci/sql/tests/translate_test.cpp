@@ -406,7 +406,7 @@ TEST(Translate, Definitions)
        "CREATE TABLE s (t timestamp(0) DEFAULT oracompat.sysdate(), \"fetch\" numeric(38))"},
       {"CREATE TABLE n (a, b) PCTFREE 5 AS SELECT a, b FROM o",
        "CREATE TABLE n (a, b) AS SELECT a, b FROM o;\n"
-       "SELECT oracompat.take_column_types('n'::regclass, ARRAY['o']::text[])"},
+       "SELECT oracompat.take_column_types('n'::regclass, ARRAY['o']::text[], ARRAY[]::int[], ARRAY[]::int[])"},
       {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER)",
        "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT DELETE ROWS"},
       {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER) ON COMMIT PRESERVE ROWS",
