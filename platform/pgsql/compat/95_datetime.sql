@@ -195,3 +195,37 @@ BEGIN
   END IF;
 END
 $$;
+
+-- A DATE or TIMESTAMP plus an interval of years and months, as Oracle
+-- adds them: the same day of the month it reaches, ORA-01839 when that
+-- month has no such day (PostgreSQL gives its last day).
+CREATE OR REPLACE FUNCTION oracompat.plus_months(t timestamp, i interval) RETURNS timestamp
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  r timestamp := t + i;
+BEGIN
+  IF extract(day FROM r) <> extract(day FROM t) AND extract(day FROM i) = 0 THEN
+    RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
+  END IF;
+  RETURN r;
+END $$;
+CREATE OR REPLACE FUNCTION oracompat.plus_months(t timestamptz, i interval) RETURNS timestamptz
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.plus_months(t::timestamp, i)::timestamptz $$;
+CREATE OR REPLACE FUNCTION oracompat.plus_months(t date, i interval) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.plus_months(t::timestamp, i) $$;
+DO $$
+DECLARE
+  operand text;
+BEGIN
+  FOREACH operand IN ARRAY ARRAY['timestamp', 'timestamptz', 'date'] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_operator
+                    WHERE oprname = '+' AND oprnamespace = 'oracompat'::regnamespace
+                      AND oprleft = operand::regtype AND oprright = 'interval'::regtype) THEN
+      EXECUTE format('CREATE OPERATOR oracompat.+ (LEFTARG = %s, RIGHTARG = interval, FUNCTION = oracompat.plus_months)',
+                     operand);
+    END IF;
+  END LOOP;
+END $$;
