@@ -34,6 +34,17 @@ void number(ColumnDescription &d, int32_t precision, int32_t scale)
   d.scale = static_cast<sb1>(scale);
 }
 
+constexpr ub2 kSqltTimestamp = 187, kSqltTimestampTz = 188, kSqltTimestampLtz = 232;
+
+void timestamp(ColumnDescription &d, TimestampKind kind, int32_t fraction)
+{
+  d.data_type = kind == TimestampKind::WithZone        ? kSqltTimestampTz
+                : kind == TimestampKind::WithLocalZone ? kSqltTimestampLtz
+                                                       : kSqltTimestamp;
+  d.data_size = kind == TimestampKind::WithZone ? 13 : 11;
+  d.scale = static_cast<sb1>(fraction);
+}
+
 void interval(ColumnDescription &d, const IntervalLayout &layout)
 {
   d.data_type = layout.year_to_month ? kSqltIntervalYearToMonth : kSqltIntervalDayToSecond;
@@ -46,6 +57,10 @@ void interval(ColumnDescription &d, const IntervalLayout &layout)
 // "MDSYS.SDO_GEOMETRY".
 bool from_declaration(std::string_view declaration, ColumnDescription &d)
 {
+  if (const TimestampKind kind = timestamp_declaration(declaration); kind != TimestampKind::Date) {
+    timestamp(d, kind, static_cast<int32_t>(std::strtol(std::string(declaration.substr(10)).c_str(), nullptr, 10)));
+    return true;
+  }
   if (IntervalLayout layout; interval_declaration(declaration, layout)) {
     interval(d, layout);
     return true;
@@ -144,6 +159,9 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
     return characters(d, SQLT_CHR, 128, false);
   case pg_type::kTimestamp:
   case pg_type::kTimestampTz:
+    if (const TimestampKind kind = timestamp_kind(type, modifier); kind != TimestampKind::Date)
+      return timestamp(d, kind, modifier);
+    [[fallthrough]];
   case pg_type::kDate:
     d.data_type = SQLT_DAT;
     d.data_size = 7;
@@ -164,6 +182,24 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
 }
 
 } // namespace
+
+TimestampKind timestamp_declaration(std::string_view declaration)
+{
+  if (declaration.substr(0, 10) != "TIMESTAMP(")
+    return TimestampKind::Date;
+  if (declaration.ends_with(" WITH LOCAL TIME ZONE"))
+    return TimestampKind::WithLocalZone;
+  return declaration.ends_with(" WITH TIME ZONE") ? TimestampKind::WithZone : TimestampKind::Plain;
+}
+
+TimestampKind timestamp_kind(Oid type, int modifier)
+{
+  if (type == pg_type::kTimestamp && modifier >= 1 && modifier <= 6)
+    return TimestampKind::Plain;
+  if (type == pg_type::kTimestampTz && modifier >= 0)
+    return TimestampKind::WithZone;
+  return TimestampKind::Date;
+}
 
 ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,
                                   const TableColumn *column)

@@ -255,9 +255,11 @@ bool character_type(ub2 type) {
   }
 }
 
-FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text) {
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text,
+                        int32_t fraction_digits) {
   DateTime date;
   if (!parse_timestamp_text(value.text, date)) return value;
+  date.fraction_digits = fraction_digits;
   text = oracle_date_text(date, format);
   FieldValue written = value;
   written.text = text;

@@ -26,7 +26,9 @@ bool character_type(ub2 type);
 // A DATE value as a character define receives it: written in `format` (the
 // session's NLS_DATE_FORMAT) into `text`, which the result views. A value
 // that is no readable DATE comes back as it was.
-FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text);
+// A TIMESTAMP's FF writes `fraction_digits`.
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text,
+                        int32_t fraction_digits = 6);
 
 // A typed INTERVAL value as a character define receives it (Oracle's
 // text of the layout) into `text`, which the result views. A value that is

@@ -41,22 +41,28 @@ std::string precision_at(const Tokens& tokens, std::size_t& at, std::size_t end,
 
 // INTERVAL DAY [(p)] TO SECOND [(f)] and INTERVAL YEAR [(p)] TO MONTH
 // (PostgreSQL keeps no leading precision: the declaration is recorded);
-// TIMESTAMP [(f)] WITH LOCAL TIME ZONE, kept as WITH TIME ZONE. Not
-// recognised otherwise.
+// TIMESTAMP [(f)] [WITH [LOCAL] TIME ZONE] (LOCAL kept as WITH TIME ZONE),
+// recorded so that a TIMESTAMP(0) is no DATE. Not recognised otherwise.
 ColumnType datetime_type(const Tokens& tokens, std::size_t first, std::size_t end) {
   ColumnType type;
   std::size_t at = next_code(tokens, first + 1);
   auto word_is = [&](const char* w) { return at < end && tokens[at].is(w); };
   if (tokens[first].is("TIMESTAMP")) {
     std::string fraction = precision_at(tokens, at, end, "6");
-    if (fraction.empty() || !word_is("WITH")) return type;
-    at = next_code(tokens, at + 1);
-    if (!word_is("LOCAL")) return type;
-    for (const char* w : {"LOCAL", "TIME", "ZONE"}) {
-      if (!word_is(w)) return type;
+    if (fraction.empty()) return type;
+    std::string zone;
+    if (word_is("WITH")) {
       at = next_code(tokens, at + 1);
+      const bool local = word_is("LOCAL");
+      if (local) at = next_code(tokens, at + 1);
+      for (const char* w : {"TIME", "ZONE"}) {
+        if (!word_is(w)) return type;
+        at = next_code(tokens, at + 1);
+      }
+      zone = local ? " WITH LOCAL TIME ZONE" : " WITH TIME ZONE";
     }
-    type.postgres = "timestamp(" + fraction + ") with time zone";
+    type.postgres = "timestamp(" + fraction + ")" + (zone.empty() ? "" : " with time zone");
+    type.oracle = "TIMESTAMP(" + fraction + ")" + zone;
     type.end = at < end ? at : end;
     type.recognised = true;
     return type;

@@ -226,14 +226,16 @@ BEGIN
   RETURN written;
 END $$;
 
--- FF without a digit count is the fraction of a second to the microsecond,
--- X the decimal point.
+-- FF without a digit count is the fraction of a second to the microsecond
+-- (FF7 .. FF9 add zeros to it), X the decimal point.
 CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT regexp_replace(regexp_replace(replace(replace(replace(replace(
+  SELECT regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+           replace(replace(replace(replace(
            CASE WHEN strpos(upper(fmt), 'FM') > 0 THEN oracompat.fill_mode_format(fmt) ELSE fmt END,
            'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy'), 'FF(?![1-9])', 'US', 'gi'),
+           'FF9', 'US"000"', 'gi'), 'FF8', 'US"00"', 'gi'), 'FF7', 'US"0"', 'gi'),
            CASE WHEN strpos(fmt, '"') > 0 THEN '^$' ELSE '(?<![Ff])X' END, '.', 'gi')
 $$;
 
