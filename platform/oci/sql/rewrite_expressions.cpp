@@ -261,7 +261,7 @@ private:
       advanced_.clear();
     if (t.is_symbol("/"))
       return divide(i, to, out);
-    if (t.is_symbol("+")) {
+    if (t.is_symbol("+") || t.is_symbol("-")) {
       if (std::size_t end = plus_months(i, to, out); end != 0)
         return end;
     }
@@ -478,11 +478,22 @@ private:
     return close + 1;
   }
 
-  // "+ INTERVAL '1' MONTH" as Oracle adds months: a day the month has not
-  // is ORA-01839. The operator binds as loosely as PostgreSQL's other
-  // operators, so only an interval that ends its operand takes it.
+  // "+ INTERVAL '1' MONTH" (or "-") as Oracle adds months: a day the
+  // month has not is ORA-01839. The operator binds as loosely as
+  // PostgreSQL's other operators, so only an interval that ends its operand
+  // takes it.
   std::size_t plus_months(std::size_t i, std::size_t to, Tokens &out)
   {
+    // A binary + or -: after an operand, not an operator or a keyword.
+    const std::size_t p = prev_code(in_, i);
+    if (p >= in_.size() || (in_[p].kind == TokenKind::Symbol && !in_[p].is_symbol(")")))
+      return 0;
+    for (const char *w : {"SELECT", "WHERE", "AND", "OR", "NOT", "THEN", "ELSE", "WHEN", "BY",
+                          "ON", "HAVING", "IN", "SET", "RETURN", "BETWEEN", "IS", "LIKE",
+                          "DISTINCT", "ALL", "CASE"}) {
+      if (in_[p].kind == TokenKind::Word && in_[p].is(w))
+        return 0;
+    }
     std::size_t b = next(i + 1, to);
     std::size_t e = months_interval_end(b, to);
     if (e == b)
@@ -494,7 +505,8 @@ private:
           return 0;
       }
     }
-    out.push_back(word("OPERATOR(oracompat.+)", in_[i].space.empty() ? " " : in_[i].space));
+    out.push_back(word(in_[i].is_symbol("+") ? "OPERATOR(oracompat.+)" : "OPERATOR(oracompat.-)",
+                       in_[i].space.empty() ? " " : in_[i].space));
     return i + 1;
   }
 
@@ -779,9 +791,16 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
-    if (t.is("SYSTIMESTAMP") && !call) {
-      out.push_back(word("statement_timestamp", t.space));
+    // The statement's time, typed with its six digits of fraction so that
+    // the call layer fetches a TIMESTAMP [WITH TIME ZONE], not a DATE.
+    if ((t.is("SYSTIMESTAMP") || t.is("CURRENT_TIMESTAMP") || t.is("LOCALTIMESTAMP")) && !call) {
+      out.push_back(word("CAST", t.space));
       out.push_back(symbol("("));
+      out.push_back(word("statement_timestamp", ""));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      out.push_back(word("AS"));
+      out.push_back(word(t.is("LOCALTIMESTAMP") ? "timestamp(6)" : "timestamptz(6)"));
       out.push_back(symbol(")"));
       return i + 1;
     }

@@ -196,8 +196,8 @@ BEGIN
 END
 $$;
 
--- A DATE or TIMESTAMP plus an interval of years and months, as Oracle
--- adds them: the same day of the month it reaches, ORA-01839 when that
+-- A DATE or TIMESTAMP plus (or minus) an interval of years and months, as
+-- Oracle adds them: the same day of the month it reaches, ORA-01839 when that
 -- month has no such day (PostgreSQL gives its last day).
 CREATE OR REPLACE FUNCTION oracompat.plus_months(t timestamp, i interval) RETURNS timestamp
   LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
@@ -216,16 +216,25 @@ CREATE OR REPLACE FUNCTION oracompat.plus_months(t timestamptz, i interval) RETU
 CREATE OR REPLACE FUNCTION oracompat.plus_months(t date, i interval) RETURNS timestamp
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT oracompat.plus_months(t::timestamp, i) $$;
+CREATE OR REPLACE FUNCTION oracompat.minus_months(t timestamp, i interval) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.plus_months(t, -i) $$;
+CREATE OR REPLACE FUNCTION oracompat.minus_months(t timestamptz, i interval) RETURNS timestamptz
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.plus_months(t, -i) $$;
+CREATE OR REPLACE FUNCTION oracompat.minus_months(t date, i interval) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.plus_months(t, -i) $$;
 DO $$
 DECLARE
   operand text;
+  op text;
 BEGIN
   FOREACH operand IN ARRAY ARRAY['timestamp', 'timestamptz', 'date'] LOOP
-    IF NOT EXISTS (SELECT 1 FROM pg_operator
-                    WHERE oprname = '+' AND oprnamespace = 'oracompat'::regnamespace
-                      AND oprleft = operand::regtype AND oprright = 'interval'::regtype) THEN
-      EXECUTE format('CREATE OPERATOR oracompat.+ (LEFTARG = %s, RIGHTARG = interval, FUNCTION = oracompat.plus_months)',
-                     operand);
-    END IF;
+    FOREACH op IN ARRAY ARRAY['+', '-'] LOOP
+      IF NOT EXISTS (SELECT 1 FROM pg_operator
+                      WHERE oprname = op AND oprnamespace = 'oracompat'::regnamespace
+                        AND oprleft = operand::regtype AND oprright = 'interval'::regtype) THEN
+        EXECUTE format('CREATE OPERATOR oracompat.%s (LEFTARG = %s, RIGHTARG = interval, FUNCTION = oracompat.%s)',
+                       op, operand, CASE op WHEN '+' THEN 'plus_months' ELSE 'minus_months' END);
+      END IF;
+    END LOOP;
   END LOOP;
 END $$;
