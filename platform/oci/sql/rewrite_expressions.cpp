@@ -308,6 +308,12 @@ private:
       if (std::size_t end = function(i, to, out); end != 0)
         return end;
     }
+    if (t.is("CURRENT_DATE") && !after_dot(i) && !call_follows(i, to)) {
+      out.push_back(word("oracompat.current_date", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     if (t.is("SYSTIMESTAMP") && !after_dot(i)) {
       // The time of reading, not of the block's start: blocks time their work.
       out.push_back(word("clock_timestamp", t.space));
@@ -472,7 +478,10 @@ private:
     out.push_back(in_[field]);
     if (in_[field].is("SECOND") && precisions.size() == 2) {
       out.push_back(symbol("("));
+      const std::size_t first = out.size();
       append(out, precisions[1].first, precisions[1].second);
+      if (first < out.size())
+        out[first].space.clear();
       out.push_back(symbol(")"));
     }
     return close + 1;
@@ -912,7 +921,10 @@ private:
         append(out, field, from + 1);
         out.push_back(word("CAST"));
         out.push_back(symbol("("));
+        const std::size_t first = out.size();
         append(out, b, close);
+        if (first < out.size())
+          out[first].space.clear();
         out.push_back(word("AS"));
         out.push_back(word("date"));
         out.push_back(symbol(")"));
