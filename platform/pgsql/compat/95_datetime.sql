@@ -238,3 +238,19 @@ BEGIN
     END LOOP;
   END LOOP;
 END $$;
+
+-- TRUNC and ROUND of a TIMESTAMP WITH TIME ZONE (SYSTIMESTAMP): of its
+-- time in the session's zone, a DATE.
+CREATE OR REPLACE FUNCTION oracompat.trunc(d timestamptz) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.trunc(d::timestamp) $$;
+CREATE OR REPLACE FUNCTION oracompat.trunc(d timestamptz, fmt text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.trunc(d::timestamp, fmt) $$;
+CREATE OR REPLACE FUNCTION oracompat.round(d timestamptz) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.round(d::timestamp) $$;
+CREATE OR REPLACE FUNCTION oracompat.round(d timestamptz, fmt text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.round(d::timestamp, fmt) $$;
+
+-- TO_TIMESTAMP_TZ with a format (the zone as TZH:TZM).
+CREATE OR REPLACE FUNCTION oracompat.to_timestamp_tz(t text, fmt text) RETURNS timestamptz
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT to_timestamp(t, oracompat.date_format(fmt)) $$;
