@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "client/oracle_interval.h"
 #include "client/oracle_names.h"
 #include "client/pg_types.h"
 
@@ -33,10 +34,37 @@ void number(ColumnDescription &d, int32_t precision, int32_t scale)
   d.scale = static_cast<sb1>(scale);
 }
 
+constexpr ub2 kSqltTimestamp = 187, kSqltTimestampTz = 188, kSqltTimestampLtz = 232;
+
+void timestamp(ColumnDescription &d, TimestampKind kind, int32_t fraction)
+{
+  d.data_type = kind == TimestampKind::WithZone        ? kSqltTimestampTz
+                : kind == TimestampKind::WithLocalZone ? kSqltTimestampLtz
+                                                       : kSqltTimestamp;
+  d.data_size = kind == TimestampKind::WithZone ? 13 : 11;
+  d.scale = static_cast<sb1>(fraction);
+}
+
+void interval(ColumnDescription &d, const IntervalLayout &layout)
+{
+  d.data_type = layout.year_to_month ? kSqltIntervalYearToMonth : kSqltIntervalDayToSecond;
+  d.data_size = layout.year_to_month ? 5 : 11;
+  d.precision = static_cast<sb2>(layout.leading);
+  d.scale = static_cast<sb1>(layout.fraction);
+}
+
 // An Oracle declaration: "NUMBER(10,2)", "FLOAT(126)", "NVARCHAR2(100)", "LONG RAW",
 // "MDSYS.SDO_GEOMETRY".
 bool from_declaration(std::string_view declaration, ColumnDescription &d)
 {
+  if (const TimestampKind kind = timestamp_declaration(declaration); kind != TimestampKind::Date) {
+    timestamp(d, kind, static_cast<int32_t>(std::strtol(std::string(declaration.substr(10)).c_str(), nullptr, 10)));
+    return true;
+  }
+  if (IntervalLayout layout; interval_declaration(declaration, layout)) {
+    interval(d, layout);
+    return true;
+  }
   if (declaration.substr(0, 6) == "MDSYS.") {
     d.data_type = SQLT_NTY;
     d.schema_name = "MDSYS";
@@ -115,8 +143,12 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
     return table_column ? number(d, 63, -127) : number(d, 0, 0);
   case pg_type::kFloat8:
     return table_column ? number(d, 126, -127) : number(d, 0, 0);
-  case pg_type::kInterval: // DATE - DATE: days
+  case pg_type::kInterval: { // untyped (DATE - DATE): days
+    IntervalLayout layout;
+    if (interval_layout(modifier, layout))
+      return interval(d, layout);
     return number(d, 0, 0);
+  }
   case pg_type::kVarchar:
     return characters(d, SQLT_CHR, modifier >= 4 ? modifier - 4 : kExpressionTextSize, false);
   case pg_type::kBpchar:
@@ -127,6 +159,9 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
     return characters(d, SQLT_CHR, 128, false);
   case pg_type::kTimestamp:
   case pg_type::kTimestampTz:
+    if (const TimestampKind kind = timestamp_kind(type, modifier); kind != TimestampKind::Date)
+      return timestamp(d, kind, modifier);
+    [[fallthrough]];
   case pg_type::kDate:
     d.data_type = SQLT_DAT;
     d.data_size = 7;
@@ -147,6 +182,24 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
 }
 
 } // namespace
+
+TimestampKind timestamp_declaration(std::string_view declaration)
+{
+  if (declaration.substr(0, 10) != "TIMESTAMP(")
+    return TimestampKind::Date;
+  if (declaration.ends_with(" WITH LOCAL TIME ZONE"))
+    return TimestampKind::WithLocalZone;
+  return declaration.ends_with(" WITH TIME ZONE") ? TimestampKind::WithZone : TimestampKind::Plain;
+}
+
+TimestampKind timestamp_kind(Oid type, int modifier)
+{
+  if (type == pg_type::kTimestamp && modifier >= 1 && modifier <= 6)
+    return TimestampKind::Plain;
+  if (type == pg_type::kTimestampTz && modifier >= 0)
+    return TimestampKind::WithZone;
+  return TimestampKind::Date;
+}
 
 ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,
                                   const TableColumn *column)

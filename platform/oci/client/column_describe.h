@@ -30,6 +30,17 @@ struct TableColumn {
   std::string oracle_type;  // the Oracle declaration ("FLOAT(126)", "MDSYS.SDO_GEOMETRY"), empty when not recorded
 };
 
+// Oracle's datetime types behind a PostgreSQL timestamp.
+enum class TimestampKind { Date, Plain, WithZone, WithLocalZone };
+
+// From a recorded declaration ("TIMESTAMP(6)", "TIMESTAMP(3) WITH TIME
+// ZONE", "TIMESTAMP(6) WITH LOCAL TIME ZONE"); Date for any other.
+TimestampKind timestamp_declaration(std::string_view declaration);
+// From the type and modifier: a timestamp of 1 to 6 fraction digits is a
+// TIMESTAMP, a timestamptz with a modifier one WITH TIME ZONE; others
+// (timestamp(0), expressions) are DATEs.
+TimestampKind timestamp_kind(Oid type, int modifier);
+
 // The description of a select-list item or table column. `column` is null
 // for an expression.
 ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,

@@ -77,6 +77,16 @@ public:
   {
     date_format_ = std::move(format);
   }
+  // NLS_TIMESTAMP_FORMAT and NLS_TIMESTAMP_TZ_FORMAT likewise, for
+  // TIMESTAMP and TIMESTAMP WITH TIME ZONE values.
+  const std::string &timestamp_format(bool with_zone) const
+  {
+    return with_zone ? timestamp_tz_format_ : timestamp_format_;
+  }
+  void set_timestamp_format(bool with_zone, std::string format)
+  {
+    (with_zone ? timestamp_tz_format_ : timestamp_format_) = std::move(format);
+  }
 
   // Names of server-side prepared statements; a name given back is
   // deallocated with the next statement sent.
@@ -212,6 +222,8 @@ private:
   explicit Connection(PGconn *pg);
 
   std::string date_format_{kDefaultDateFormat};
+  std::string timestamp_format_{kDefaultTimestampFormat};
+  std::string timestamp_tz_format_{kDefaultTimestampTzFormat};
 
   // Runs a catalogue query into its results of rows; a failure leaves an
   // open transaction as it was.

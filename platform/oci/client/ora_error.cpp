@@ -93,6 +93,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {12541, "TNS:no listener"},
     {29275, "partial multibyte character"},
     {30006, "resource busy; acquire with WAIT timeout expired"},
+    {30076, "invalid extract field for extract source"},
     {24315, "illegal attribute type"},
     {24333, "zero iteration count"},
     {24334, "no descriptor for this position"},

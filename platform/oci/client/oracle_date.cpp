@@ -54,15 +54,22 @@ bool parse_timestamp_text(std::string_view text, DateTime& out) {
         !read_number(text, at, 2, out.second)) {
       return false;
     }
-    if (expect(text, at, '.')) {  // fractions of a second are dropped, as Oracle does
-      int32_t fraction = 0;
-      read_number(text, at, 9, fraction);
+    if (expect(text, at, '.')) {  // a DATE drops the fraction, a TIMESTAMP keeps it
+      const size_t start = at;
+      read_number(text, at, 9, out.nanos);
+      for (size_t digits = at - start; digits < 9; ++digits) out.nanos *= 10;
     }
   }
-  // A zone ("+01") may follow; the wall-clock time is kept.
+  // A zone ("+01", "-05:30") may follow; the wall-clock time is kept.
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    at = text.find(' ', at);
-    if (at == std::string_view::npos) at = text.size();
+    const bool west = text[at] == '-';
+    const size_t zone = ++at;
+    int32_t hours = 0, minutes = 0, seconds = 0;
+    read_number(text, at, 2, hours);
+    if (expect(text, at, ':')) read_number(text, at, 2, minutes);
+    if (expect(text, at, ':')) read_number(text, at, 2, seconds);
+    out.zone_minutes = (west ? -1 : 1) * (hours * 60 + minutes);
+    if (at == zone) return false;
   }
   if (text.substr(at) == " BC") {
     out.year = -out.year;

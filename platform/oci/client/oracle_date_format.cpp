@@ -1,5 +1,6 @@
 #include "client/oracle_date_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -19,11 +20,12 @@ constexpr std::array<const char *, 12> kRomanMonths = {"I",   "II", "III", "IV",
                                                        "VII", "VIII", "IX", "X",  "XI", "XII"};
 
 // Elements, longest first where one begins another.
-constexpr std::array<const char *, 37> kElements = {
+constexpr std::array<const char *, 42> kElements = {
     "SYYYY", "YYYY", "YYY",  "YY",   "Y",    "RRRR", "RR", "CC",    "MONTH", "MON",
     "MM",    "MI",   "RM",   "DDD",  "DD",   "DAY",  "DY", "D",     "J",     "WW",
     "W",     "IW",   "Q",    "HH24", "HH12", "HH",   "SSSSS", "SS", "A.M.",  "P.M.",
-    "AM",    "PM",   "B.C.", "A.D.", "BC",   "AD",   "FM"};
+    "AM",    "PM",   "B.C.", "A.D.", "BC",   "AD",   "FM",    "FF", "X",     "TZH",
+    "TZM",   "TZR"};
 
 bool starts_with_element(std::string_view text, std::string_view element)
 {
@@ -144,6 +146,22 @@ std::string oracle_date_text(const DateTime &date, std::string_view format)
     const std::string_view e = element;
     if (e == "FM") {
       fill = !fill;
+    } else if (e == "FF") {
+      std::size_t digits = static_cast<std::size_t>(std::clamp(date.fraction_digits, 0, 9));
+      if (i < format.size() && format[i] >= '1' && format[i] <= '9')
+        digits = static_cast<std::size_t>(format[i++] - '0');
+      out += number(date.nanos, 9, false).substr(0, digits);
+    } else if (e == "X") {
+      out += '.';
+    } else if (e == "TZH") {
+      out += date.zone_minutes < 0 ? '-' : '+';
+      out += number(std::abs(date.zone_minutes) / 60, 2, false);
+    } else if (e == "TZM") {
+      out += number(std::abs(date.zone_minutes) % 60, 2, false);
+    } else if (e == "TZR") { // the zone as its offset
+      out += date.zone_minutes < 0 ? '-' : '+';
+      out += number(std::abs(date.zone_minutes) / 60, 2, false) + ":" +
+             number(std::abs(date.zone_minutes) % 60, 2, false);
     } else if (e == "SYYYY") {
       out += date.year < 0 ? "-" : (fill ? "" : " ");
       out += number(year, 4, fill);

@@ -417,6 +417,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if ((is("0A000") || is("55000")) && message.starts_with("cannot ") &&
       contains(message, "view \""))
     return view_dml_error(result, message);
+  if (is("0A000") && message.starts_with("unit \"") && contains(message, "\" not supported for type"))
+    return ora_error(30076);
   if (is("0A000"))
     return ora_error(3001);
   if (is("08P01") && contains(message, "bind message supplies"))

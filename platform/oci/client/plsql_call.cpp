@@ -27,6 +27,7 @@ constexpr const char *kSavepoint = "SAVEPOINT vlm_statement";
 constexpr const char *kRelease = "RELEASE SAVEPOINT vlm_statement";
 constexpr const char *kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
 constexpr const char *kEndTransaction = "vlm.end_transaction";
+constexpr const char *kDateFormat = "current_setting('orafce.nls_date_format', true)";
 
 sword fail(OCIError &error, OraError ora)
 {
@@ -238,15 +239,16 @@ public:
               (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " +
               sql::dollar_quote(t.text, "vlm_block");
     // The binds come back as the result row, followed by how the block's
-    // COMMIT or ROLLBACK ends the transaction and whether it holds anything.
+    // COMMIT or ROLLBACK ends the transaction, whether it holds anything and
+    // the session's NLS_DATE_FORMAT (EXECUTE IMMEDIATE may change it).
     // A lone object bind is the whole row, which "f.*" would spread.
     const bool lone_object = binds.size() == 1 && binds[0]->buffer.type == SQLT_NTY;
     call_ = std::string("SELECT ") +
             (binds.empty() ? ""
              : lone_object ? "f, "
                            : "f.*, ") +
-            "current_setting('" + kEndTransaction + "', true), " + kHoldsNothing + " FROM " +
-            name_ + "(";
+            "current_setting('" + kEndTransaction + "', true), " + kHoldsNothing + ", " +
+            kDateFormat + " FROM " + name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
     }
@@ -267,7 +269,7 @@ public:
         arguments += (k > 1 ? ", a." : "a.") + b;
       }
       rows_call_ = "SELECT f.*, current_setting('" + std::string(kEndTransaction) +
-                   "', true), " + kHoldsNothing + " FROM unnest(" + arrays +
+                   "', true), " + kHoldsNothing + ", " + kDateFormat + " FROM unnest(" + arrays +
                    ") WITH ORDINALITY AS a(" + columns +
                    "n) CROSS JOIN LATERAL " + name_ + "(" + arguments + ") f ORDER BY a.n";
     }
@@ -467,6 +469,16 @@ public:
            PQgetvalue(result, last, col)[0] == 't';
   }
 
+  // The session's NLS_DATE_FORMAT after the last call; empty when unset.
+  std::string_view date_format(const PGresult *result) const
+  {
+    const int col = static_cast<int>(binds_.size()) + 2;
+    const int last = PQntuples(result) - 1;
+    if (last < 0 || PQnfields(result) <= col || PQgetisnull(result, last, col))
+      return {};
+    return PQgetvalue(result, last, col);
+  }
+
 private:
   OraError create(Connection &c)
   {
@@ -545,6 +557,9 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
       c->run("ROLLBACK");
     return fail(error, failure);
   }
+  if (const std::string_view format = call.date_format(result.get());
+      !autonomous && !format.empty() && format != c->date_format())
+    c->set_date_format(std::string(format));
   const std::string_view end = call.ends_transaction(result.get());
   if (end == "rollback") {
     if (OraError e = c->rollback(); !e.ok())

@@ -916,6 +916,10 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     s.row_count = out.rows;
     if (!t.session_date_format.empty())
       c.set_date_format(t.session_date_format);
+    if (!t.session_timestamp_format.empty())
+      c.set_timestamp_format(false, t.session_timestamp_format);
+    if (!t.session_timestamp_tz_format.empty())
+      c.set_timestamp_format(true, t.session_timestamp_tz_format);
     return OCI_SUCCESS;
   }
   s.fetchable = true;
@@ -1017,6 +1021,39 @@ bool store_locator(const HostBuffer &buffer, ub4 out, const std::shared_ptr<PGre
   return true;
 }
 
+// The Oracle type of an interval column of the result: the table column's
+// declaration, else the type modifier; false for an untyped interval
+// (DATE - DATE, fetched as days).
+bool fetched_interval_layout(OCIStmt &s, const PGresult *result, int col, IntervalLayout &layout)
+{
+  const Oid table = PQftable(result, col);
+  const auto connection = s.executed_on.lock();
+  if (table != InvalidOid && connection) {
+    const TableColumn *column = connection->table_column(table, PQftablecol(result, col));
+    if (column && interval_declaration(column->oracle_type, layout))
+      return true;
+  }
+  return interval_layout(PQfmod(result, col), layout);
+}
+
+// Whether a datetime column of the result is a DATE or a TIMESTAMP (with
+// a zone or not): the table column's declaration, else the type and its
+// modifier (a DATE is timestamp(0); expressions without a modifier are
+// DATEs); `digits` of its fraction.
+TimestampKind fetched_timestamp_kind(OCIStmt &s, const PGresult *result, int col, int32_t &digits)
+{
+  const Oid table = PQftable(result, col);
+  const auto connection = s.executed_on.lock();
+  const int modifier = PQfmod(result, col);
+  digits = modifier >= 0 && modifier <= 6 ? modifier : 6;
+  if (table != InvalidOid && connection) {
+    const TableColumn *column = connection->table_column(table, PQftablecol(result, col));
+    if (column && !column->oracle_type.empty())
+      return timestamp_declaration(column->oracle_type);
+  }
+  return timestamp_kind(PQftype(result, col), modifier);
+}
+
 // Stores columns `first` and on of the current row into output row `out`.
 // A value of a dynamic define stops the row there and waits for its pieces.
 RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &failure)
@@ -1057,8 +1094,22 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
     std::string date_text; // a DATE for a character define, in NLS_DATE_FORMAT
     if (value.kind == ValueKind::Date && !value.null && character_type(define->buffer.type)) {
       const auto connection = s.executed_on.lock();
-      value = date_as_text(value, connection ? connection->date_format() : kDefaultDateFormat,
-                           date_text);
+      std::string_view format = connection ? connection->date_format() : kDefaultDateFormat;
+      int32_t digits = 6;
+      if (const TimestampKind kind = fetched_timestamp_kind(s, result, col, digits);
+          kind != TimestampKind::Date) {
+        const bool zone = kind == TimestampKind::WithZone;
+        format = connection ? std::string_view(connection->timestamp_format(zone))
+                 : zone     ? kDefaultTimestampTzFormat
+                            : kDefaultTimestampFormat;
+      }
+      value = date_as_text(value, format, date_text, digits);
+    }
+    std::string interval_text; // a typed INTERVAL for a character define, as Oracle writes it
+    if (value.kind == ValueKind::Interval && !value.null && character_type(define->buffer.type)) {
+      IntervalLayout layout;
+      if (fetched_interval_layout(s, result, col, layout))
+        value = interval_as_text(value, layout, interval_text);
     }
     switch (store_value(define->buffer, out, value, failure)) {
     case StoreOutcome::Failed:

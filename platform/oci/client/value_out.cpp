@@ -13,6 +13,7 @@
 #include "client/object_values.h"
 #include "client/oracle_date.h"
 #include "client/oracle_date_format.h"
+#include "client/oracle_interval.h"
 #include "client/oracle_number.h"
 #include "client/utf16.h"
 
@@ -220,49 +221,10 @@ namespace {
 // 365.25 days and a month 30 as the server does; empty when unreadable.
 std::string interval_days(std::string_view text) {
   constexpr long long kMicrosPerDay = 86400LL * 1000000;
-  long long micros = 0;
-  std::size_t i = 0;
-  auto skip_blanks = [&] {
-    while (i < text.size() && text[i] == ' ') ++i;
-  };
-  for (skip_blanks(); i < text.size(); skip_blanks()) {
-    bool negative = text[i] == '-';
-    if (text[i] == '-' || text[i] == '+') ++i;
-    std::size_t digits = i;
-    long long n = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 12) n = n * 10 + (text[i++] - '0');
-    if (i == digits) return {};
-    if (i < text.size() && text[i] == ':') {  // hh:mm:ss[.ffffff]
-      long long minutes = 0, seconds = 0, fraction = 0, scale = 1000000;
-      auto field = [&](long long& out) {
-        if (i >= text.size() || text[i] != ':') return false;
-        std::size_t from = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 2) out = out * 10 + (text[i++] - '0');
-        return i > from;
-      };
-      if (!field(minutes) || !field(seconds)) return {};
-      if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && scale > 1) {
-          scale /= 10;
-          fraction += (text[i++] - '0') * scale;
-        }
-      }
-      long long value = ((n * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
-      micros += negative ? -value : value;
-      continue;
-    }
-    skip_blanks();
-    std::size_t unit = i;
-    while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
-    std::string_view name = text.substr(unit, i - unit);
-    long long per_unit = 0;
-    if (name == "day" || name == "days") per_unit = kMicrosPerDay;
-    else if (name == "mon" || name == "mons") per_unit = 30 * kMicrosPerDay;
-    else if (name == "year" || name == "years") per_unit = 36525 * kMicrosPerDay / 100;
-    else return {};
-    micros += (negative ? -n : n) * per_unit;
-  }
+  IntervalValue value;
+  if (!parse_interval_text(text, value)) return {};
+  const long long micros = value.micros + value.months / 12 * (36525 * kMicrosPerDay / 100) +
+                           value.months % 12 * (30 * kMicrosPerDay);
   // Exact decimal of micros / kMicrosPerDay, at most 20 fraction digits.
   std::string out = micros < 0 ? "-" : "";
   unsigned long long magnitude = micros < 0 ? 0ULL - static_cast<unsigned long long>(micros)
@@ -293,10 +255,22 @@ bool character_type(ub2 type) {
   }
 }
 
-FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text) {
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text,
+                        int32_t fraction_digits) {
   DateTime date;
   if (!parse_timestamp_text(value.text, date)) return value;
+  date.fraction_digits = fraction_digits;
   text = oracle_date_text(date, format);
+  FieldValue written = value;
+  written.text = text;
+  written.kind = ValueKind::Text;
+  return written;
+}
+
+FieldValue interval_as_text(const FieldValue& value, const IntervalLayout& layout, std::string& text) {
+  IntervalValue interval;
+  if (!parse_interval_text(value.text, interval)) return value;
+  text = oracle_interval_text(interval, layout);
   FieldValue written = value;
   written.text = text;
   written.kind = ValueKind::Text;

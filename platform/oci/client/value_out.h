@@ -6,6 +6,7 @@
 
 #include "client/host_buffer.h"
 #include "client/ora_error.h"
+#include "client/oracle_interval.h"
 #include "client/pg_types.h"
 
 namespace vlmoci {
@@ -25,7 +26,14 @@ bool character_type(ub2 type);
 // A DATE value as a character define receives it: written in `format` (the
 // session's NLS_DATE_FORMAT) into `text`, which the result views. A value
 // that is no readable DATE comes back as it was.
-FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text);
+// A TIMESTAMP's FF writes `fraction_digits`.
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text,
+                        int32_t fraction_digits = 6);
+
+// A typed INTERVAL value as a character define receives it (Oracle's
+// text of the layout) into `text`, which the result views. A value that is
+// no readable interval comes back as it was.
+FieldValue interval_as_text(const FieldValue& value, const IntervalLayout& layout, std::string& text);
 
 // Writes the value into row `row` with its indicator, length and return
 // code. A NULL without an indicator fails with ORA-01405; a value cut to

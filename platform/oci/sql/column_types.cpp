@@ -29,6 +29,66 @@ bool is_number(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// "(n)" at `at`: n, with `at` moved past it; `otherwise` when none.
+std::string precision_at(const Tokens& tokens, std::size_t& at, std::size_t end, const char* otherwise) {
+  if (at >= end || !tokens[at].is_symbol("(")) return otherwise;
+  std::size_t close = matching_paren(tokens, at);
+  std::size_t n = next_code(tokens, at + 1);
+  if (close >= end || n >= close || tokens[n].kind != TokenKind::Number) return {};
+  at = next_code(tokens, close + 1);
+  return tokens[n].text;
+}
+
+// INTERVAL DAY [(p)] TO SECOND [(f)] and INTERVAL YEAR [(p)] TO MONTH
+// (PostgreSQL keeps no leading precision: the declaration is recorded);
+// TIMESTAMP [(f)] [WITH [LOCAL] TIME ZONE] (LOCAL kept as WITH TIME ZONE),
+// recorded so that a TIMESTAMP(0) is no DATE. Not recognised otherwise.
+ColumnType datetime_type(const Tokens& tokens, std::size_t first, std::size_t end) {
+  ColumnType type;
+  std::size_t at = next_code(tokens, first + 1);
+  auto word_is = [&](const char* w) { return at < end && tokens[at].is(w); };
+  if (tokens[first].is("TIMESTAMP")) {
+    std::string fraction = precision_at(tokens, at, end, "6");
+    if (fraction.empty()) return type;
+    std::string zone;
+    if (word_is("WITH")) {
+      at = next_code(tokens, at + 1);
+      const bool local = word_is("LOCAL");
+      if (local) at = next_code(tokens, at + 1);
+      for (const char* w : {"TIME", "ZONE"}) {
+        if (!word_is(w)) return type;
+        at = next_code(tokens, at + 1);
+      }
+      zone = local ? " WITH LOCAL TIME ZONE" : " WITH TIME ZONE";
+    }
+    type.postgres = "timestamp(" + fraction + ")" + (zone.empty() ? "" : " with time zone");
+    type.oracle = "TIMESTAMP(" + fraction + ")" + zone;
+    type.end = at < end ? at : end;
+    type.recognised = true;
+    return type;
+  }
+  const bool days = word_is("DAY");
+  if (!days && !word_is("YEAR")) return type;
+  at = next_code(tokens, at + 1);
+  std::string leading = precision_at(tokens, at, end, "2");
+  if (leading.empty() || !word_is("TO")) return type;
+  at = next_code(tokens, at + 1);
+  if (!word_is(days ? "SECOND" : "MONTH")) return type;
+  at = next_code(tokens, at + 1);
+  if (days) {
+    std::string fraction = precision_at(tokens, at, end, "6");
+    if (fraction.empty()) return type;
+    type.postgres = "interval day to second(" + fraction + ")";
+    type.oracle = "INTERVAL DAY(" + leading + ") TO SECOND(" + fraction + ")";
+  } else {
+    type.postgres = "interval year to month";
+    type.oracle = "INTERVAL YEAR(" + leading + ") TO MONTH";
+  }
+  type.end = at < end ? at : end;
+  type.recognised = true;
+  return type;
+}
+
 }  // namespace
 
 ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t end) {
@@ -41,6 +101,7 @@ ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t
     type.recognised = true;
     return type;
   }
+  if (tokens[first].is("INTERVAL") || tokens[first].is("TIMESTAMP")) return datetime_type(tokens, first, end);
   std::string name = upper(tokens[first].text);
   std::size_t after = next_code(tokens, first + 1);
   auto second_is = [&](const char* w) { return after < end && tokens[after].is(w); };

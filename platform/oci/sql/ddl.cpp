@@ -235,6 +235,30 @@ Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *d
   return out;
 }
 
+// ALTER SESSION SET TIME_ZONE = value as PostgreSQL's setting: an offset
+// '+hh:mm' as an interval (a text offset would be read with POSIX's sign),
+// LOCAL as the server's default (so is DBTIMEZONE), a region by its name.
+Tokens session_time_zone(const std::string &space, const Token &value)
+{
+  Tokens out{word("SET", space), word("TIME"), word("ZONE")};
+  if (value.kind != TokenKind::String) {
+    out.push_back(word(value.is("DBTIMEZONE") ? "DEFAULT" : "LOCAL"));
+    return out;
+  }
+  const std::string &text = value.text;
+  const bool offset = text.size() > 3 && (text[1] == '+' || text[1] == '-') &&
+                      text.find_first_not_of("0123456789:", 2) == text.size() - 1;
+  if (offset)
+    out.push_back(word("INTERVAL"));
+  out.push_back(Token{TokenKind::String, text, " "});
+  if (offset) {
+    out.push_back(word("HOUR"));
+    out.push_back(word("TO"));
+    out.push_back(word("MINUTE"));
+  }
+  return out;
+}
+
 Tokens declare_statement(const std::string &table, const std::vector<Declared> &declared)
 {
   Tokens out{word("SELECT", ""),   word("oracompat.declare_column_types"),
@@ -923,6 +947,10 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       std::size_t value = next_code(tokens, equals + 1);
       if (value >= tokens.size() || !tokens[set].is("SET") || !tokens[equals].is_symbol("="))
         return 922;
+      if (tokens[name].is("TIME_ZONE")) {
+        tokens = session_time_zone(tokens[first].space, tokens[value]);
+        return 0;
+      }
       std::string setting = tokens[name].is("NLS_DATE_FORMAT")
                                 ? "orafce.nls_date_format"
                                 : "vlm_session." + lower(tokens[name].text);

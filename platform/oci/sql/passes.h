@@ -199,8 +199,9 @@ void drop_constraint_states(Tokens &element, bool not_valid);
 // For CREATE TABLE `table` AS the query starting at `query`: a statement
 // giving the new table's columns the recorded Oracle types (FLOAT, RAW(n),
 // BLOB, ...) of the same-named columns of the tables the query reads, and
-// NUMBER to its integer and floating-point columns; empty when the query
-// has no FROM.
+// NUMBER to its integer and floating-point columns, CHAR(n) to a column of
+// a character literal and VARCHAR2 to other character expressions; empty
+// when the query has no FROM.
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
 

@@ -31,6 +31,51 @@ std::string dotted_name(const Tokens &tokens, std::size_t k, std::size_t end)
   return name;
 }
 
+// The characters of a plain character literal ('it''s' has 4); -1 for
+// another token.
+int literal_length(const Token &t)
+{
+  if (t.kind != TokenKind::String || t.text.size() < 3 || t.text.front() != '\'')
+    return -1;
+  int length = 0;
+  for (std::size_t k = 1; k + 1 < t.text.size(); ++k) {
+    if (t.text[k] == '\'' && t.text[k + 1] == '\'')
+      ++k;
+    if ((static_cast<unsigned char>(t.text[k]) & 0xC0) != 0x80)
+      ++length;
+  }
+  return length;
+}
+
+// "ARRAY[positions]::int[], ARRAY[lengths]::int[]" of the select-list
+// items (from 1) that are a character literal alone, with an alias or not.
+std::string literal_items(const Tokens &tokens, std::size_t query, std::size_t from)
+{
+  std::size_t k = next_code(tokens, query);
+  std::string positions, lengths;
+  if (k < from && tokens[k].is("SELECT")) {
+    std::size_t first = next_code(tokens, k + 1);
+    if (first < from && (tokens[first].is("DISTINCT") || tokens[first].is("UNIQUE") || tokens[first].is("ALL")))
+      first = first + 1;
+    int position = 0;
+    for (auto [b, e] : split_commas(tokens, first, from)) {
+      ++position;
+      std::size_t item = next_code(tokens, b);
+      std::size_t after = next_code(tokens, item + 1);
+      if (after < e && tokens[after].is("AS"))
+        after = next_code(tokens, after + 1);
+      if (after < e && is_name(tokens[after]) && tokens[after].kind != TokenKind::String)
+        after = next_code(tokens, after + 1);
+      const int length = item < e ? literal_length(tokens[item]) : -1;
+      if (length <= 0 || after < e)
+        continue;
+      positions += (positions.empty() ? "" : ",") + std::to_string(position);
+      lengths += (lengths.empty() ? "" : ",") + std::to_string(length);
+    }
+  }
+  return "ARRAY[" + positions + "]::int[], ARRAY[" + lengths + "]::int[]";
+}
+
 } // namespace
 
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
@@ -58,7 +103,7 @@ std::string take_query_column_types(const std::string &table, const Tokens &toke
     }
   }
   return "SELECT oracompat.take_column_types(" + quote_literal(table) + "::regclass, ARRAY[" +
-         sources + "]::text[])";
+         sources + "]::text[], " + literal_items(tokens, query, from) + ")";
 }
 
 } // namespace vlmoci::sql

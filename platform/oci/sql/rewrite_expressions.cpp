@@ -261,6 +261,14 @@ private:
       advanced_.clear();
     if (t.is_symbol("/"))
       return divide(i, to, out);
+    if (t.is_symbol("+") || t.is_symbol("-")) {
+      if (std::size_t end = plus_months(i, to, out); end != 0)
+        return end;
+    }
+    if (t.is("INTERVAL") && t.kind == TokenKind::Word) {
+      if (std::size_t end = interval_literal(i, to, out); end != 0)
+        return end;
+    }
     if (t.is("LIKE") && t.kind == TokenKind::Word)
       return like(i, to, out);
     if (t.is_symbol("("))
@@ -299,6 +307,12 @@ private:
     if (t.kind == TokenKind::Word && !after_dot(i) && call_follows(i, to)) {
       if (std::size_t end = function(i, to, out); end != 0)
         return end;
+    }
+    if (t.is("CURRENT_DATE") && !after_dot(i) && !call_follows(i, to)) {
+      out.push_back(word("oracompat.current_date", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
     }
     if (t.is("SYSTIMESTAMP") && !after_dot(i)) {
       // The time of reading, not of the block's start: blocks time their work.
@@ -394,6 +408,115 @@ private:
     out.push_back(symbol(")"));
     out.push_back(symbol(")"));
     return e;
+  }
+
+  // Whether in_[b, e) is one DATE the translator knows: SYSDATE,
+  // CURRENT_DATE, a DATE literal or a call of TO_DATE, ADD_MONTHS,
+  // LAST_DAY or NEXT_DAY.
+  bool surely_date(std::size_t b, std::size_t e) const
+  {
+    std::size_t after = next(b + 1, e);
+    if (in_[b].is("SYSDATE") || in_[b].is("CURRENT_DATE"))
+      return after >= e;
+    if (in_[b].is("DATE"))
+      return after < e && in_[after].kind == TokenKind::String && next(after + 1, e) >= e;
+    for (const char *f : {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"}) {
+      if (in_[b].is(f) && after < e && in_[after].is_symbol("("))
+        return next(matching_paren(in_, after) + 1, e) >= e;
+    }
+    return false;
+  }
+
+  // The end of a YEAR TO MONTH interval at j (INTERVAL 'n' YEAR|MONTH [(p)]
+  // [TO MONTH], NUMTOYMINTERVAL(...), TO_YMINTERVAL(...)); j when none.
+  std::size_t months_interval_end(std::size_t j, std::size_t to) const
+  {
+    if (j >= to || in_[j].kind != TokenKind::Word)
+      return j;
+    if (in_[j].is("NUMTOYMINTERVAL") || in_[j].is("TO_YMINTERVAL")) {
+      std::size_t open = next(j + 1, to);
+      std::size_t close = open < to && in_[open].is_symbol("(") ? matching_paren(in_, open) : to;
+      return close < to ? close + 1 : j;
+    }
+    std::size_t literal = next(j + 1, to);
+    std::size_t field = next(literal + 1, to);
+    if (!in_[j].is("INTERVAL") || literal >= to || in_[literal].kind != TokenKind::String ||
+        field >= to || !(in_[field].is("YEAR") || in_[field].is("MONTH")))
+      return j;
+    std::size_t e = next(field + 1, to);
+    if (e < to && in_[e].is_symbol("(")) {
+      std::size_t close = matching_paren(in_, e);
+      if (close >= to)
+        return j;
+      e = next(close + 1, to);
+    }
+    if (e < to && in_[e].is("TO")) {
+      std::size_t month = next(e + 1, to);
+      if (month >= to || !in_[month].is("MONTH"))
+        return j;
+      e = next(month + 1, to);
+    }
+    return e;
+  }
+
+  // INTERVAL 'text' FIELD(p) [TO FIELD(f)]: PostgreSQL takes no leading
+  // precision (dropped) and reads SECOND(p, f) as SECOND(f).
+  std::size_t interval_literal(std::size_t i, std::size_t to, Tokens &out)
+  {
+    std::size_t literal = next(i + 1, to);
+    std::size_t field = next(literal + 1, to);
+    std::size_t open = next(field + 1, to);
+    if (literal >= to || in_[literal].kind != TokenKind::String || open >= to ||
+        in_[field].kind != TokenKind::Word || !in_[open].is_symbol("("))
+      return 0;
+    std::size_t close = matching_paren(in_, open);
+    if (close >= to)
+      return 0;
+    auto precisions = split_commas(in_, open + 1, close);
+    out.push_back(in_[i]);
+    out.push_back(in_[literal]);
+    out.push_back(in_[field]);
+    if (in_[field].is("SECOND") && precisions.size() == 2) {
+      out.push_back(symbol("("));
+      const std::size_t first = out.size();
+      append(out, precisions[1].first, precisions[1].second);
+      if (first < out.size())
+        out[first].space.clear();
+      out.push_back(symbol(")"));
+    }
+    return close + 1;
+  }
+
+  // "+ INTERVAL '1' MONTH" (or "-") as Oracle adds months: a day the
+  // month has not is ORA-01839. The operator binds as loosely as
+  // PostgreSQL's other operators, so only an interval that ends its operand
+  // takes it.
+  std::size_t plus_months(std::size_t i, std::size_t to, Tokens &out)
+  {
+    // A binary + or -: after an operand, not an operator or a keyword.
+    const std::size_t p = prev_code(in_, i);
+    if (p >= in_.size() || (in_[p].kind == TokenKind::Symbol && !in_[p].is_symbol(")")))
+      return 0;
+    for (const char *w : {"SELECT", "WHERE", "AND", "OR", "NOT", "THEN", "ELSE", "WHEN", "BY",
+                          "ON", "HAVING", "IN", "SET", "RETURN", "BETWEEN", "IS", "LIKE",
+                          "DISTINCT", "ALL", "CASE"}) {
+      if (in_[p].kind == TokenKind::Word && in_[p].is(w))
+        return 0;
+    }
+    std::size_t b = next(i + 1, to);
+    std::size_t e = months_interval_end(b, to);
+    if (e == b)
+      return 0;
+    if (e < to) {
+      const Token &after = in_[e];
+      for (const char *op : {"+", "-", "*", "/", "||", "."}) {
+        if (after.is_symbol(op))
+          return 0;
+      }
+    }
+    out.push_back(word(in_[i].is_symbol("+") ? "OPERATOR(oracompat.+)" : "OPERATOR(oracompat.-)",
+                       in_[i].space.empty() ? " " : in_[i].space));
+    return i + 1;
   }
 
   // Oracle's LIKE has no escape character unless ESCAPE names one;
@@ -665,9 +788,28 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
-    if (t.is("SYSTIMESTAMP") && !call) {
-      out.push_back(word("statement_timestamp", t.space));
+    if (t.is("CURRENT_DATE") && !call) {
+      out.push_back(word("oracompat.current_date", t.space));
       out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    if ((t.is("SESSIONTIMEZONE") || t.is("DBTIMEZONE")) && !call) {
+      out.push_back(word("oracompat." + lower(t.text), t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    // The statement's time, typed with its six digits of fraction so that
+    // the call layer fetches a TIMESTAMP [WITH TIME ZONE], not a DATE.
+    if ((t.is("SYSTIMESTAMP") || t.is("CURRENT_TIMESTAMP") || t.is("LOCALTIMESTAMP")) && !call) {
+      out.push_back(word("CAST", t.space));
+      out.push_back(symbol("("));
+      out.push_back(word("statement_timestamp", ""));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      out.push_back(word("AS"));
+      out.push_back(word(t.is("LOCALTIMESTAMP") ? "timestamp(6)" : "timestamptz(6)"));
       out.push_back(symbol(")"));
       return i + 1;
     }
@@ -764,10 +906,49 @@ private:
       out.push_back(symbol(")"));
       return args[0].second;
     }
+    // EXTRACT of a time field from an expression that surely is a DATE
+    // fails as Oracle's does (ORA-30076): PostgreSQL's date has no time.
+    if (t.is("EXTRACT") && args.size() == 1) {
+      std::size_t field = next(open + 1, close);
+      std::size_t from = next(field + 1, close);
+      std::size_t b = next(from + 1, close);
+      bool time_field = false;
+      for (const char *f : {"HOUR", "MINUTE", "SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE"})
+        time_field = time_field || (field < close && in_[field].is(f));
+      if (time_field && from < close && in_[from].is("FROM") && b < close && surely_date(b, close)) {
+        out.push_back(word("EXTRACT", t.space));
+        out.push_back(symbol("("));
+        append(out, field, from + 1);
+        out.push_back(word("CAST"));
+        out.push_back(symbol("("));
+        const std::size_t first = out.size();
+        append(out, b, close);
+        if (first < out.size())
+          out[first].space.clear();
+        out.push_back(word("AS"));
+        out.push_back(word("date"));
+        out.push_back(symbol(")"));
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
+    }
+    // Intervals typed as the call layer describes them: every field, and a
+    // fraction of 6 digits for DAY TO SECOND, of none for YEAR TO MONTH.
+    for (const char *name : {"NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL"}) {
+      if (t.is(name)) {
+        out.push_back(word("CAST", t.space));
+        out.push_back(symbol("("));
+        out.push_back(word("oracompat." + lower(name), ""));
+        append(out, open, close + 1);
+        out.push_back(word("AS"));
+        out.push_back(word(std::string(name).find("DS") != std::string::npos ? "interval(6)" : "interval(0)"));
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
+    }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
-                             "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;

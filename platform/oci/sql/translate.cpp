@@ -445,16 +445,17 @@ bool rewrite_view(Tokens &tokens, int &code)
   return true;
 }
 
-// The format of "SET orafce.nls_date_format = '...'" (ALTER SESSION SET
-// NLS_DATE_FORMAT as translated), else empty.
-std::string session_date_format(const Tokens &tokens)
+// The format of "SET <setting> = '...'" (ALTER SESSION SET NLS_DATE_FORMAT
+// as translated: orafce.nls_date_format), else empty.
+std::string session_date_format(const Tokens &tokens,
+                                std::string_view setting = "orafce.nls_date_format")
 {
   std::size_t set = next_code(tokens, 0);
   std::size_t name = next_code(tokens, set + 1);
   std::size_t equals = next_code(tokens, name + 1);
   std::size_t value = next_code(tokens, equals + 1);
   if (value >= tokens.size() || !tokens[set].is("SET") ||
-      tokens[name].text != "orafce.nls_date_format" || tokens[value].kind != TokenKind::String)
+      tokens[name].text != setting || tokens[value].kind != TokenKind::String)
     return {};
   const std::string &quoted = tokens[value].text;
   std::string format;
@@ -605,8 +606,13 @@ TranslationResult translate(std::string_view oracle_sql)
         code = rewrite_ddl(tokens, extra);
         if (code == 0)
           tokens = rewrite_expressions(tokens);
-        if (code == 0)
+        if (code == 0) {
           out.session_date_format = session_date_format(tokens);
+          out.session_timestamp_format =
+              session_date_format(tokens, "vlm_session.nls_timestamp_format");
+          out.session_timestamp_tz_format =
+              session_date_format(tokens, "vlm_session.nls_timestamp_tz_format");
+        }
       }
     }
   }

@@ -218,6 +218,9 @@ struct Translation {
   std::string insert_query = {};
   // ALTER SESSION SET NLS_DATE_FORMAT: the format the session takes.
   std::string session_date_format = {};
+  // ALTER SESSION SET NLS_TIMESTAMP_FORMAT / NLS_TIMESTAMP_TZ_FORMAT.
+  std::string session_timestamp_format = {};
+  std::string session_timestamp_tz_format = {};
 };
 
 struct TranslationError {

@@ -226,13 +226,17 @@ BEGIN
   RETURN written;
 END $$;
 
--- FF without a digit count is the fraction of a second to the microsecond.
+-- FF without a digit count is the fraction of a second to the microsecond
+-- (FF7 .. FF9 add zeros to it), X the decimal point.
 CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT regexp_replace(replace(replace(replace(replace(
+  SELECT regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+           replace(replace(replace(replace(
            CASE WHEN strpos(upper(fmt), 'FM') > 0 THEN oracompat.fill_mode_format(fmt) ELSE fmt END,
-           'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy'), 'FF(?![1-9])', 'US', 'gi')
+           'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy'), 'FF(?![1-9])', 'US', 'gi'),
+           'FF9', 'US"000"', 'gi'), 'FF8', 'US"00"', 'gi'), 'FF7', 'US"0"', 'gi'),
+           CASE WHEN strpos(fmt, '"') > 0 THEN '^$' ELSE '(?<![Ff])X' END, '.', 'gi')
 $$;
 
 
@@ -534,13 +538,6 @@ BEGIN
   END CASE;
 END $$;
 
--- A TIMESTAMP (without time zone, as Oracle's TO_TIMESTAMP gives) from
--- text in a format; without one, in the session's date format.
-CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text, fmt text) RETURNS timestamp
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE
-  AS $$ SELECT to_timestamp(t, oracompat.date_format(fmt))::timestamp $$;
-CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text) RETURNS timestamp
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t)::timestamp $$;
 
 -- The rows from the root of a CONNECT BY tree to a row, by address.
 CREATE OR REPLACE FUNCTION oracompat.row_path(ancestors tid[], row_address tid) RETURNS tid[]

@@ -500,6 +500,72 @@ TEST(StoredValue, IntervalsAreDays)
   }
 }
 
+TEST(StoredValue, TypedIntervalsAreWrittenAsOracleWritesThem)
+{
+  const IntervalLayout day_to_second{false, 2, 6}, expression{false, 9, 9}, whole{false, 3, 0},
+      two_digits{false, 2, 2}, year_to_month{true, 2, 0}, months{true, 9, 0};
+  const struct {
+    const char *postgres;
+    IntervalLayout layout;
+    const char *oracle;
+  } cases[] = {
+      {"1 day 02:03:04.5", day_to_second, "+01 02:03:04.500000"},
+      {"1 day 02:03:04.5", expression, "+000000001 02:03:04.500000000"},
+      {"-1 days -02:03:04.5", day_to_second, "-01 02:03:04.500000"},
+      {"30:00:00", day_to_second, "+01 06:00:00.000000"},  // hours past a day
+      {"-00:00:00.2", whole, "-000 00:00:00"},              // rounds to no fraction
+      {"00:00:00.995", two_digits, "+00 00:00:01.00"},
+      {"123 days", two_digits, "+123 00:00:00.00"},        // wider than its digits
+      {"1 mon", day_to_second, "+30 00:00:00.000000"},
+      {"1 year 2 mons", year_to_month, "+01-02"},
+      {"-2 years -6 mons", months, "-000000002-06"},
+      {"00:00:00", year_to_month, "+00-00"},
+  };
+  for (const auto &c : cases) {
+    char text[40] = {};
+    std::string written;
+    OraError error;
+    FieldValue value =
+        interval_as_text({false, c.postgres, ValueKind::Interval}, c.layout, written);
+    ASSERT_EQ(store_value(buffer(text, sizeof text, SQLT_STR), 0, value, error),
+              StoreOutcome::Stored)
+        << c.postgres;
+    EXPECT_STREQ(text, c.oracle) << c.postgres;
+  }
+}
+
+TEST(StoredValue, IntervalTypesFromModifiersAndDeclarations)
+{
+  // PostgreSQL's modifiers: fields << 16 | fraction digits (0xFFFF: any).
+  const struct {
+    int modifier;
+    const char *declaration;
+    bool typed;
+    IntervalLayout layout;
+  } cases[] = {
+      {-1, "", false, {}},                                   // DATE - DATE: days
+      {0x7FFF0006, "", true, {false, 9, 9}},                 // NUMTODSINTERVAL
+      {0x7FFF0000, "", true, {true, 9, 0}},                  // NUMTOYMINTERVAL
+      {(1 << 3) << 16 | 0xFFFF, "", true, {false, 2, 0}},    // INTERVAL '1' DAY
+      {(1 << 12) << 16 | 0xFFFF, "", true, {false, 2, 6}},   // INTERVAL '0.2' SECOND
+      {(1 << 2 | 1 << 1) << 16 | 0xFFFF, "", true, {true, 2, 0}},
+      {-1, "INTERVAL DAY(3) TO SECOND(2)", true, {false, 3, 2}},
+      {-1, "INTERVAL YEAR(4) TO MONTH", true, {true, 4, 0}},
+      {-1, "NUMBER(10)", false, {}},
+  };
+  for (const auto &c : cases) {
+    IntervalLayout layout;
+    const bool typed = *c.declaration ? interval_declaration(c.declaration, layout)
+                                      : interval_layout(c.modifier, layout);
+    EXPECT_EQ(typed, c.typed) << c.modifier << c.declaration;
+    if (!typed || !c.typed)
+      continue;
+    EXPECT_EQ(layout.year_to_month, c.layout.year_to_month) << c.modifier << c.declaration;
+    EXPECT_EQ(layout.leading, c.layout.leading) << c.modifier << c.declaration;
+    EXPECT_EQ(layout.fraction, c.layout.fraction) << c.modifier << c.declaration;
+  }
+}
+
 TEST(PgArray, LiteralsAndTextFormsRoundTrip)
 {
   std::vector<ParameterValue> values = {{false, false, "a\"b\\c"},

@@ -37,6 +37,11 @@ TEST(OracleDateFormat, WritesEachElementAsOracleDoes)
       {{2005, 1, 1, 0, 0, 0}, "IW", "53"},
       {{2008, 12, 29, 0, 0, 0}, "IW", "01"},
       {{2004, 1, 1, 0, 0, 0}, "fmIW DDD D", "1 1 5"},
+      // TIMESTAMPs: the fraction (FF alone: its type's digits) and the zone.
+      {{2004, 2, 9, 22, 11, 12, 250000000}, "HH.MI.SSXFF AM", "10.11.12.250000 PM"},
+      {{2004, 2, 9, 10, 11, 12, 123456789, 0, 3}, "SSXFF FF1 FF9", "12.123 1 123456789"},
+      {{2004, 2, 9, 10, 11, 12, 0, -330}, "HH24 TZH:TZM TZR", "10 -05:30 -05:30"},
+      {{2004, 2, 9, 10, 11, 12, 0, 120}, "TZR", "+02:00"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(oracle_date_text(c.date, c.format), c.text) << c.format;

@@ -122,6 +122,29 @@ TEST(Translate, Expressions)
        "SELECT x FROM (SELECT 1 x FROM t) s, (SELECT 2 y FROM t) subquery_1 WHERE x = y"},
       {"SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)",
        "SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)"},
+      // Datetime forms: months added as Oracle adds them where the interval
+      // ends its operand (not a unary minus, not before more arithmetic),
+      // literals without leading precisions, typed interval functions,
+      // EXTRACT of a time field from a known DATE.
+      {"SELECT d + INTERVAL '1' MONTH, d - INTERVAL '1-2' YEAR(3) TO MONTH FROM t",
+       "SELECT d OPERATOR(oracompat.+) INTERVAL '1' MONTH, d OPERATOR(oracompat.-) INTERVAL '1-2' "
+       "YEAR TO MONTH FROM t"},
+      {"SELECT - INTERVAL '1' MONTH, d + INTERVAL '1' MONTH + 1, (d) + INTERVAL '2' YEAR FROM t",
+       "SELECT - INTERVAL '1' MONTH, d + INTERVAL '1' MONTH + 1, (d) OPERATOR(oracompat.+) "
+       "INTERVAL '2' YEAR FROM t"},
+      {"SELECT INTERVAL '5' DAY(3), INTERVAL '1.5' SECOND(2, 3), INTERVAL '1 2:3:4' DAY TO SECOND(2)"
+       " FROM t",
+       "SELECT INTERVAL '5' DAY, INTERVAL '1.5' SECOND(3), INTERVAL '1 2:3:4' DAY TO SECOND(2) FROM t"},
+      {"SELECT NUMTODSINTERVAL(n, 'HOUR'), TO_YMINTERVAL(:y) FROM t",
+       "SELECT CAST(oracompat.numtodsinterval(n, 'HOUR') AS interval(6)), "
+       "CAST(oracompat.to_yminterval($1) AS interval(0)) FROM t"},
+      {"SELECT EXTRACT(HOUR FROM SYSDATE), EXTRACT(HOUR FROM d), EXTRACT(DAY FROM DATE '2004-01-01')"
+       " FROM t",
+       "SELECT EXTRACT(HOUR FROM CAST(oracompat.sysdate() AS date)), EXTRACT(HOUR FROM d), "
+       "EXTRACT(DAY FROM DATE '2004-01-01') FROM t"},
+      {"SELECT CURRENT_DATE, SESSIONTIMEZONE, LOCALTIMESTAMP FROM t",
+       "SELECT oracompat.current_date(), oracompat.sessiontimezone(), "
+       "CAST(statement_timestamp() AS timestamp(6)) FROM t"},
   };
   for (const Case &c : cases)
     expect_translation(c);
@@ -406,7 +429,7 @@ TEST(Translate, Definitions)
        "CREATE TABLE s (t timestamp(0) DEFAULT oracompat.sysdate(), \"fetch\" numeric(38))"},
       {"CREATE TABLE n (a, b) PCTFREE 5 AS SELECT a, b FROM o",
        "CREATE TABLE n (a, b) AS SELECT a, b FROM o;\n"
-       "SELECT oracompat.take_column_types('n'::regclass, ARRAY['o']::text[])"},
+       "SELECT oracompat.take_column_types('n'::regclass, ARRAY['o']::text[], ARRAY[]::int[], ARRAY[]::int[])"},
       {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER)",
        "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT DELETE ROWS"},
       {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER) ON COMMIT PRESERVE ROWS",
@@ -541,6 +564,25 @@ TEST(Translate, SessionDateFormatComesWithItsStatement)
     ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
     EXPECT_EQ(r.translation.session_date_format, c.format) << c.oracle;
   }
+}
+
+TEST(Translate, SessionTimestampFormatsAndTimeZone)
+{
+  TranslationResult r = translate("ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'HH24:MI:SS.FF3'");
+  ASSERT_TRUE(r.ok()) << r.error.message;
+  EXPECT_EQ(r.translation.session_timestamp_format, "HH24:MI:SS.FF3");
+  r = translate("ALTER SESSION SET NLS_TIMESTAMP_TZ_FORMAT = 'TZR'");
+  ASSERT_TRUE(r.ok()) << r.error.message;
+  EXPECT_EQ(r.translation.session_timestamp_tz_format, "TZR");
+  EXPECT_EQ(r.translation.session_timestamp_format, "");
+  const Case zones[] = {
+      {"ALTER SESSION SET TIME_ZONE = '-05:30'", "SET TIME ZONE INTERVAL '-05:30' HOUR TO MINUTE"},
+      {"ALTER SESSION SET TIME_ZONE = 'Europe/London'", "SET TIME ZONE 'Europe/London'"},
+      {"ALTER SESSION SET TIME_ZONE = LOCAL", "SET TIME ZONE LOCAL"},
+      {"ALTER SESSION SET TIME_ZONE = DBTIMEZONE", "SET TIME ZONE DEFAULT"},
+  };
+  for (const Case &c : zones)
+    expect_translation(c);
 }
 
 TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds)

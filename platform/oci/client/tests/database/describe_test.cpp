@@ -23,6 +23,7 @@ const Expected kColumns[] = {
     {"F10", 2, 22, 10, -127, 0}, {"NUM", 2, 22, 0, 0, 0}, {"V32", 1, 32, 0, 0, 1},
     {"NV100", 1, 200, 0, 0, 2},  {"D", 12, 7, 0, 0, 0},   {"LR", 24, 0, 0, 0, 0},
     {"B", 113, 4000, 0, 0, 0},
+    {"DS", 190, 11, 3, 2, 0},    {"YM", 189, 5, 2, 0, 0},
 };
 
 class Describe : public DatabaseTest
@@ -35,7 +36,7 @@ protected:
     ASSERT_EQ(
         a.execute("CREATE TABLE t_types (n10 NUMBER(10) NOT NULL, i INTEGER, f126 FLOAT(126), "
                   "f10 FLOAT(10), num NUMBER, v32 VARCHAR2(32), nv100 NVARCHAR2(100), d DATE, "
-                  "lr LONG RAW, b BLOB)"),
+                  "lr LONG RAW, b BLOB, ds INTERVAL DAY(3) TO SECOND(2), ym INTERVAL YEAR TO MONTH)"),
         OCI_SUCCESS)
         << a.error_text();
   }
