@@ -8,6 +8,8 @@ CREATE TABLE IF NOT EXISTS oracompat.disabled_constraint (
   definition text NOT NULL,
   PRIMARY KEY (relid, constraint_name)
 );
+-- The constraint's columns (attribute numbers, in key order).
+ALTER TABLE oracompat.disabled_constraint ADD COLUMN IF NOT EXISTS columns int2[];
 GRANT SELECT ON oracompat.disabled_constraint TO PUBLIC;
 
 -- Keeps (a NULL definition: forgets) a disabled constraint of a table that
@@ -26,8 +28,16 @@ BEGIN
     DELETE FROM oracompat.disabled_constraint d
      WHERE d.relid = table_oid AND d.constraint_name = keep_disabled_constraint.constraint_name;
   ELSE
-    INSERT INTO oracompat.disabled_constraint (relid, constraint_name, kind, definition)
-    VALUES (table_oid, constraint_name, kind, definition);
+    INSERT INTO oracompat.disabled_constraint (relid, constraint_name, kind, definition, columns)
+    VALUES (table_oid, constraint_name, kind, definition,
+            coalesce((SELECT k.conkey FROM pg_constraint k
+                       WHERE k.conrelid = table_oid AND k.conname = keep_disabled_constraint.constraint_name),
+                      -- a key never added: the columns its definition lists
+                      (SELECT array_agg(a.attnum ORDER BY c.position)
+                         FROM unnest(string_to_array(substring(definition from '\(([^)]*)\)'), ','))
+                                WITH ORDINALITY AS c(name, position)
+                         JOIN pg_attribute a ON a.attrelid = table_oid
+                                            AND a.attname = (parse_ident(btrim(c.name)))[1])));
   END IF;
 END
 $$;

@@ -231,6 +231,15 @@ CREATE OR REPLACE VIEW oracompat.all_cons_columns AS
     JOIN pg_class tc ON tc.oid = n.attrelid
     JOIN pg_attribute a ON a.attrelid = n.attrelid AND a.attnum = n.attnum
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+  UNION ALL
+  SELECT s.owner, oracompat.oracle_name(d.constraint_name), oracompat.oracle_name(tc.relname),
+         oracompat.oracle_name(a.attname), CASE WHEN d.kind <> 'c' THEN c.position::numeric END
+    FROM oracompat.disabled_constraint d
+    JOIN pg_class tc ON tc.oid = d.relid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    CROSS JOIN LATERAL unnest(d.columns) WITH ORDINALITY AS c(attnum, position)
+    JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = c.attnum AND NOT a.attisdropped
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
 
 -- LAST_NUMBER: the next value the sequence hands out.
@@ -242,7 +251,12 @@ CREATE OR REPLACE VIEW oracompat.all_sequences AS
          CASE WHEN q.max_value = 9223372036854775807 THEN 999999999999999999999999999
               ELSE q.max_value END::numeric AS max_value,
          q.increment_by::numeric AS increment_by, CASE WHEN q.cycle THEN 'Y' ELSE 'N' END AS cycle_flag,
-         'N'::text AS order_flag, CASE WHEN q.cache_size > 1 THEN q.cache_size ELSE 0 END::numeric AS cache_size,
+         'N'::text AS order_flag,
+         -- Values are not kept ahead unless CACHE says so; NOCACHE leaves
+         -- its mark as the sequence's comment (Oracle's default is 20).
+         CASE WHEN q.cache_size > 1 THEN q.cache_size
+              WHEN obj_description(format('%I.%I', q.schemaname, q.sequencename)::regclass, 'pg_class') = 'NOCACHE'
+              THEN 0 ELSE 20 END::numeric AS cache_size,
          coalesce(q.last_value + q.increment_by, q.start_value)::numeric AS last_number
     FROM pg_sequences q JOIN oracompat.dictionary_schema s ON s.nspname = q.schemaname
    WHERE has_sequence_privilege(format('%I.%I', q.schemaname, q.sequencename), 'SELECT, USAGE, UPDATE');

@@ -416,12 +416,16 @@ TEST(Translate, Definitions)
        "CREATE INDEX ix ON t(a)"},
       {"CREATE BITMAP INDEX ix ON t (a) NOLOGGING", "CREATE INDEX ix ON t (a)"},
       {"CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 NOCACHE ORDER",
-       "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 CACHE 1"},
+       "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 CACHE 1;\n"
+       "COMMENT ON SEQUENCE s IS 'NOCACHE'"},
       {"CREATE SEQUENCE s NOMAXVALUE NOMINVALUE NOCYCLE MAXVALUE 999999999999999999999999999 CACHE "
        "20 NOORDER",
        "CREATE SEQUENCE s NO MAXVALUE NO MINVALUE NO CYCLE MAXVALUE 9223372036854775807 CACHE 20"},
       {"ALTER SEQUENCE s INCREMENT BY 100", "ALTER SEQUENCE s INCREMENT BY 100"},
-      {"ALTER SEQUENCE s INCREMENT BY 1 NOCACHE", "ALTER SEQUENCE s INCREMENT BY 1 CACHE 1"},
+      {"ALTER SEQUENCE s INCREMENT BY 1 NOCACHE",
+       "ALTER SEQUENCE s INCREMENT BY 1 CACHE 1;\nCOMMENT ON SEQUENCE s IS 'NOCACHE'"},
+      {"ALTER SEQUENCE vlm.s CACHE 5",
+       "ALTER SEQUENCE vlm.s CACHE 5;\nCOMMENT ON SEQUENCE vlm.s IS NULL"},
       {"ALTER TABLE t ADD (a INTEGER DEFAULT 0 NOT NULL, b FLOAT(64))",
        "ALTER TABLE t ADD COLUMN a numeric(38) DEFAULT 0 NOT NULL, ADD COLUMN b numeric;\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
@@ -502,6 +506,20 @@ TEST(Translate, Definitions)
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'false','false','true')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'true','false','false')"},
+      // Constraints declared DISABLE are made switched off after the table.
+      {"CREATE TABLE t (a NUMBER CONSTRAINT t_a UNIQUE DISABLE, b NUMBER, CONSTRAINT t_b CHECK "
+       "(b > 0) DISABLE NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) ENABLE)",
+       "CREATE TABLE t (a numeric, b numeric, CONSTRAINT t_pk PRIMARY KEY (a));\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_a', 'UNIQUE (a)');\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_b', 'CHECK (b > 0)')"},
+      // In-line: the key names its column; a NOT NULL switched off goes.
+      {"CREATE TABLE t (a NUMBER NOT NULL REFERENCES p (id) DISABLE, b NUMBER NOT NULL DISABLE)",
+       "CREATE TABLE t (a numeric NOT NULL, b numeric);\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 'sys_c2646096', "
+       "'FOREIGN KEY (a) REFERENCES p (id)')"},
+      {"ALTER TABLE s.t ADD CONSTRAINT fk FOREIGN KEY (b) REFERENCES p (id) DISABLE",
+       "SELECT oracompat.add_disabled_constraint('s.t'::regclass, 'fk', "
+       "'FOREIGN KEY (b) REFERENCES p (id)')"},
       // Views over a table whose columns change are set aside first; a new
       // NOT NULL or a dropped constraint leaves them.
       {"ALTER TABLE s.t RENAME COLUMN a TO b",
