@@ -258,7 +258,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(904, double_quoted(name));
   }
   // An index to rebuild that is not there.
-  if (is("42P01") && starts_with_word(sql, "reindex"))
+  if (is("42P01") && (starts_with_word(sql, "reindex") || starts_with_word(sql, "alter index")))
     return ora_error(1418);
   if (is("42P01")) {
     std::string relation = quoted_name(message);
@@ -277,7 +277,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("42704") && contains(message, "index"))
     return ora_error(1418);
   if (is("42704") && contains(message, "role"))
-    return ora_error(1917, quoted_name(message));
+    return ora_error(1917, sql::catalogue_case(quoted_name(message)));
   // A column named twice: added to a table that has it, or listed twice.
   if (is("42701"))
     return ora_error(starts_with_word(sql, "alter") && !contains(sql::lower(sql), " rename ")

@@ -5,6 +5,7 @@
 #include "sql/dependent_views.h"
 #include "sql/disabled_at_creation.h"
 #include "sql/dotted_name.h"
+#include "sql/object_grants.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -1023,6 +1024,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   }
   if (verb.is("GRANT"))
     grant(tokens, second, extra);
+  if (verb.is("GRANT") || verb.is("REVOKE"))
+    return check_object_grant(tokens);
   if (verb.is("LOCK")) {
     // SHARE UPDATE is Oracle's other name for ROW SHARE.
     for (std::size_t i = second; i + 1 < tokens.size(); ++i) {

@@ -58,6 +58,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1727, "numeric precision specifier is out of range (1 to 38)"},
     {1728, "numeric scale specifier is out of range (-84 to 127)"},
     {4013, "number to CACHE must be less than one cycle"},
+    {990, "missing or invalid privilege"},
 };
 
 TranslationError error(int code)

@@ -34,6 +34,8 @@ TEST(Translate, Expressions)
       {"SELECT d.dummy FROM t, dual d", "SELECT d.dummy FROM t, oracompat.dual d"},
       {"SELECT * FROM DUAL", "SELECT * FROM oracompat.dual"},
       {"SELECT dummy FROM dual WHERE 1 = 1", "SELECT dummy FROM oracompat.dual WHERE 1 = 1"},
+      {"SELECT 1 FROM SYS.DUAL WHERE 1 = 1", "SELECT 1 WHERE 1 = 1"},
+      {"SELECT d.dummy FROM sys.dual d", "SELECT d.dummy FROM oracompat.dual d"},
       {"SELECT 2*3 FROM DUAL", "SELECT 2*3"},
       {"SELECT s.CURRVAL, s.NEXTVAL, s.NEXTVAL FROM DUAL",
        "SELECT nextval('s'), currval('s'), currval('s')"},
@@ -487,19 +489,29 @@ TEST(Translate, Definitions)
       {"ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2",
        "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
+       "SELECT oracompat.check_object_grant('false','vlm_logfile_lid_gen','{\"SELECT\"}',"
+       "'{\"PUBLIC\"}');\n"
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
        "SELECT oracompat.grant_schema_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false);\n"
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false)"},
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
+       "SELECT oracompat.check_object_grant('false','t','{\"SELECT\",\"UPDATE\"}',"
+       "'{\"scott\",\"mIXED\"}');\n"
        "GRANT SELECT, UPDATE ON t TO Scott, \"mIXED\" WITH GRANT OPTION;\n"
        "SELECT oracompat.grant_schema_use('t', ARRAY['scott','mIXED']::text[], true);\n"
        "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','mIXED']::text[], true)"},
       {"GRANT INSERT ON t TO PUBLIC",
+       "SELECT oracompat.check_object_grant('false','t','{\"INSERT\"}','{\"PUBLIC\"}');\n"
        "GRANT INSERT ON t TO PUBLIC;\n"
        "SELECT oracompat.grant_schema_use('t', ARRAY['PUBLIC']::text[], false)"},
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
+      // Object grants are checked first; an unknown privilege is refused.
+      {"REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS",
+       "SELECT oracompat.check_object_grant('true','s.t','{\"SELECT\"}',"
+       "'{\"scott\",\"PUBLIC\"}');\n"
+       "REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false','false','false')"},
       {"ALTER TABLE t DISABLE PRIMARY KEY CASCADE DROP INDEX",
@@ -905,6 +917,8 @@ TEST(Translate, ErrorsAreOracles)
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
       {"SELECT FROM t", "ORA-00936: missing expression"},
       {"SELECT a FROM (SELECT DISTINCT FROM t)", "ORA-00936: missing expression"},
+      {"GRANT SELECT, FOO ON t TO scott", "ORA-00990: missing or invalid privilege"},
+      {"REVOKE BAR ON t FROM scott", "ORA-00990: missing or invalid privilege"},
   };
   for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);
