@@ -353,7 +353,8 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
                         ELSE has_table_privilege(coalesce(i.indrelid, c.oid), 'SELECT, INSERT, UPDATE, DELETE') END
   UNION ALL
   -- Standalone routines; trigger functions and nested subprograms are
-  -- parts of their trigger or routine.
+  -- parts of their trigger or routine, and the routines of a synonym
+  -- (93_routine_synonyms.sql) the synonym.
   SELECT s.owner, oracompat.oracle_name(p.proname), NULL, p.oid::bigint::numeric,
          CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N',
          t.created, t.last_ddl_time
@@ -361,6 +362,7 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
     LEFT JOIN oracompat.object_time t ON t.classid = 'pg_proc'::regclass AND t.objid = p.oid
    WHERE has_function_privilege(p.oid, 'EXECUTE') AND p.prorettype <> 'trigger'::regtype
      AND p.proname NOT LIKE 'vlm\_sub\_%'
+     AND obj_description(p.oid, 'pg_proc') IS DISTINCT FROM 'synonym'
      AND p.pronamespace NOT IN (SELECT oid FROM oracompat.package_schema)
   UNION ALL
   SELECT k.owner, k.package_name, NULL, k.oid::bigint::numeric, b.object_type, 'VALID', 'N',
