@@ -518,6 +518,12 @@ TEST(Translate, Definitions)
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'false','false','true')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'true','false','false')"},
+      // A FORCE view that does not compile is kept invalid by the call.
+      {"CREATE OR REPLACE FORCE VIEW s.v (a, \"B\") AS SELECT x, y FROM t",
+       "CALL oracompat.create_force_view('s.v', true, $vlm_view1$CALL oracompat.replace_view("
+       "'s.v', $vlm_view$CREATE OR REPLACE VIEW s.v (a, \"b\") AS SELECT x, y FROM "
+       "t$vlm_view$)$vlm_view1$, $vlm_query$ SELECT x, y FROM t$vlm_query$, "
+       "ARRAY['a','b']::text[])"},
       // Constraints declared DISABLE are made switched off after the table.
       {"CREATE TABLE t (a NUMBER CONSTRAINT t_a UNIQUE DISABLE, b NUMBER, CONSTRAINT t_b CHECK "
        "(b > 0) DISABLE NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) ENABLE)",
@@ -545,7 +551,7 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t DROP CONSTRAINT \"Cc\" CASCADE",
        "SELECT oracompat.drop_constraint('t'::regclass,'cC','true')"},
       {"ALTER VIEW \"Mixed\" COMPILE", "CALL oracompat.compile_view('\"mIXED\"')"},
-      {"CREATE OR REPLACE FORCE VIEW v (x) AS SELECT a FROM t",
+      {"CREATE OR REPLACE NOFORCE VIEW v (x) AS SELECT a FROM t",
        "CALL oracompat.replace_view('v', $vlm_view$CREATE OR REPLACE VIEW v (x) AS SELECT a "
        "FROM t$vlm_view$)"},
       {"CREATE VIEW v AS SELECT a FROM t", "CREATE VIEW v AS SELECT a FROM t"},
