@@ -111,14 +111,16 @@ bool starts_with_word(std::string_view sql, std::string_view keyword)
 }
 
 // An ALTER TABLE, also behind the call that sets the table's dependent
-// views aside first.
+// views aside first or the one that notes its NOT NULL columns.
 bool is_alter_table(std::string_view sql)
 {
   constexpr std::string_view set_aside = "CALL oracompat.set_aside_dependent_views(";
-  if (starts_with_word(sql, "call") && sql.find(set_aside) != std::string_view::npos) {
-    const auto end = sql.find("'); ");
+  constexpr std::string_view note = "SELECT oracompat.note_declared_not_null(";
+  if ((starts_with_word(sql, "call") && sql.find(set_aside) != std::string_view::npos) ||
+      sql.substr(0, note.size()) == note) {
+    const auto end = sql.find("); ");
     if (end != std::string_view::npos)
-      sql.remove_prefix(end + 4);
+      sql.remove_prefix(end + 3);
   }
   return starts_with_word(sql, "alter");
 }
@@ -332,7 +334,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
   // NOT NULL (or a primary key, or a new NOT NULL column) over NULLs.
-  if (is("23502") && starts_with_word(sql, "alter")) {
+  if (is("23502") && is_alter_table(sql)) {
     const std::string lowered = sql::lower(sql);
     if (contains(lowered, "primary key"))
       return ora_error(1449);

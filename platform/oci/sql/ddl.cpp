@@ -223,6 +223,46 @@ struct Disabled {
   std::vector<Tokens> *calls = nullptr;
 };
 
+// Whether `element` says NOT NULL outside parentheses.
+bool says_not_null(const Tokens &element)
+{
+  for (std::size_t k = find_top_level(element, 0, element.size(), "NOT"); k < element.size();
+       k = find_top_level(element, k + 1, element.size(), "NOT")) {
+    const std::size_t after = next_code(element, k + 1);
+    if (after < element.size() && element[after].is("NULL"))
+      return true;
+  }
+  return false;
+}
+
+// "SELECT oracompat.note_declared_not_null('table'::regclass[, '{columns}'])":
+// the columns (none: those NOT NULL when it runs) keep NOT NULL when a
+// primary key over them is disabled.
+Tokens note_declared_not_null(const std::string &table, const std::vector<std::string> &columns,
+                              bool all_now)
+{
+  Tokens call{word("SELECT", ""), word("oracompat.note_declared_not_null"), symbol("("),
+              literal(table), symbol("::regclass")};
+  if (!all_now) {
+    std::string array = "{";
+    for (const std::string &c : columns) {
+      if (array.size() > 1)
+        array += ',';
+      array += '"';
+      for (char ch : c) {
+        if (ch == '"' || ch == '\\')
+          array += '\\';
+        array += ch;
+      }
+      array += '"';
+    }
+    call.push_back(symbol(","));
+    call.push_back(literal(array + "}"));
+  }
+  call.push_back(symbol(")"));
+  return call;
+}
+
 // Whether the statement says DISABLE anywhere (most say nothing of it).
 bool says_disable(const Tokens &tokens)
 {
@@ -315,6 +355,7 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
     if (close >= tokens.size())
       return 907;
     Tokens list;
+    std::vector<std::string> not_null;
     for (auto [b, e] : split_commas(tokens, open + 1, close)) {
       Tokens element;
       if (starts_constraint(tokens, b)) {
@@ -329,11 +370,15 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
         if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
           return code;
         element = column_definition(tokens, {b, e}, &declared, any_disabled ? &disabled : nullptr);
+        if (says_not_null(element))
+          not_null.push_back(catalog_name(tokens[next_code(tokens, b)]));
       }
       if (!list.empty())
         list.push_back(symbol(","));
       append(list, element);
     }
+    if (!not_null.empty() && find_top_level(list, 0, list.size(), "PRIMARY") < list.size())
+      extra.push_back(render(note_declared_not_null(table, not_null, false)));
     tokens.erase(tokens.begin() + at(open + 1), tokens.begin() + at(close));
     tokens.insert(tokens.begin() + at(open + 1), list.begin(), list.end());
     after_list = matching_paren(tokens, open) + 1;
@@ -728,6 +773,13 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
         return 0;
       tokens.erase(tokens.begin() + at(action + 1), tokens.end());
       append(tokens, element);
+      if (find_top_level(element, 0, element.size(), "PRIMARY") < element.size()) {
+        // The columns NOT NULL before the key were declared so.
+        Tokens note = note_declared_not_null(table, {}, true);
+        note.push_back(symbol(";"));
+        tokens[next_code(tokens, 0)].space.assign(1, ' ');
+        tokens.insert(tokens.begin(), note.begin(), note.end());
+      }
       return 0;
     }
     bool first = true;

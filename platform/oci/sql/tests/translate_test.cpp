@@ -530,6 +530,14 @@ TEST(Translate, Definitions)
        "CREATE TABLE t (a numeric, b numeric, CONSTRAINT t_pk PRIMARY KEY (a));\n"
        "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_a', 'UNIQUE (a)');\n"
        "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_b', 'CHECK (b > 0)')"},
+      // Columns declared NOT NULL beside a primary key are noted so.
+      {"CREATE TABLE t (a NUMBER NOT NULL, \"B\" NUMBER NOT NULL ENABLE, c NUMBER, PRIMARY KEY "
+       "(a, c))",
+       "CREATE TABLE t (a numeric NOT NULL, b numeric NOT NULL, c numeric, PRIMARY KEY (a, "
+       "c));\nSELECT oracompat.note_declared_not_null('t'::regclass,'{\"a\",\"b\"}')"},
+      {"ALTER TABLE s.t ADD CONSTRAINT t_pk PRIMARY KEY (a)",
+       "SELECT oracompat.note_declared_not_null('s.t'::regclass); ALTER TABLE s.t ADD CONSTRAINT "
+       "t_pk PRIMARY KEY (a)"},
       // In-line: the key names its column; a NOT NULL switched off goes.
       {"CREATE TABLE t (a NUMBER NOT NULL REFERENCES p (id) DISABLE, b NUMBER NOT NULL DISABLE)",
        "CREATE TABLE t (a numeric NOT NULL, b numeric);\n"
