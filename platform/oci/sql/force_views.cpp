@@ -20,17 +20,13 @@ void force_view_through_call(Tokens &tokens, const std::string &relation, bool r
     names.push_back(Token{TokenKind::String, quote_literal(column), ""});
   }
   names.push_back(symbol("]::text[]"));
-  tokens = Tokens{word("CALL", ""),
-                  word("oracompat.create_force_view"),
-                  symbol("("),
-                  Token{TokenKind::String, quote_literal(relation), ""},
-                  symbol(","),
-                  word(replaces ? "true" : "false", " "),
-                  symbol(","),
-                  Token{TokenKind::String, dollar_quote(statement, "vlm_view"), " "},
-                  symbol(","),
-                  Token{TokenKind::String, dollar_quote(query, "vlm_query"), " "},
-                  symbol(",")};
+  tokens =
+      Tokens{word("CALL", ""), word("oracompat.create_force_view"),
+             symbol("("),      Token{TokenKind::String, quote_literal(relation), ""},
+             symbol(","),      word(replaces ? "true" : "false", " "),
+             symbol(","),      Token{TokenKind::String, dollar_quote(statement, "vlm_view"), " "},
+             symbol(","),      Token{TokenKind::String, dollar_quote(query, "vlm_query"), " "},
+             symbol(",")};
   if (columns.empty())
     tokens.push_back(word("NULL", " "));
   else

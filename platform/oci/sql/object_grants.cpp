@@ -13,9 +13,9 @@ namespace
 // The first words of Oracle's object privileges.
 bool names_object_privilege(const Token &t)
 {
-  for (const char *w : {"SELECT", "INSERT", "UPDATE", "DELETE", "ALTER", "INDEX", "REFERENCES",
-                        "EXECUTE", "ALL", "READ", "WRITE", "DEBUG", "UNDER", "QUERY", "ON",
-                        "FLASHBACK"})
+  for (const char *w :
+       {"SELECT", "INSERT", "UPDATE", "DELETE", "ALTER", "INDEX", "REFERENCES", "EXECUTE", "ALL",
+        "READ", "WRITE", "DEBUG", "UNDER", "QUERY", "ON", "FLASHBACK"})
     if (t.is(w))
       return true;
   return false;
