@@ -4,11 +4,16 @@
 -- Owners are the schemas of logins (schemas owned by a superuser, such as
 -- the system's and the compatibility ones, are left out).
 
--- The schemas that count as Oracle users, with their names as owners.
+-- The schemas that count as Oracle users, with their names as owners, and
+-- the session's temporary schema, whose tables (global temporary tables,
+-- which last for the session here) are the user's.
 CREATE OR REPLACE VIEW oracompat.dictionary_schema AS
   SELECT n.oid, n.nspname, oracompat.oracle_name(n.nspname) AS owner
     FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
-   WHERE NOT r.rolsuper AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema';
+   WHERE NOT r.rolsuper AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema'
+  UNION ALL
+  SELECT n.oid, n.nspname, oracompat.oracle_name(current_user)
+    FROM pg_namespace n WHERE n.oid = pg_my_temp_schema();
 
 -- The Oracle declaration of a column: the one the translator recorded, or
 -- the one its PostgreSQL type stands for.
