@@ -103,6 +103,14 @@ constexpr const char *kUserForms[] = {
     "ALTER TABLE t DROP CONSTRAINT \"Key\" CASCADE",
     ("CREATE TABLE c AS SELECT s.f, o.lr FROM s.src s, (SELECT 1 FROM DUAL) d JOIN \"Other\" o "
      "ON (o.k = 1) WHERE 1 = 0"),
+    ("CREATE TABLE t (a NUMBER NOT NULL CONSTRAINT t_a UNIQUE DISABLE, b NUMBER REFERENCES p (id) "
+     "DISABLE NOT NULL DISABLE, c NUMBER PRIMARY KEY DISABLE CHECK (c > 0), CONSTRAINT t_k "
+     "FOREIGN KEY (b) REFERENCES q DISABLE, CHECK (a <> b) DISABLE NOVALIDATE)"),
+    "ALTER TABLE s.\"T\" ADD CONSTRAINT \"Pk\" PRIMARY KEY (a, \"B\") DISABLE",
+    "ALTER SEQUENCE s.q NOCACHE CACHE 5",
+    "REVOKE SELECT, UPDATE (a), REFERENCES ON s.\"T\" FROM scott, \"Mixed\", PUBLIC CASCADE CONSTRAINTS",
+    "GRANT SELECT, ON COMMIT REFRESH ON t TO a, b WITH GRANT OPTION",
+    "SELECT d.dummy FROM sys.dual d, SYS.DUAL WHERE SYS.DUAL.dummy = 'X'",
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -99,6 +99,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {24334, "no descriptor for this position"},
     {24337, "statement handle not prepared"},
     {24338, "statement handle not executed"},
+    {24344, "success with compilation error"},
     {24345, "A Truncation or null fetch error occurred"},
     {1402, "view WITH CHECK OPTION where-clause violation"},
     {1440, "column to be modified must be empty to decrease precision or scale"},

@@ -111,14 +111,16 @@ bool starts_with_word(std::string_view sql, std::string_view keyword)
 }
 
 // An ALTER TABLE, also behind the call that sets the table's dependent
-// views aside first.
+// views aside first or the one that notes its NOT NULL columns.
 bool is_alter_table(std::string_view sql)
 {
   constexpr std::string_view set_aside = "CALL oracompat.set_aside_dependent_views(";
-  if (starts_with_word(sql, "call") && sql.find(set_aside) != std::string_view::npos) {
-    const auto end = sql.find("'); ");
+  constexpr std::string_view note = "SELECT oracompat.note_declared_not_null(";
+  if ((starts_with_word(sql, "call") && sql.find(set_aside) != std::string_view::npos) ||
+      sql.substr(0, note.size()) == note) {
+    const auto end = sql.find("); ");
     if (end != std::string_view::npos)
-      sql.remove_prefix(end + 4);
+      sql.remove_prefix(end + 3);
   }
   return starts_with_word(sql, "alter");
 }
@@ -258,7 +260,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(904, double_quoted(name));
   }
   // An index to rebuild that is not there.
-  if (is("42P01") && starts_with_word(sql, "reindex"))
+  if (is("42P01") && (starts_with_word(sql, "reindex") || starts_with_word(sql, "alter index")))
     return ora_error(1418);
   if (is("42P01")) {
     std::string relation = quoted_name(message);
@@ -277,7 +279,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("42704") && contains(message, "index"))
     return ora_error(1418);
   if (is("42704") && contains(message, "role"))
-    return ora_error(1917, quoted_name(message));
+    return ora_error(1917, sql::catalogue_case(quoted_name(message)));
   // A column named twice: added to a table that has it, or listed twice.
   if (is("42701"))
     return ora_error(starts_with_word(sql, "alter") && !contains(sql::lower(sql), " rename ")
@@ -332,7 +334,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
   // NOT NULL (or a primary key, or a new NOT NULL column) over NULLs.
-  if (is("23502") && starts_with_word(sql, "alter")) {
+  if (is("23502") && is_alter_table(sql)) {
     const std::string lowered = sql::lower(sql);
     if (contains(lowered, "primary key"))
       return ora_error(1449);

@@ -598,11 +598,18 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
       return fail(error, busy);
   }
   OraError failure;
+  bool compilation_error = false;
   if (PQsendQuery(c.pg(), t.text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {
       if (failure.ok() && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
         failure = ora_error_from_result(result.get(), t.text);
       }
+      // A DDL routine's answer that what it made does not compile.
+      if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
+          PQnfields(result.get()) == 1 &&
+          std::string_view(PQfname(result.get(), 0)) == "vlm_compilation_error" &&
+          std::string_view(PQgetvalue(result.get(), 0, 0)) == "t")
+        compilation_error = true;
     }
   }
   c.schema_changed();
@@ -612,6 +619,10 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
     if (!detach.empty())
       c.run(sql::attach_synonyms_again(s.oracle_sql));
     return fail(error, failure);
+  }
+  if (compilation_error) {
+    error.last = ora_error(24344);
+    return OCI_SUCCESS_WITH_INFO;
   }
   return OCI_SUCCESS;
 }

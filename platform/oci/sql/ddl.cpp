@@ -3,7 +3,9 @@
 
 #include "sql/column_types.h"
 #include "sql/dependent_views.h"
+#include "sql/disabled_at_creation.h"
 #include "sql/dotted_name.h"
+#include "sql/object_grants.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -213,8 +215,63 @@ struct Declared {
   std::string oracle; // empty: forget a recorded type
 };
 
+// Where a DDL statement declares constraints DISABLE: the table they are
+// made on, the statement's text and the calls that make them afterwards.
+struct Disabled {
+  std::string table;
+  std::string seed;
+  std::vector<Tokens> *calls = nullptr;
+};
+
+// Whether `element` says NOT NULL outside parentheses.
+bool says_not_null(const Tokens &element)
+{
+  for (std::size_t k = find_top_level(element, 0, element.size(), "NOT"); k < element.size();
+       k = find_top_level(element, k + 1, element.size(), "NOT")) {
+    const std::size_t after = next_code(element, k + 1);
+    if (after < element.size() && element[after].is("NULL"))
+      return true;
+  }
+  return false;
+}
+
+// "SELECT oracompat.note_declared_not_null('table'::regclass[, '{columns}'])":
+// the columns (none: those NOT NULL when it runs) keep NOT NULL when a
+// primary key over them is disabled.
+Tokens note_declared_not_null(const std::string &table, const std::vector<std::string> &columns,
+                              bool all_now)
+{
+  Tokens call{word("SELECT", ""), word("oracompat.note_declared_not_null"), symbol("("),
+              literal(table), symbol("::regclass")};
+  if (!all_now) {
+    std::string array = "{";
+    for (const std::string &c : columns) {
+      if (array.size() > 1)
+        array += ',';
+      array += '"';
+      for (char ch : c) {
+        if (ch == '"' || ch == '\\')
+          array += '\\';
+        array += ch;
+      }
+      array += '"';
+    }
+    call.push_back(symbol(","));
+    call.push_back(literal(array + "}"));
+  }
+  call.push_back(symbol(")"));
+  return call;
+}
+
+// Whether the statement says DISABLE anywhere (most say nothing of it).
+bool says_disable(const Tokens &tokens)
+{
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token &t) { return t.is("DISABLE"); });
+}
+
 // A column definition with its type mapped and USING INDEX clauses dropped.
-Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *declared)
+Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *declared,
+                         const Disabled *disabled = nullptr)
 {
   std::size_t name = next_code(tokens, r.first);
   if (name >= r.second)
@@ -230,6 +287,9 @@ Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *d
   }
   Tokens tail = copy(tokens, {rest, r.second});
   drop_using_index(tail);
+  if (disabled != nullptr)
+    take_disabled_constraints(tail, &tokens[name], disabled->table, disabled->seed,
+                              *disabled->calls);
   drop_constraint_states(tail, false);
   append(out, tail);
   return out;
@@ -308,26 +368,41 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
   std::string table = name_text(tokens, name_begin, name_end);
   std::size_t open = next_code(tokens, name_end);
   std::vector<Declared> declared;
+  std::vector<Tokens> disable_calls;
+  Disabled disabled{table, {}, &disable_calls};
+  const bool any_disabled = says_disable(tokens);
+  if (any_disabled)
+    disabled.seed = render_as_written(tokens);
   std::size_t after_list = open;
   if (open < tokens.size() && tokens[open].is_symbol("(")) {
     std::size_t close = matching_paren(tokens, open);
     if (close >= tokens.size())
       return 907;
     Tokens list;
+    std::vector<std::string> not_null;
     for (auto [b, e] : split_commas(tokens, open + 1, close)) {
-      if (!list.empty())
-        list.push_back(symbol(","));
+      Tokens element;
       if (starts_constraint(tokens, b)) {
-        Tokens element = copy(tokens, {b, e});
+        element = copy(tokens, {b, e});
         drop_using_index(element);
+        if (any_disabled &&
+            take_disabled_constraints(element, nullptr, table, disabled.seed, disable_calls) &&
+            next_code(element, 0) >= element.size())
+          continue; // made after the table
         drop_constraint_states(element, false);
-        append(list, element);
       } else {
         if (int code = column_type_error(tokens, next_code(tokens, b) + 1, e); code != 0)
           return code;
-        append(list, column_definition(tokens, {b, e}, &declared));
+        element = column_definition(tokens, {b, e}, &declared, any_disabled ? &disabled : nullptr);
+        if (says_not_null(element))
+          not_null.push_back(catalog_name(tokens[next_code(tokens, b)]));
       }
+      if (!list.empty())
+        list.push_back(symbol(","));
+      append(list, element);
     }
+    if (!not_null.empty() && find_top_level(list, 0, list.size(), "PRIMARY") < list.size())
+      extra.push_back(render(note_declared_not_null(table, not_null, false)));
     tokens.erase(tokens.begin() + at(open + 1), tokens.begin() + at(close));
     tokens.insert(tokens.begin() + at(open + 1), list.begin(), list.end());
     after_list = matching_paren(tokens, open) + 1;
@@ -339,6 +414,8 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
     if (std::string take = take_query_column_types(table, tokens, query + 1); !take.empty())
       extra.push_back(std::move(take));
   }
+  for (const Tokens &call : disable_calls)
+    extra.push_back(render(call));
   return 0;
 }
 
@@ -377,17 +454,24 @@ long long clamp_to_bigint(const std::string &number, bool negative)
   return negative ? -value : value;
 }
 
-// Oracle sequence options as PostgreSQL's.
-void sequence_options(Tokens &tokens, std::size_t from)
+// Oracle sequence options as PostgreSQL's. The sequence `name` keeps NOCACHE
+// as its comment (PostgreSQL's cache of one is also Oracle's default of 20
+// values, which are not kept ahead here); a CACHE clause of ALTER SEQUENCE
+// takes it away.
+void sequence_options(Tokens &tokens, std::size_t from, const std::string &name, bool altering,
+                      std::vector<std::string> &extra)
 {
   Tokens out;
   for (std::size_t i = from; i < tokens.size(); ++i) {
     const Token &t = tokens[i];
     if (t.is("ORDER") || t.is("NOORDER"))
       continue;
+    if (t.is("CACHE") && altering)
+      extra.push_back("COMMENT ON SEQUENCE " + name + " IS NULL");
     if (t.is("NOCACHE")) { // no values kept ahead: a cache of one
       out.push_back(word("CACHE", t.space));
       out.push_back(Token{TokenKind::Number, "1", " "});
+      extra.push_back("COMMENT ON SEQUENCE " + name + " IS 'NOCACHE'");
       continue;
     }
     if (t.is("NOCYCLE") || t.is("NOMAXVALUE") || t.is("NOMINVALUE")) {
@@ -700,11 +784,26 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     if (!list && starts_constraint(tokens, action + 1)) {
       Tokens element = copy(tokens, {action + 1, tokens.size()});
       drop_using_index(element);
+      if (says_disable(element)) {
+        std::vector<Tokens> calls;
+        take_disabled_constraints(element, nullptr, table, render_as_written(tokens), calls);
+        if (!calls.empty() && next_code(element, 0) >= element.size()) {
+          tokens = std::move(calls.front());
+          return 0;
+        }
+      }
       drop_constraint_states(element, true);
       if (constraint_with_exceptions(tokens, table, element))
         return 0;
       tokens.erase(tokens.begin() + at(action + 1), tokens.end());
       append(tokens, element);
+      if (find_top_level(element, 0, element.size(), "PRIMARY") < element.size()) {
+        // The columns NOT NULL before the key were declared so.
+        Tokens note = note_declared_not_null(table, {}, true);
+        note.push_back(symbol(";"));
+        tokens[next_code(tokens, 0)].space.assign(1, ' ');
+        tokens.insert(tokens.begin(), note.begin(), note.end());
+      }
       return 0;
     }
     bool first = true;
@@ -913,7 +1012,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       const std::size_t options = skip_name(tokens, object + 1, tokens.size());
       if (int code = sequence_cycle_error(tokens, options); code != 0)
         return code;
-      sequence_options(tokens, options);
+      sequence_options(tokens, options, name_text(tokens, next_code(tokens, object + 1), options),
+                       false, extra);
     }
     return 0;
   }
@@ -926,8 +1026,11 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     }
     if (tokens[second].is("VIEW"))
       return compile_view(tokens, second);
-    if (tokens[second].is("SEQUENCE"))
-      sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
+    if (tokens[second].is("SEQUENCE")) {
+      const std::size_t options = skip_name(tokens, second + 1, tokens.size());
+      sequence_options(tokens, options, name_text(tokens, next_code(tokens, second + 1), options),
+                       true, extra);
+    }
     if (tokens[second].is("INDEX")) {
       // ALTER INDEX name REBUILD [clauses]: the index is built again.
       std::size_t name_end = skip_name(tokens, second + 1, tokens.size());
@@ -1001,6 +1104,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   }
   if (verb.is("GRANT"))
     grant(tokens, second, extra);
+  if (verb.is("GRANT") || verb.is("REVOKE"))
+    return check_object_grant(tokens);
   if (verb.is("LOCK")) {
     // SHARE UPDATE is Oracle's other name for ROW SHARE.
     for (std::size_t i = second; i + 1 < tokens.size(); ++i) {

@@ -247,7 +247,7 @@ private:
     if (plsql_)
       return plsql_step(i, to, out);
     if (t.is("FROM")) {
-      std::size_t d = next(i + 1, to);
+      std::size_t d = sys_dual(next(i + 1, to), to);
       if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to) &&
           !reads_dual_columns(i))
         return d + 1;
@@ -741,6 +741,16 @@ private:
     return false;
   }
 
+  // The DUAL of "SYS.DUAL" at i; else i.
+  std::size_t sys_dual(std::size_t i, std::size_t to) const
+  {
+    if (i >= to || !in_[i].is("SYS"))
+      return i;
+    const std::size_t dot = next(i + 1, to);
+    const std::size_t dual = next(dot + 1, to);
+    return dot < to && in_[dot].is_symbol(".") && dual < to && in_[dual].is("DUAL") ? dual : i;
+  }
+
   // "name.NEXTVAL" and "schema.name.CURRVAL".
   std::size_t sequence_call(std::size_t i, std::size_t to, Tokens &out)
   {
@@ -833,12 +843,14 @@ private:
       out.push_back(word("EXCEPT", t.space));
       return i + 1;
     }
-    if (t.is("DUAL")) {
+    if (t.is("DUAL") || t.is("SYS")) {
+      const std::size_t d = sys_dual(i, to);
       std::size_t p = prev_code(in_, i);
-      if (p < in_.size() && (in_[p].is("FROM") || in_[p].is("JOIN") || in_[p].is("USING") ||
-                             in_[p].is_symbol(","))) {
+      if (d < to && in_[d].is("DUAL") && p < in_.size() &&
+          (in_[p].is("FROM") || in_[p].is("JOIN") || in_[p].is("USING") ||
+           in_[p].is_symbol(","))) {
         out.push_back(word("oracompat.dual", t.space));
-        return i + 1;
+        return d + 1;
       }
     }
     return call ? function(i, to, out) : 0;

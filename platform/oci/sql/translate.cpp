@@ -10,6 +10,7 @@
 #include "plsql/stored_source.h"
 #include "sql/bind_numbers.h"
 #include "sql/dependent_views.h"
+#include "sql/force_views.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -58,6 +59,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1727, "numeric precision specifier is out of range (1 to 38)"},
     {1728, "numeric scale specifier is out of range (-84 to 127)"},
     {4013, "number to CACHE must be less than one cycle"},
+    {990, "missing or invalid privilege"},
 };
 
 TranslationError error(int code)
@@ -422,6 +424,7 @@ bool rewrite_view(Tokens &tokens, int &code)
   const bool replaces = k < tokens.size() && tokens[k].is("OR");
   if (replaces)
     k = next_code(tokens, next_code(tokens, k + 1) + 1);
+  const bool force = k < tokens.size() && tokens[k].is("FORCE");
   if (k < tokens.size() && (tokens[k].is("FORCE") || tokens[k].is("NOFORCE"))) {
     tokens.erase(tokens.begin() + at(k));
   }
@@ -440,8 +443,24 @@ bool rewrite_view(Tokens &tokens, int &code)
     wrap_read_only_view(query);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
   tokens.insert(tokens.end(), query.begin(), query.end());
+  const std::string relation = relation_named_after(tokens, k);
+  std::vector<std::string> columns;
+  if (force) {
+    // The view's own column names, when it gives them.
+    std::size_t open = next_code(tokens, next_code(tokens, k + 1) + 1);
+    while (open < as && tokens[open].is_symbol("."))
+      open = next_code(tokens, next_code(tokens, open + 1) + 1);
+    if (open < as && tokens[open].is_symbol("(")) {
+      for (auto [b, e] : split_commas(tokens, open + 1, matching_paren(tokens, open))) {
+        if (const std::size_t name = next_code(tokens, b); name < e && is_name(tokens[name]))
+          columns.push_back(catalog_name(tokens[name]));
+      }
+    }
+  }
   if (replaces && code == 0)
-    replace_view_through_call(tokens, relation_named_after(tokens, k));
+    replace_view_through_call(tokens, relation);
+  if (force && code == 0)
+    force_view_through_call(tokens, relation, replaces, render(query), columns);
   return true;
 }
 

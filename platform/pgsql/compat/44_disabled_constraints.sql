@@ -8,7 +8,38 @@ CREATE TABLE IF NOT EXISTS oracompat.disabled_constraint (
   definition text NOT NULL,
   PRIMARY KEY (relid, constraint_name)
 );
+-- The constraint's columns (attribute numbers, in key order).
+ALTER TABLE oracompat.disabled_constraint ADD COLUMN IF NOT EXISTS columns int2[];
 GRANT SELECT ON oracompat.disabled_constraint TO PUBLIC;
+
+-- Columns declared NOT NULL beside the primary key that covers them:
+-- PostgreSQL's key makes its columns NOT NULL and keeps no mark of a
+-- declaration, so disabling the key takes NOT NULL only from the others.
+CREATE TABLE IF NOT EXISTS oracompat.declared_not_null (
+  relid oid NOT NULL,
+  attnum int2 NOT NULL,
+  PRIMARY KEY (relid, attnum)
+);
+GRANT SELECT ON oracompat.declared_not_null TO PUBLIC;
+
+-- Notes the named columns of a table the session's user owns (NULL: those
+-- NOT NULL now, before a key is added) as declared NOT NULL.
+CREATE OR REPLACE FUNCTION oracompat.note_declared_not_null(table_oid regclass, columns text[] DEFAULT NULL)
+  RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF NOT pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = table_oid), 'USAGE') THEN
+    RETURN; -- the DDL that follows reports it
+  END IF;
+  INSERT INTO oracompat.declared_not_null (relid, attnum)
+  SELECT table_oid, a.attnum FROM pg_attribute a
+   WHERE a.attrelid = table_oid AND a.attnum > 0 AND NOT a.attisdropped
+     AND CASE WHEN columns IS NULL THEN a.attnotnull ELSE a.attname = ANY (columns) END
+  ON CONFLICT DO NOTHING;
+END
+$$;
 
 -- Keeps (a NULL definition: forgets) a disabled constraint of a table that
 -- the session's user owns.
@@ -26,8 +57,16 @@ BEGIN
     DELETE FROM oracompat.disabled_constraint d
      WHERE d.relid = table_oid AND d.constraint_name = keep_disabled_constraint.constraint_name;
   ELSE
-    INSERT INTO oracompat.disabled_constraint (relid, constraint_name, kind, definition)
-    VALUES (table_oid, constraint_name, kind, definition);
+    INSERT INTO oracompat.disabled_constraint (relid, constraint_name, kind, definition, columns)
+    VALUES (table_oid, constraint_name, kind, definition,
+            coalesce((SELECT k.conkey FROM pg_constraint k
+                       WHERE k.conrelid = table_oid AND k.conname = keep_disabled_constraint.constraint_name),
+                      -- a key never added: the columns its definition lists
+                      (SELECT array_agg(a.attnum ORDER BY c.position)
+                         FROM unnest(string_to_array(substring(definition from '\(([^)]*)\)'), ','))
+                                WITH ORDINALITY AS c(name, position)
+                         JOIN pg_attribute a ON a.attrelid = table_oid
+                                            AND a.attname = (parse_ident(btrim(c.name)))[1])));
   END IF;
 END
 $$;
@@ -43,6 +82,9 @@ BEGIN
   DELETE FROM oracompat.disabled_constraint c
    USING pg_event_trigger_dropped_objects() d
    WHERE d.classid = 'pg_class'::regclass AND c.relid = d.objid AND d.objsubid = 0;
+  DELETE FROM oracompat.declared_not_null c
+   USING pg_event_trigger_dropped_objects() d
+   WHERE d.classid = 'pg_class'::regclass AND c.relid = d.objid AND d.objsubid IN (0, c.attnum);
 END
 $$;
 
@@ -122,7 +164,9 @@ BEGIN
     EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid, key.conname);
     IF key.contype = 'p' THEN
       FOR column_name IN SELECT a.attname FROM pg_attribute a
-                          WHERE a.attrelid = table_oid AND a.attnum = ANY (key.conkey) LOOP
+                          WHERE a.attrelid = table_oid AND a.attnum = ANY (key.conkey)
+                            AND NOT EXISTS (SELECT FROM oracompat.declared_not_null n
+                                             WHERE n.relid = table_oid AND n.attnum = a.attnum) LOOP
         EXECUTE format('ALTER TABLE %s ALTER COLUMN %I DROP NOT NULL', table_oid, column_name);
       END LOOP;
     END IF;

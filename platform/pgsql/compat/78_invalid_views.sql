@@ -19,6 +19,9 @@ CREATE TABLE IF NOT EXISTS oracompat.kept_view (
   needs bigint[] NOT NULL DEFAULT '{}', -- ids of the kept views it selects from
   view_oid oid                        -- the placeholder
 );
+-- The search path of a FORCE view's query, which names its objects as the
+-- user wrote them (93_force_views.sql); NULL for a view set aside.
+ALTER TABLE oracompat.kept_view ADD COLUMN IF NOT EXISTS search_path text;
 REVOKE ALL ON oracompat.kept_view FROM PUBLIC;
 
 -- The condition of a placeholder of an invalid view. Immutable, so that

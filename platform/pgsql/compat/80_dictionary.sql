@@ -4,21 +4,68 @@
 -- Owners are the schemas of logins (schemas owned by a superuser, such as
 -- the system's and the compatibility ones, are left out).
 
--- The schemas that count as Oracle users, with their names as owners.
+-- The schemas that count as Oracle users, with their names as owners, and
+-- the session's temporary schema, whose tables (global temporary tables,
+-- which last for the session here) are the user's.
 CREATE OR REPLACE VIEW oracompat.dictionary_schema AS
   SELECT n.oid, n.nspname, oracompat.oracle_name(n.nspname) AS owner
     FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
-   WHERE NOT r.rolsuper AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema';
+   WHERE NOT r.rolsuper AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema'
+  UNION ALL
+  SELECT n.oid, n.nspname, oracompat.oracle_name(current_user)
+    FROM pg_namespace n WHERE n.oid = pg_my_temp_schema();
 
 -- The Oracle declaration of a column: the one the translator recorded, or
 -- the one its PostgreSQL type stands for.
 -- An expression of the catalogue (a default, a check) as Oracle shows it:
--- without PostgreSQL's casts.
+-- without PostgreSQL's casts, the parentheses it sets around names,
+-- numbers and the whole, or the compatibility schema's forms of SYSDATE,
+-- SYSTIMESTAMP, USER, || and IN lists.
 CREATE OR REPLACE FUNCTION oracompat.oracle_expression(expression text) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$
-  SELECT regexp_replace(expression,
+  LANGUAGE plpgsql IMMUTABLE STRICT
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+DECLARE
+  e text := expression;
+  before text;
+  depth int;
+  quoted boolean;
+  k int;
+BEGIN
+  e := regexp_replace(e, '''(-?[0-9]+(\.[0-9]+)?)''::(numeric|integer|bigint)', '\1', 'g');
+  e := regexp_replace(e,
     '::(character varying|double precision|timestamp(\(\d+\))? without time zone|[a-z_][a-z0-9_]*)(\(\d+(,\d+)?\))?(\[\])?',
-    '', 'g')
+    '', 'g');
+  LOOP
+    before := e;
+    e := regexp_replace(e, '(^|[^A-Za-z0-9_$#."])\(([A-Za-z0-9_$#."]+|''[^'']*''|-[0-9.]+)\)', '\1\2', 'g');
+    EXIT WHEN e = before;
+  END LOOP;
+  e := replace(e, ' OPERATOR(oracompat.||) ', ' || ');
+  e := replace(e, 'oracompat.sysdate()', 'SYSDATE');
+  e := replace(e, 'statement_timestamp()', 'SYSTIMESTAMP');
+  e := replace(e, 'oracompat.oracle_name(SESSION_USER)', 'USER');
+  e := regexp_replace(e, 'oracompat\.text_of\(([^()]*)\)', '\1', 'g');
+  e := regexp_replace(e, ' = ANY \(\(ARRAY\[([^]]*)\]\)\)', ' IN (\1)', 'g');
+  e := regexp_replace(e, ' = ANY \(ARRAY\[([^]]*)\]\)', ' IN (\1)', 'g');
+  -- Parentheses around the whole.
+  WHILE left(e, 1) = '(' AND right(e, 1) = ')' LOOP
+    depth := 0;
+    quoted := false;
+    FOR k IN 1 .. length(e) - 1 LOOP
+      CASE substr(e, k, 1)
+        WHEN '''' THEN quoted := NOT quoted;
+        WHEN '(' THEN depth := depth + CASE WHEN quoted THEN 0 ELSE 1 END;
+        WHEN ')' THEN depth := depth - CASE WHEN quoted THEN 0 ELSE 1 END;
+        ELSE NULL;
+      END CASE;
+      EXIT WHEN depth = 0;
+    END LOOP;
+    EXIT WHEN depth = 0; -- the first one closes before the end
+    e := substr(e, 2, length(e) - 2);
+  END LOOP;
+  RETURN e;
+END
 $$;
 
 CREATE OR REPLACE VIEW oracompat.dictionary_column AS
@@ -48,7 +95,12 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
               THEN (((a.atttypmod - 4) & 2047) # 1024) - 1024 END
            AS data_scale,
          CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END AS nullable,
-         oracompat.oracle_expression(pg_get_expr(d.adbin, d.adrelid)) AS data_default
+         oracompat.oracle_expression(pg_get_expr(d.adbin, d.adrelid)) AS data_default,
+         -- Columns count from 1 without gaps: dropped ones and the row id
+         -- (which moves behind columns added later) leave none.
+         (SELECT count(*) FROM pg_attribute b
+           WHERE b.attrelid = a.attrelid AND b.attnum > 0 AND b.attnum <= a.attnum
+             AND NOT b.attisdropped AND b.attname <> 'rowid')::numeric AS column_id
     FROM pg_attribute a
     LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
@@ -83,8 +135,10 @@ CREATE OR REPLACE VIEW oracompat.all_views AS
 CREATE OR REPLACE VIEW oracompat.all_tab_columns AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, col.column_name, col.data_type,
          col.data_length, col.data_precision, col.data_scale, col.nullable,
-         col.attnum::numeric AS column_id, col.data_default,
-         length(col.data_default)::numeric AS default_length
+         col.column_id, col.data_default,
+         length(col.data_default)::numeric AS default_length,
+         CASE WHEN col.data_type IN ('CHAR', 'VARCHAR2', 'NCHAR', 'NVARCHAR2') THEN col.data_length
+              ELSE 0 END::numeric AS char_length
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
     JOIN oracompat.dictionary_column col ON col.attrelid = c.oid
    WHERE c.relkind IN ('r', 'p', 'v', 'm') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')
@@ -92,7 +146,7 @@ CREATE OR REPLACE VIEW oracompat.all_tab_columns AS
 
 CREATE OR REPLACE VIEW oracompat.user_tab_columns AS
   SELECT table_name, column_name, data_type, data_length, data_precision, data_scale, nullable,
-         column_id, data_default, default_length
+         column_id, data_default, default_length, char_length
     FROM oracompat.all_tab_columns WHERE owner = oracompat.oracle_name(current_user);
 
 -- Whether an index is a text (CONTEXT) index: GIN over the 'simple' words
@@ -105,7 +159,10 @@ CREATE OR REPLACE FUNCTION oracompat.is_context_index(index_oid oid) RETURNS boo
 
 CREATE OR REPLACE VIEW oracompat.all_indexes AS
   SELECT s.owner, oracompat.oracle_name(ic.relname) AS index_name,
-         CASE WHEN am.amname = 'gist' OR x.context THEN 'DOMAIN' ELSE 'NORMAL' END AS index_type,
+         CASE WHEN am.amname = 'gist' OR x.context THEN 'DOMAIN'
+              -- keys that are expressions, or descending
+              WHEN 0 = ANY (i.indkey::int2[]) OR 1 = ANY (ARRAY(SELECT o & 1 FROM unnest(i.indoption::int2[]) o))
+              THEN 'FUNCTION-BASED NORMAL' ELSE 'NORMAL' END AS index_type,
          s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
          CASE WHEN i.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END AS uniqueness,
          CASE WHEN am.amname = 'gist' THEN 'MDSYS' WHEN x.context THEN 'CTXSYS' END AS ityp_owner,
@@ -231,6 +288,15 @@ CREATE OR REPLACE VIEW oracompat.all_cons_columns AS
     JOIN pg_class tc ON tc.oid = n.attrelid
     JOIN pg_attribute a ON a.attrelid = n.attrelid AND a.attnum = n.attnum
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+  UNION ALL
+  SELECT s.owner, oracompat.oracle_name(d.constraint_name), oracompat.oracle_name(tc.relname),
+         oracompat.oracle_name(a.attname), CASE WHEN d.kind <> 'c' THEN c.position::numeric END
+    FROM oracompat.disabled_constraint d
+    JOIN pg_class tc ON tc.oid = d.relid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    CROSS JOIN LATERAL unnest(d.columns) WITH ORDINALITY AS c(attnum, position)
+    JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = c.attnum AND NOT a.attisdropped
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
 
 -- LAST_NUMBER: the next value the sequence hands out.
@@ -242,7 +308,12 @@ CREATE OR REPLACE VIEW oracompat.all_sequences AS
          CASE WHEN q.max_value = 9223372036854775807 THEN 999999999999999999999999999
               ELSE q.max_value END::numeric AS max_value,
          q.increment_by::numeric AS increment_by, CASE WHEN q.cycle THEN 'Y' ELSE 'N' END AS cycle_flag,
-         'N'::text AS order_flag, CASE WHEN q.cache_size > 1 THEN q.cache_size ELSE 0 END::numeric AS cache_size,
+         'N'::text AS order_flag,
+         -- Values are not kept ahead unless CACHE says so; NOCACHE leaves
+         -- its mark as the sequence's comment (Oracle's default is 20).
+         CASE WHEN q.cache_size > 1 THEN q.cache_size
+              WHEN obj_description(format('%I.%I', q.schemaname, q.sequencename)::regclass, 'pg_class') = 'NOCACHE'
+              THEN 0 ELSE 20 END::numeric AS cache_size,
          coalesce(q.last_value + q.increment_by, q.start_value)::numeric AS last_number
     FROM pg_sequences q JOIN oracompat.dictionary_schema s ON s.nspname = q.schemaname
    WHERE has_sequence_privilege(format('%I.%I', q.schemaname, q.sequencename), 'SELECT, USAGE, UPDATE');
@@ -287,7 +358,8 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
                         ELSE has_table_privilege(coalesce(i.indrelid, c.oid), 'SELECT, INSERT, UPDATE, DELETE') END
   UNION ALL
   -- Standalone routines; trigger functions and nested subprograms are
-  -- parts of their trigger or routine.
+  -- parts of their trigger or routine, and the routines of a synonym
+  -- (93_routine_synonyms.sql) the synonym.
   SELECT s.owner, oracompat.oracle_name(p.proname), NULL, p.oid::bigint::numeric,
          CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N',
          t.created, t.last_ddl_time
@@ -295,6 +367,7 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
     LEFT JOIN oracompat.object_time t ON t.classid = 'pg_proc'::regclass AND t.objid = p.oid
    WHERE has_function_privilege(p.oid, 'EXECUTE') AND p.prorettype <> 'trigger'::regtype
      AND p.proname NOT LIKE 'vlm\_sub\_%'
+     AND obj_description(p.oid, 'pg_proc') IS DISTINCT FROM 'synonym'
      AND p.pronamespace NOT IN (SELECT oid FROM oracompat.package_schema)
   UNION ALL
   SELECT k.owner, k.package_name, NULL, k.oid::bigint::numeric, b.object_type, 'VALID', 'N',

@@ -106,6 +106,7 @@ BEGIN
   ON CONFLICT (synonym_schema, synonym_name)
   DO UPDATE SET table_schema = excluded.table_schema, table_name = excluded.table_name;
   PERFORM oracompat.make_synonym_view(s);
+  PERFORM oracompat.make_synonym_routines(s); -- 93_routine_synonyms.sql
 END $$;
 
 -- DROP [PUBLIC] SYNONYM.
@@ -133,6 +134,7 @@ BEGIN
   END IF;
   EXECUTE format('DROP VIEW IF EXISTS %I.%I', schema, name);
   DELETE FROM oracompat.synonym y WHERE y.synonym_schema = schema AND y.synonym_name = name;
+  PERFORM oracompat.make_synonym_routines(ROW(schema, name, NULL, NULL)); -- drops its routines
 END $$;
 
 -- Makes the views of the synonyms of `target` again, as make_synonym_view

@@ -143,6 +143,9 @@ BEGIN
   IF k.view_oid IS NOT NULL THEN
     EXECUTE format('DROP VIEW %s', view_name);
   END IF;
+  IF k.search_path IS NOT NULL THEN
+    PERFORM set_config('search_path', k.search_path, true); -- until the function returns
+  END IF;
   EXECUTE format('CREATE VIEW %s%s AS %s', view_name,
                  CASE WHEN k.options IS NOT NULL
                       THEN format(' WITH (%s)', array_to_string(k.options, ', ')) ELSE '' END,
@@ -201,8 +204,11 @@ BEGIN
   PERFORM set_config('oracompat.recompiling', 'on', true);
   -- Views another session is making again are left to it.
   FOR k IN SELECT * FROM oracompat.kept_view ORDER BY id FOR UPDATE SKIP LOCKED LOOP
+    -- A FORCE view's query may name its objects without their schema.
     IF k.view_oid IS NOT NULL AND objects IS NOT NULL AND NOT k.needs && made
-       AND NOT EXISTS (SELECT FROM unnest(objects) o WHERE position(o IN k.definition) > 0) THEN
+       AND NOT EXISTS (SELECT FROM unnest(objects) o
+                        WHERE position(CASE WHEN k.search_path IS NULL THEN o
+                                            ELSE substring(o from '[^.]*$') END IN k.definition) > 0) THEN
       CONTINUE;
     END IF;
     IF NOT EXISTS (SELECT FROM oracompat.kept_view n WHERE n.id = ANY (k.needs))

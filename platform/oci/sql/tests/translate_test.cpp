@@ -34,6 +34,8 @@ TEST(Translate, Expressions)
       {"SELECT d.dummy FROM t, dual d", "SELECT d.dummy FROM t, oracompat.dual d"},
       {"SELECT * FROM DUAL", "SELECT * FROM oracompat.dual"},
       {"SELECT dummy FROM dual WHERE 1 = 1", "SELECT dummy FROM oracompat.dual WHERE 1 = 1"},
+      {"SELECT 1 FROM SYS.DUAL WHERE 1 = 1", "SELECT 1 WHERE 1 = 1"},
+      {"SELECT d.dummy FROM sys.dual d", "SELECT d.dummy FROM oracompat.dual d"},
       {"SELECT 2*3 FROM DUAL", "SELECT 2*3"},
       {"SELECT s.CURRVAL, s.NEXTVAL, s.NEXTVAL FROM DUAL",
        "SELECT nextval('s'), currval('s'), currval('s')"},
@@ -439,12 +441,16 @@ TEST(Translate, Definitions)
        "CREATE INDEX ix ON t(a)"},
       {"CREATE BITMAP INDEX ix ON t (a) NOLOGGING", "CREATE INDEX ix ON t (a)"},
       {"CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 NOCACHE ORDER",
-       "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 CACHE 1"},
+       "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 CACHE 1;\n"
+       "COMMENT ON SEQUENCE s IS 'NOCACHE'"},
       {"CREATE SEQUENCE s NOMAXVALUE NOMINVALUE NOCYCLE MAXVALUE 999999999999999999999999999 CACHE "
        "20 NOORDER",
        "CREATE SEQUENCE s NO MAXVALUE NO MINVALUE NO CYCLE MAXVALUE 9223372036854775807 CACHE 20"},
       {"ALTER SEQUENCE s INCREMENT BY 100", "ALTER SEQUENCE s INCREMENT BY 100"},
-      {"ALTER SEQUENCE s INCREMENT BY 1 NOCACHE", "ALTER SEQUENCE s INCREMENT BY 1 CACHE 1"},
+      {"ALTER SEQUENCE s INCREMENT BY 1 NOCACHE",
+       "ALTER SEQUENCE s INCREMENT BY 1 CACHE 1;\nCOMMENT ON SEQUENCE s IS 'NOCACHE'"},
+      {"ALTER SEQUENCE vlm.s CACHE 5",
+       "ALTER SEQUENCE vlm.s CACHE 5;\nCOMMENT ON SEQUENCE vlm.s IS NULL"},
       {"ALTER TABLE t ADD (a INTEGER DEFAULT 0 NOT NULL, b FLOAT(64))",
        "ALTER TABLE t ADD COLUMN a numeric(38) DEFAULT 0 NOT NULL, ADD COLUMN b numeric;\n"
        "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
@@ -506,25 +512,63 @@ TEST(Translate, Definitions)
       {"ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2",
        "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
+       "SELECT oracompat.check_object_grant('false','vlm_logfile_lid_gen','{\"SELECT\"}',"
+       "'{\"PUBLIC\"}');\n"
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
        "SELECT oracompat.grant_schema_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false);\n"
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false)"},
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
+       "SELECT oracompat.check_object_grant('false','t','{\"SELECT\",\"UPDATE\"}',"
+       "'{\"scott\",\"mIXED\"}');\n"
        "GRANT SELECT, UPDATE ON t TO Scott, \"mIXED\" WITH GRANT OPTION;\n"
        "SELECT oracompat.grant_schema_use('t', ARRAY['scott','mIXED']::text[], true);\n"
        "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','mIXED']::text[], true)"},
       {"GRANT INSERT ON t TO PUBLIC",
+       "SELECT oracompat.check_object_grant('false','t','{\"INSERT\"}','{\"PUBLIC\"}');\n"
        "GRANT INSERT ON t TO PUBLIC;\n"
        "SELECT oracompat.grant_schema_use('t', ARRAY['PUBLIC']::text[], false)"},
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
+      // Object grants are checked first; an unknown privilege is refused.
+      {"REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS",
+       "SELECT oracompat.check_object_grant('true','s.t','{\"SELECT\"}',"
+       "'{\"scott\",\"PUBLIC\"}');\n"
+       "REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false','false','false')"},
       {"ALTER TABLE t DISABLE PRIMARY KEY CASCADE DROP INDEX",
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'false','false','true')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
        "SELECT oracompat.constraint_state('t'::regclass,NULL,'true','false','false')"},
+      // A FORCE view that does not compile is kept invalid by the call.
+      {"CREATE OR REPLACE FORCE VIEW s.v (a, \"B\") AS SELECT x, y FROM t",
+       "CALL oracompat.create_force_view('s.v', true, $vlm_view1$CALL oracompat.replace_view("
+       "'s.v', $vlm_view$CREATE OR REPLACE VIEW s.v (a, \"b\") AS SELECT x, y FROM "
+       "t$vlm_view$)$vlm_view1$, $vlm_query$ SELECT x, y FROM t$vlm_query$, "
+       "ARRAY['a','b']::text[])"},
+      // Constraints declared DISABLE are made switched off after the table.
+      {"CREATE TABLE t (a NUMBER CONSTRAINT t_a UNIQUE DISABLE, b NUMBER, CONSTRAINT t_b CHECK "
+       "(b > 0) DISABLE NOVALIDATE, CONSTRAINT t_pk PRIMARY KEY (a) ENABLE)",
+       "CREATE TABLE t (a numeric, b numeric, CONSTRAINT t_pk PRIMARY KEY (a));\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_a', 'UNIQUE (a)');\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 't_b', 'CHECK (b > 0)')"},
+      // Columns declared NOT NULL beside a primary key are noted so.
+      {"CREATE TABLE t (a NUMBER NOT NULL, \"B\" NUMBER NOT NULL ENABLE, c NUMBER, PRIMARY KEY "
+       "(a, c))",
+       "CREATE TABLE t (a numeric NOT NULL, b numeric NOT NULL, c numeric, PRIMARY KEY (a, "
+       "c));\nSELECT oracompat.note_declared_not_null('t'::regclass,'{\"a\",\"b\"}')"},
+      {"ALTER TABLE s.t ADD CONSTRAINT t_pk PRIMARY KEY (a)",
+       "SELECT oracompat.note_declared_not_null('s.t'::regclass); ALTER TABLE s.t ADD CONSTRAINT "
+       "t_pk PRIMARY KEY (a)"},
+      // In-line: the key names its column; a NOT NULL switched off goes.
+      {"CREATE TABLE t (a NUMBER NOT NULL REFERENCES p (id) DISABLE, b NUMBER NOT NULL DISABLE)",
+       "CREATE TABLE t (a numeric NOT NULL, b numeric);\n"
+       "SELECT oracompat.add_disabled_constraint('t'::regclass, 'sys_c2646096', "
+       "'FOREIGN KEY (a) REFERENCES p (id)')"},
+      {"ALTER TABLE s.t ADD CONSTRAINT fk FOREIGN KEY (b) REFERENCES p (id) DISABLE",
+       "SELECT oracompat.add_disabled_constraint('s.t'::regclass, 'fk', "
+       "'FOREIGN KEY (b) REFERENCES p (id)')"},
       // Views over a table whose columns change are set aside first; a new
       // NOT NULL or a dropped constraint leaves them.
       {"ALTER TABLE s.t RENAME COLUMN a TO b",
@@ -538,7 +582,7 @@ TEST(Translate, Definitions)
       {"ALTER TABLE t DROP CONSTRAINT \"Cc\" CASCADE",
        "SELECT oracompat.drop_constraint('t'::regclass,'cC','true')"},
       {"ALTER VIEW \"Mixed\" COMPILE", "CALL oracompat.compile_view('\"mIXED\"')"},
-      {"CREATE OR REPLACE FORCE VIEW v (x) AS SELECT a FROM t",
+      {"CREATE OR REPLACE NOFORCE VIEW v (x) AS SELECT a FROM t",
        "CALL oracompat.replace_view('v', $vlm_view$CREATE OR REPLACE VIEW v (x) AS SELECT a "
        "FROM t$vlm_view$)"},
       {"CREATE VIEW v AS SELECT a FROM t", "CREATE VIEW v AS SELECT a FROM t"},
@@ -929,6 +973,8 @@ TEST(Translate, ErrorsAreOracles)
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
       {"SELECT FROM t", "ORA-00936: missing expression"},
       {"SELECT a FROM (SELECT DISTINCT FROM t)", "ORA-00936: missing expression"},
+      {"GRANT SELECT, FOO ON t TO scott", "ORA-00990: missing or invalid privilege"},
+      {"REVOKE BAR ON t FROM scott", "ORA-00990: missing or invalid privilege"},
   };
   for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);

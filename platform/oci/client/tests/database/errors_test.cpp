@@ -58,7 +58,7 @@ TEST_F(Errors, EachFailureHasItsOracleNumber)
       {"DROP VIEW t_parent", 942, "ORA-00942"},
       {"DROP INDEX no_such_sql_ix1", 1418, "ORA-01418: specified index does not exist"},
       {"GRANT SELECT ON t_parent TO no_such_role_38", 1917,
-       "ORA-01917: user or role 'no_such_role_38' does not exist"},
+       "ORA-01917: user or role 'NO_SUCH_ROLE_38' does not exist"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(a.execute(c.sql, 1), OCI_ERROR) << c.sql;
