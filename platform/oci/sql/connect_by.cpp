@@ -92,6 +92,34 @@ std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
   return out;
 }
 
+// The keys of "ORDER SIBLINGS BY keys" (the clause from `order` to `end`)
+// as the window order that ranks the rows before the tree is built:
+// siblings then come in the order of their ranks. Empty when the clause is
+// no such order; false when a key names the tree (LEVEL, a path) or a
+// select-list position, which the rows alone cannot rank.
+bool sibling_order(const Tokens &t, std::size_t order, std::size_t end, std::string &window)
+{
+  std::size_t siblings = next_code(t, order + 1);
+  if (order >= end || siblings >= end || !t[siblings].is("SIBLINGS"))
+    return true;
+  std::size_t by = next_code(t, siblings + 1);
+  if (by >= end || !t[by].is("BY"))
+    return false;
+  for (Range key : split_commas(t, by + 1, end)) {
+    std::size_t first = next_code(t, key.first);
+    if (first >= key.second || t[first].kind == TokenKind::Number)
+      return false;
+    for (std::size_t k = key.first; k < key.second; ++k) {
+      if (t[k].kind == TokenKind::Word &&
+          (t[k].is("LEVEL") || t[k].is("PRIOR") || t[k].is("SYS_CONNECT_BY_PATH") ||
+           t[k].is("SELECT")))
+        return false;
+    }
+  }
+  window = "ORDER BY" + text(t, {by + 1, end});
+  return true;
+}
+
 // "SELECT ... FROM DUAL CONNECT BY LEVEL <= n [ORDER BY ...]" (or "<"):
 // the rows of LEVEL 1 .. n. False, nothing changed, for any other form.
 bool rewrite_level_rows(Tokens &t, std::size_t select, std::size_t from, Range table,
@@ -332,12 +360,14 @@ bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range>
   if (!composite_names(t, q.connect_by, aliases, "vlm_node", "vlm_prior",
                        "(vlm_prior.vlm_level + 1)", step))
     return false;
-  std::string tail;
+  std::string tail, siblings;
+  if (!sibling_order(t, q.order, q.end, siblings))
+    return false;
   if (q.group < q.end &&
       !composite_names(t, {q.group, q.group_end}, aliases, "vlm_node", "vlm_node",
                        "vlm_node.vlm_level", tail))
     return false;
-  if (q.order < q.end) {
+  if (q.order < q.end && siblings.empty()) {
     if (!composite_names(t, {q.order, q.end}, aliases, "vlm_node", "vlm_node",
                          "vlm_node.vlm_level", tail))
       return false;
@@ -345,7 +375,8 @@ bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range>
     tail += " ORDER BY vlm_node.vlm_order";
   }
   std::string sql =
-      "WITH RECURSIVE vlm_source AS (SELECT " + columns + "row_number() OVER () AS vlm_row FROM " +
+      "WITH RECURSIVE vlm_source AS (SELECT " + columns + "row_number() OVER (" + siblings +
+      ") AS vlm_row FROM " +
       text(t, {q.from + 1, q.from_end}) + joins +
       "), vlm_tree AS (SELECT vlm_node.*, 1 AS vlm_level, oracompat.row_path(NULL, "
       "vlm_node.vlm_row) AS vlm_order, 1 = 0 AS vlm_cycle" +
@@ -411,7 +442,9 @@ int rewrite_connect_by(Tokens &t)
   std::size_t with = roots_named ? next_code(t, start + 1) : end;
   if (roots_named && (with >= end || !t[with].is("WITH")))
     return 0;
-  if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
+  // ORDER SIBLINGS BY: the rows are ranked by its keys first.
+  std::string siblings;
+  if (!sibling_order(t, order, end, siblings))
     return 0;
   // An aggregate of the tree's rows has no row order.
   bool aggregates = false;
@@ -449,8 +482,8 @@ int rewrite_connect_by(Tokens &t)
         (name < items[0].second && (!is_name(t[name]) || next_code(t, name + 1) < items[0].second)))
       return 0;
     alias = name < items[0].second ? lower(t[name].text) : "vlm_node";
-    source = "vlm_source AS (SELECT vlm_rows.*, row_number() OVER () AS vlm_row FROM " +
-             text(t, {first, close + 1}) + " vlm_rows), ";
+    source = "vlm_source AS (SELECT " + alias + ".*, row_number() OVER (" + siblings +
+             ") AS vlm_row FROM " + text(t, {first, close + 1}) + " " + alias + "), ";
     table = "vlm_source";
     address = "vlm_row";
   } else {
@@ -468,6 +501,12 @@ int rewrite_connect_by(Tokens &t)
     alias = lower(t[names.back()].text);
     if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
       table = text(t, {names.front(), names[names.size() - 2] + 1});
+    }
+    if (!siblings.empty()) {
+      source = "vlm_source AS (SELECT " + alias + ".*, row_number() OVER (" + siblings +
+               ") AS vlm_row FROM " + table + " " + alias + "), ";
+      table = "vlm_source";
+      address = "vlm_row";
     }
   }
 
@@ -519,7 +558,7 @@ int rewrite_connect_by(Tokens &t)
     sql += " AND (" + outer_clause(t, {where + 1, clause_end(where)}, alias) + ")";
   if (group < end)
     sql += outer_clause(t, {group, clause_end(group)}, alias);
-  if (order < end) {
+  if (order < end && siblings.empty()) {
     sql += outer_clause(t, {order, end}, alias);
   } else if (group >= end && !aggregates) {
     sql += " ORDER BY " + alias + ".vlm_order";
