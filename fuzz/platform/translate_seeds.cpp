@@ -103,6 +103,11 @@ constexpr const char *kUserForms[] = {
     "ALTER TABLE t DROP CONSTRAINT \"Key\" CASCADE",
     ("CREATE TABLE c AS SELECT s.f, o.lr FROM s.src s, (SELECT 1 FROM DUAL) d JOIN \"Other\" o "
      "ON (o.k = 1) WHERE 1 = 0"),
+    ("SELECT LEVEL, name FROM t START WITH boss IS NULL CONNECT BY PRIOR id = boss "
+     "ORDER SIBLINGS BY pay DESC, name"),
+    ("SELECT s.name FROM s x, t y WHERE x.t = y.id START WITH x.boss IS NULL "
+     "CONNECT BY PRIOR x.id = x.boss ORDER SIBLINGS BY y.title"),
+    "SELECT NVL(label, price), NVL(price, label || 'x'), NVL(TO_CHAR(p), 1.5) FROM t",
 };
 
 std::string stem_name(const fs::path &file, int index)
