@@ -108,6 +108,11 @@ constexpr const char *kUserForms[] = {
     ("SELECT s.name FROM s x, t y WHERE x.t = y.id START WITH x.boss IS NULL "
      "CONNECT BY PRIOR x.id = x.boss ORDER SIBLINGS BY y.title"),
     "SELECT NVL(label, price), NVL(price, label || 'x'), NVL(TO_CHAR(p), 1.5) FROM t",
+    ("SELECT id, COUNT(*) OVER (ORDER BY sold RANGE 30 PRECEDING), SUM(a) OVER (ORDER BY sold "
+     "DESC RANGE BETWEEN 5 PRECEDING AND 30.5 FOLLOWING) FROM t"),
+    ("SELECT MAX(a) KEEP (DENSE_RANK FIRST ORDER BY d) OVER (PARTITION BY r), COUNT(*) KEEP "
+     "(DENSE_RANK LAST ORDER BY r, a DESC) OVER () FROM t"),
+    "SELECT DISTINCT * FROM t x LEFT JOIN u y ON x.k = y.k WHERE ROWNUM <= 3 ORDER BY x.a",
 };
 
 std::string stem_name(const fs::path &file, int index)

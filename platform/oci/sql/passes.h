@@ -123,6 +123,11 @@ void unnest_group_functions(Tokens &tokens);
 // PERCENT_RANK, percentiles, "op ANY (list)" (sql/aggregates.cpp).
 void rewrite_aggregates(Tokens &tokens);
 
+// A window "ORDER BY key RANGE ..." whose frame has an offset that is no
+// INTERVAL: the key as oracompat.range_key(key), so that the offset counts
+// days over a DATE key (numbers stay as they are).
+void number_range_keys(Tokens &tokens);
+
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.
 void qualify_dictionary_views(Tokens &tokens);

@@ -58,6 +58,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1727, "numeric precision specifier is out of range (1 to 38)"},
     {1728, "numeric scale specifier is out of range (-84 to 127)"},
     {4013, "number to CACHE must be less than one cycle"},
+    {3001, "unimplemented feature"},
 };
 
 TranslationError error(int code)
@@ -507,6 +508,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   if (code != 0)
     return code;
   rewrite_aggregates(tokens);
+  number_range_keys(tokens);
   rewrite_spatial(tokens);
   rewrite_contains(tokens);
   tokens = rewrite_expressions(tokens);
