@@ -113,6 +113,10 @@ constexpr const char *kUserForms[] = {
     ("SELECT MAX(a) KEEP (DENSE_RANK FIRST ORDER BY d) OVER (PARTITION BY r), COUNT(*) KEEP "
      "(DENSE_RANK LAST ORDER BY r, a DESC) OVER () FROM t"),
     "SELECT DISTINCT * FROM t x LEFT JOIN u y ON x.k = y.k WHERE ROWNUM <= 3 ORDER BY x.a",
+    ("SELECT s, GROUP_ID(), MAX(ROWNUM), PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY d) FROM t "
+     "GROUP BY GROUPING SETS ((s), ROLLUP(s), ())"),
+    ("SELECT CASE WHEN a > 1 THEN 'x' ELSE 0 END FROM t UNION SELECT CASE b WHEN 1 THEN 'y' END "
+     "FROM u MINUS SELECT 'z' FROM DUAL"),
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -486,6 +486,96 @@ int number_updated_rows(Tokens &tokens)
   return 0;
 }
 
+bool is_group_function(const Token &t)
+{
+  for (const char *f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
+    if (t.kind == TokenKind::Word && t.is(f))
+      return true;
+  }
+  return false;
+}
+
+// Whether the query groups: GROUP BY, or a group function in the select
+// list that is no window function.
+bool groups_rows(const Tokens &tokens, std::size_t select, std::size_t from, std::size_t end)
+{
+  if (find_top_level(tokens, from, end, "GROUP") < end)
+    return true;
+  for (std::size_t k = select + 1; k < from; ++k) {
+    std::size_t open = next_code(tokens, k + 1);
+    if (open >= from || !tokens[open].is_symbol("(") || !is_group_function(tokens[k]))
+      continue;
+    std::size_t after = next_code(tokens, matching_paren(tokens, open) + 1);
+    if (!(after < from && tokens[after].is("OVER")))
+      return true;
+  }
+  return false;
+}
+
+// ROWNUM in the select list of a query that aggregates: inside a group
+// function (MAX(ROWNUM)) it numbers the rows going in, which a subquery of
+// the one table or subquery read does ("FROM t x WHERE c" as "FROM (SELECT
+// x.*, row_number() OVER () AS vlm_rownum FROM t x WHERE c) x"); outside
+// one it is no group expression: ORA-00937, or ORA-00979 with GROUP BY.
+// Returns an Oracle error, 0 when done, -1 for any other place.
+int number_aggregated_rows(Tokens &tokens, std::size_t i)
+{
+  bool in_group_function = false;
+  std::size_t k = i;
+  Range level;
+  for (;;) {
+    level = query_level(tokens, k);
+    std::size_t first = next_code(tokens, level.first);
+    if (first < level.second && tokens[first].is("SELECT"))
+      break;
+    if (level.first == 0)
+      return -1;
+    std::size_t function = prev_code(tokens, level.first - 1);
+    in_group_function = in_group_function ||
+                        (function < tokens.size() && is_group_function(tokens[function]));
+    k = level.first - 1;
+  }
+  if (has_set_operation(tokens, level))
+    return -1;
+  std::size_t select = find_top_level(tokens, level.first, level.second, "SELECT");
+  std::size_t from = find_top_level(tokens, select, level.second, "FROM");
+  if (from >= level.second || i < select || i > from ||
+      !groups_rows(tokens, select, from, level.second))
+    return -1;
+  if (!in_group_function)
+    return find_top_level(tokens, from, level.second, "GROUP") < level.second ? 979 : 937;
+  std::size_t from_end = level.second;
+  for (const char *w : {"WHERE", "GROUP", "ORDER", "HAVING", "FOR"})
+    from_end = std::min(from_end, find_top_level(tokens, from, level.second, w));
+  auto items = split_commas(tokens, from + 1, from_end);
+  if (items.size() != 1 || find_top_level(tokens, from + 1, from_end, "JOIN") < from_end)
+    return 3001;
+  Token reference;
+  for (std::size_t t = items[0].first; t < items[0].second; ++t) {
+    if (is_name(tokens[t]))
+      reference = tokens[t];
+  }
+  if (reference.text.empty())
+    return 3001;
+  reference.space.assign(1, ' ');
+  std::size_t clause_end = level.second;
+  for (const char *w : {"GROUP", "ORDER", "HAVING", "FOR"})
+    clause_end = std::min(clause_end, find_top_level(tokens, from, level.second, w));
+  Tokens numbered{symbol("(", " "), word("SELECT", ""), reference, symbol("."), symbol("*"),
+                  symbol(","), word("row_number"), symbol("("), symbol(")"), word("OVER"),
+                  symbol("(", " "), symbol(")"), word("AS"), word("vlm_rownum"), word("FROM")};
+  numbered.insert(numbered.end(), tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  numbered.insert(numbered.end(), {symbol(")"), reference});
+  tokens.erase(tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  tokens.insert(tokens.begin() + at(from + 1), numbered.begin(), numbered.end());
+  // Every ROWNUM of the select list in a group function reads the number.
+  for (std::size_t t = select + 1; t < from; ++t) {
+    if (is_rownum(tokens, t))
+      tokens[t] = word("vlm_rownum", tokens[t].space);
+  }
+  return 0;
+}
+
 } // namespace
 
 int rewrite_rownum(Tokens &tokens, StatementType type)
@@ -509,6 +599,12 @@ int rewrite_rownum(Tokens &tokens, StatementType type)
     }
     if (unsupported)
       return 3001;
+    if (int code = number_aggregated_rows(tokens, i); code >= 0) {
+      if (code != 0)
+        return code;
+      i = 0;
+      continue;
+    }
     Token space_holder = tokens[i];
     Tokens numbered{word("row_number", space_holder.space),
                     symbol("("),
