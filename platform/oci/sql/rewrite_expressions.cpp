@@ -530,12 +530,10 @@ private:
     return close + 1;
   }
 
-  // NVL2(e, a, b) as (CASE WHEN e IS NOT NULL THEN a ELSE b END), in
-  // parentheses so that PL/pgSQL's IF does not end at its THEN.
-  // Whether NVL(x, y) goes through oracompat.nvl_value, which gives y the
-  // type of x where the two may differ: x is written twice, so neither holds
-  // a bind, a subquery or a sequence; a lone literal, bind or NULL (no type
-  // of its own) leaves both to COALESCE.
+  // Whether NVL(x, y) goes through oracompat.nvl_value, which converts y
+  // as Oracle does beside x where the two types may differ: x is written
+  // twice, so neither holds a bind, a subquery or a sequence; a lone
+  // literal, bind or NULL (no type of its own) leaves both to COALESCE.
   bool nvl_converts(std::pair<std::size_t, std::size_t> x, std::pair<std::size_t, std::size_t> y) const
   {
     for (auto [from, to] : {x, y}) {
@@ -555,6 +553,8 @@ private:
     return true;
   }
 
+  // NVL2(e, a, b) as (CASE WHEN e IS NOT NULL THEN a ELSE b END), in
+  // parentheses so that PL/pgSQL's IF does not end at its THEN.
   std::size_t nvl2(const std::string &space,
                    const std::vector<std::pair<std::size_t, std::size_t>> &args, std::size_t close,
                    Tokens &out)
@@ -763,8 +763,8 @@ private:
         return close + 1;
       }
       if (nvl_converts(args[0], args[1])) {
-        // COALESCE(x, oracompat.nvl_value(x, y)): y read as a value of x's
-        // type, as Oracle converts it (x only gives the type).
+        // COALESCE(x, oracompat.nvl_value(x, y)): y converted as Oracle
+        // does beside x (x only chooses the conversion).
         out.push_back(word("COALESCE", t.space));
         out.push_back(symbol("("));
         append(out, args[0].first, args[0].second);
