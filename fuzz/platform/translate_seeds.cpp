@@ -107,6 +107,8 @@ constexpr const char *kUserForms[] = {
      "ORDER SIBLINGS BY pay DESC, name"),
     ("SELECT s.name FROM s x, t y WHERE x.t = y.id START WITH x.boss IS NULL "
      "CONNECT BY PRIOR x.id = x.boss ORDER SIBLINGS BY y.title"),
+    ("SELECT UPPER(name) AS n, pay p FROM t START WITH boss IS NULL CONNECT BY PRIOR id = boss "
+     "ORDER SIBLINGS BY 2 DESC, 1 NULLS FIRST"),
     "SELECT NVL(label, price), NVL(price, label || 'x'), NVL(TO_CHAR(p), 1.5) FROM t",
     ("SELECT id, COUNT(*) OVER (ORDER BY sold RANGE 30 PRECEDING), SUM(a) OVER (ORDER BY sold "
      "DESC RANGE BETWEEN 5 PRECEDING AND 30.5 FOLLOWING) FROM t"),

@@ -92,12 +92,28 @@ std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
   return out;
 }
 
+// The expression of a select-list item [from, to) without its alias.
+Range without_alias(const Tokens &t, Range item)
+{
+  std::size_t last = prev_code(t, item.second);
+  std::size_t before = last < item.second && last > item.first ? prev_code(t, last) : t.size();
+  if (before >= item.second || before < item.first || !is_name(t[last]) || t[last].is("END"))
+    return item;
+  if (t[before].is("AS"))
+    return {item.first, before};
+  const bool ends_operand = is_name(t[before]) || t[before].kind == TokenKind::Number ||
+                            t[before].kind == TokenKind::String || t[before].is_symbol(")");
+  return ends_operand ? Range{item.first, last} : item;
+}
+
 // The keys of "ORDER SIBLINGS BY keys" (the clause from `order` to `end`)
 // as the window order that ranks the rows before the tree is built:
-// siblings then come in the order of their ranks. Empty when the clause is
-// no such order; false when a key names the tree (LEVEL, a path) or a
-// select-list position, which the rows alone cannot rank.
-bool sibling_order(const Tokens &t, std::size_t order, std::size_t end, std::string &window)
+// siblings then come in the order of their ranks; a position names the
+// select list's item (`select` to `from`). Empty when the clause is no
+// such order; false when a key names the tree (LEVEL, a path), which the
+// rows alone cannot rank.
+bool sibling_order(const Tokens &t, std::size_t select, std::size_t from, std::size_t order,
+                   std::size_t end, std::string &window)
 {
   std::size_t siblings = next_code(t, order + 1);
   if (order >= end || siblings >= end || !t[siblings].is("SIBLINGS"))
@@ -105,18 +121,35 @@ bool sibling_order(const Tokens &t, std::size_t order, std::size_t end, std::str
   std::size_t by = next_code(t, siblings + 1);
   if (by >= end || !t[by].is("BY"))
     return false;
+  const auto items = split_commas(t, select + 1, from);
+  std::string keys;
   for (Range key : split_commas(t, by + 1, end)) {
     std::size_t first = next_code(t, key.first);
-    if (first >= key.second || t[first].kind == TokenKind::Number)
+    if (first >= key.second)
       return false;
-    for (std::size_t k = key.first; k < key.second; ++k) {
+    Range expression = key;
+    std::size_t direction = next_code(t, first + 1);
+    if (t[first].kind == TokenKind::Number) {
+      const std::size_t n = t[first].text.find_first_not_of("0123456789") == std::string::npos
+                                ? std::stoul(t[first].text.substr(0, 9))
+                                : 0;
+      if (n < 1 || n > items.size())
+        return false;
+      expression = without_alias(t, items[n - 1]);
+    }
+    for (std::size_t k = expression.first; k < expression.second; ++k) {
       if (t[k].kind == TokenKind::Word &&
           (t[k].is("LEVEL") || t[k].is("PRIOR") || t[k].is("SYS_CONNECT_BY_PATH") ||
-           t[k].is("SELECT")))
+           t[k].is("SELECT") || t[k].is("ROWNUM")))
         return false;
     }
+    std::string written = text(t, expression);
+    written.erase(0, written.find_first_not_of(" \t\r\n"));
+    if (expression != key && direction < key.second)
+      written += text(t, {direction, key.second});
+    keys += (keys.empty() ? " " : ", ") + written;
   }
-  window = "ORDER BY" + text(t, {by + 1, end});
+  window = "ORDER BY" + keys;
   return true;
 }
 
@@ -361,7 +394,7 @@ bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range>
                        "(vlm_prior.vlm_level + 1)", step))
     return false;
   std::string tail, siblings;
-  if (!sibling_order(t, q.order, q.end, siblings))
+  if (!sibling_order(t, q.select, q.from, q.order, q.end, siblings))
     return false;
   if (q.group < q.end &&
       !composite_names(t, {q.group, q.group_end}, aliases, "vlm_node", "vlm_node",
@@ -444,7 +477,7 @@ int rewrite_connect_by(Tokens &t)
     return 0;
   // ORDER SIBLINGS BY: the rows are ranked by its keys first.
   std::string siblings;
-  if (!sibling_order(t, order, end, siblings))
+  if (!sibling_order(t, select, from, order, end, siblings))
     return 0;
   // An aggregate of the tree's rows has no row order.
   bool aggregates = false;
