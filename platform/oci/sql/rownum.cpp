@@ -201,9 +201,10 @@ bool joins_tables(const Token &t)
 
 // The names the rows of the tables in [from, to) go by (a FROM list of
 // tables or named subqueries, "a x, (...) y" or "a x JOIN b y ON ..."):
-// each one's alias, else the table's name. False for other forms, and when
-// a join merges columns (USING, NATURAL).
-bool table_aliases(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &aliases)
+// each one's alias, else the table's name, and whether it is a subquery.
+// False for other forms, and when a join merges columns (USING, NATURAL).
+bool table_aliases(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &aliases,
+                   std::vector<bool> &subqueries)
 {
   for (Range item : split_commas(tokens, from, to)) {
     std::vector<std::size_t> names;
@@ -211,6 +212,7 @@ bool table_aliases(const Tokens &tokens, std::size_t from, std::size_t to, Token
     auto close_table = [&] {
       if (names.empty())
         return in_condition && !subquery;
+      subqueries.push_back(subquery);
       subquery = false;
       Token alias = tokens[names.back()];
       alias.space.assign(1, ' ');
@@ -255,12 +257,15 @@ bool table_aliases(const Tokens &tokens, std::size_t from, std::size_t to, Token
 // rows, limited by ROWNUM: the joined rows are limited first, each table's
 // row a column of a limited subquery, and each table's columns are those of
 // its row again under the table's name, so the rest of the query reads as
-// written. "FROM a x, b y WHERE c" (up to `clause_end`) becomes "FROM
-// (SELECT x AS vlm_row_1, y AS vlm_row_2 FROM a x, b y WHERE c LIMIT n)
-// vlm_rows, LATERAL (SELECT (vlm_rows.vlm_row_1).*) x, LATERAL (...) y", a
-// lone "*" of the select list "x.*, y.*".
+// written. "FROM a x, (...) y WHERE c" (up to `clause_end`) becomes "FROM
+// (SELECT oracompat.whole_row(x.*) AS vlm_row_1, y AS vlm_row_2 FROM a x,
+// (...) y WHERE c LIMIT n) vlm_rows, LATERAL (SELECT
+// (vlm_rows.vlm_row_1).*) x, LATERAL (...) y", a lone "*" of the select
+// list "x.*, y.*". A table's row goes through whole_row, as a bare name
+// would read a column of that name.
 void limit_joined_rows(Tokens &tokens, std::size_t select, std::size_t from,
-                       std::size_t clause_end, const Tokens &aliases, const Tokens &limit)
+                       std::size_t clause_end, const Tokens &aliases,
+                       const std::vector<bool> &subqueries, const Tokens &limit)
 {
   Tokens limited{symbol("(", " "), word("SELECT", "")};
   Tokens laterals;
@@ -268,7 +273,15 @@ void limit_joined_rows(Tokens &tokens, std::size_t select, std::size_t from,
     const std::string column = "vlm_row_" + std::to_string(k + 1);
     if (k > 0)
       limited.push_back(symbol(","));
-    limited.insert(limited.end(), {aliases[k], word("AS"), word(column)});
+    if (subqueries[k]) {
+      limited.push_back(aliases[k]);
+    } else {
+      Token alias = aliases[k];
+      alias.space.clear();
+      limited.insert(limited.end(), {word("oracompat.whole_row"), symbol("("), alias,
+                                     symbol("."), symbol("*"), symbol(")")});
+    }
+    limited.insert(limited.end(), {word("AS"), word(column)});
     laterals.insert(laterals.end(),
                     {symbol(","), word("LATERAL"), symbol("(", " "), word("SELECT", ""),
                      symbol("(", " "), word("vlm_rows." + column, ""), symbol(")"), symbol("."),
@@ -329,7 +342,8 @@ bool limit_rows(Tokens &tokens, std::size_t i, bool &unsupported)
                          tokens[quantifier].is("DISTINCT") || tokens[quantifier].is("UNIQUE");
   bool wrapped = aggregated || reordered;
   Tokens aliases;
-  if (wrapped && !one_item && !table_aliases(tokens, from + 1, where, aliases)) {
+  std::vector<bool> subqueries;
+  if (wrapped && !one_item && !table_aliases(tokens, from + 1, where, aliases, subqueries)) {
     // Sorted or distinct rows of such a join are limited after the sort.
     unsupported = aggregated;
     if (aggregated)
@@ -364,7 +378,7 @@ bool limit_rows(Tokens &tokens, std::size_t i, bool &unsupported)
     clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
   }
   if (!one_item) {
-    limit_joined_rows(tokens, select, from, clause_end, aliases, limit);
+    limit_joined_rows(tokens, select, from, clause_end, aliases, subqueries, limit);
     return true;
   }
   // FROM item WHERE c  ->  FROM (SELECT * FROM item WHERE c LIMIT n) name
