@@ -325,11 +325,14 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("42P02"))
     return ora_error(1036);
   if (is("42601")) {
-    // A scalar subquery of several columns.
+    // A scalar subquery of several columns, an IN subquery of more or
+    // fewer columns than its row.
     if (contains(message, "INSERT has more expressions than target columns") ||
-        contains(message, "subquery must return only one column"))
+        contains(message, "subquery must return only one column") ||
+        contains(message, "subquery has too many columns"))
       return ora_error(913);
-    if (contains(message, "INSERT has more target columns than expressions"))
+    if (contains(message, "INSERT has more target columns than expressions") ||
+        contains(message, "subquery has too few columns"))
       return ora_error(947);
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
