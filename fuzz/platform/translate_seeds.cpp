@@ -111,6 +111,22 @@ constexpr const char *kUserForms[] = {
     "REVOKE SELECT, UPDATE (a), REFERENCES ON s.\"T\" FROM scott, \"Mixed\", PUBLIC CASCADE CONSTRAINTS",
     "GRANT SELECT, ON COMMIT REFRESH ON t TO a, b WITH GRANT OPTION",
     "SELECT d.dummy FROM sys.dual d, SYS.DUAL WHERE SYS.DUAL.dummy = 'X'",
+    ("SELECT LEVEL, name FROM t START WITH boss IS NULL CONNECT BY PRIOR id = boss "
+     "ORDER SIBLINGS BY pay DESC, name"),
+    ("SELECT s.name FROM s x, t y WHERE x.t = y.id START WITH x.boss IS NULL "
+     "CONNECT BY PRIOR x.id = x.boss ORDER SIBLINGS BY y.title"),
+    ("SELECT UPPER(name) AS n, pay p FROM t START WITH boss IS NULL CONNECT BY PRIOR id = boss "
+     "ORDER SIBLINGS BY 2 DESC, 1 NULLS FIRST"),
+    "SELECT NVL(label, price), NVL(price, label || 'x'), NVL(TO_CHAR(p), 1.5) FROM t",
+    ("SELECT id, COUNT(*) OVER (ORDER BY sold RANGE 30 PRECEDING), SUM(a) OVER (ORDER BY sold "
+     "DESC RANGE BETWEEN 5 PRECEDING AND 30.5 FOLLOWING) FROM t"),
+    ("SELECT MAX(a) KEEP (DENSE_RANK FIRST ORDER BY d) OVER (PARTITION BY r), COUNT(*) KEEP "
+     "(DENSE_RANK LAST ORDER BY r, a DESC) OVER () FROM t"),
+    "SELECT DISTINCT * FROM t x LEFT JOIN u y ON x.k = y.k WHERE ROWNUM <= 3 ORDER BY x.a",
+    ("SELECT s, GROUP_ID(), MAX(ROWNUM), PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY d) FROM t "
+     "GROUP BY GROUPING SETS ((s), ROLLUP(s), ())"),
+    ("SELECT CASE WHEN a > 1 THEN 'x' ELSE 0 END FROM t UNION SELECT CASE b WHEN 1 THEN 'y' END "
+     "FROM u MINUS SELECT 'z' FROM DUAL"),
 };
 
 std::string stem_name(const fs::path &file, int index)

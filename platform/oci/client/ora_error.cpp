@@ -129,6 +129,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1789, "query block has incorrect number of result columns"},
     {1790, "expression must have same datatype as corresponding expression"},
     {1791, "not a SELECTed expression"},
+    {30926, "unable to get a stable set of rows in the source tables"},
 };
 
 std::string prefix(int32_t code)

@@ -327,9 +327,14 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("42P02"))
     return ora_error(1036);
   if (is("42601")) {
-    if (contains(message, "INSERT has more expressions than target columns"))
+    // A scalar subquery of several columns, an IN subquery of more or
+    // fewer columns than its row.
+    if (contains(message, "INSERT has more expressions than target columns") ||
+        contains(message, "subquery must return only one column") ||
+        contains(message, "subquery has too many columns"))
       return ora_error(913);
-    if (contains(message, "INSERT has more target columns than expressions"))
+    if (contains(message, "INSERT has more target columns than expressions") ||
+        contains(message, "subquery has too few columns"))
       return ora_error(947);
     return ora_error(contains(message, "at end of input") ? 936 : 933);
   }
@@ -374,6 +379,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1402);
   if (is("2200H"))
     return sequence_exhausted(message);
+  // MERGE meeting a target row twice: its source rows are not stable.
+  if (is("21000") && contains(message, "cannot affect row a second time"))
+    return ora_error(30926);
   if (is("21000"))
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch

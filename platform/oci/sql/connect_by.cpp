@@ -92,6 +92,67 @@ std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
   return out;
 }
 
+// The expression of a select-list item [from, to) without its alias.
+Range without_alias(const Tokens &t, Range item)
+{
+  std::size_t last = prev_code(t, item.second);
+  std::size_t before = last < item.second && last > item.first ? prev_code(t, last) : t.size();
+  if (before >= item.second || before < item.first || !is_name(t[last]) || t[last].is("END"))
+    return item;
+  if (t[before].is("AS"))
+    return {item.first, before};
+  const bool ends_operand = is_name(t[before]) || t[before].kind == TokenKind::Number ||
+                            t[before].kind == TokenKind::String || t[before].is_symbol(")");
+  return ends_operand ? Range{item.first, last} : item;
+}
+
+// The keys of "ORDER SIBLINGS BY keys" (the clause from `order` to `end`)
+// as the window order that ranks the rows before the tree is built:
+// siblings then come in the order of their ranks; a position names the
+// select list's item (`select` to `from`). Empty when the clause is no
+// such order; false when a key names the tree (LEVEL, a path), which the
+// rows alone cannot rank.
+bool sibling_order(const Tokens &t, std::size_t select, std::size_t from, std::size_t order,
+                   std::size_t end, std::string &window)
+{
+  std::size_t siblings = next_code(t, order + 1);
+  if (order >= end || siblings >= end || !t[siblings].is("SIBLINGS"))
+    return true;
+  std::size_t by = next_code(t, siblings + 1);
+  if (by >= end || !t[by].is("BY"))
+    return false;
+  const auto items = split_commas(t, select + 1, from);
+  std::string keys;
+  for (Range key : split_commas(t, by + 1, end)) {
+    std::size_t first = next_code(t, key.first);
+    if (first >= key.second)
+      return false;
+    Range expression = key;
+    std::size_t direction = next_code(t, first + 1);
+    if (t[first].kind == TokenKind::Number) {
+      const std::size_t n = t[first].text.find_first_not_of("0123456789") == std::string::npos
+                                ? std::stoul(t[first].text.substr(0, 9))
+                                : 0;
+      if (n < 1 || n > items.size())
+        return false;
+      expression = without_alias(t, items[n - 1]);
+    }
+    for (std::size_t k = expression.first; k < expression.second; ++k) {
+      if (t[k].kind == TokenKind::Word &&
+          (t[k].is("LEVEL") || t[k].is("PRIOR") || t[k].is("SYS_CONNECT_BY_PATH") ||
+           t[k].is("SELECT") || t[k].is("ROWNUM")))
+        return false;
+    }
+    std::string written = text(t, expression);
+    written.erase(0, written.find_first_not_of(" \t\r\n"));
+    if (expression != key && direction < key.second)
+      written += text(t, {direction, key.second});
+    keys += (keys.empty() ? " " : ", ") + written;
+  }
+  window = "ORDER BY" + keys;
+  return true;
+}
+
 // "SELECT ... FROM DUAL CONNECT BY LEVEL <= n [ORDER BY ...]" (or "<"):
 // the rows of LEVEL 1 .. n. False, nothing changed, for any other form.
 bool rewrite_level_rows(Tokens &t, std::size_t select, std::size_t from, Range table,
@@ -332,12 +393,14 @@ bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range>
   if (!composite_names(t, q.connect_by, aliases, "vlm_node", "vlm_prior",
                        "(vlm_prior.vlm_level + 1)", step))
     return false;
-  std::string tail;
+  std::string tail, siblings;
+  if (!sibling_order(t, q.select, q.from, q.order, q.end, siblings))
+    return false;
   if (q.group < q.end &&
       !composite_names(t, {q.group, q.group_end}, aliases, "vlm_node", "vlm_node",
                        "vlm_node.vlm_level", tail))
     return false;
-  if (q.order < q.end) {
+  if (q.order < q.end && siblings.empty()) {
     if (!composite_names(t, {q.order, q.end}, aliases, "vlm_node", "vlm_node",
                          "vlm_node.vlm_level", tail))
       return false;
@@ -345,7 +408,8 @@ bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range>
     tail += " ORDER BY vlm_node.vlm_order";
   }
   std::string sql =
-      "WITH RECURSIVE vlm_source AS (SELECT " + columns + "row_number() OVER () AS vlm_row FROM " +
+      "WITH RECURSIVE vlm_source AS (SELECT " + columns + "row_number() OVER (" + siblings +
+      ") AS vlm_row FROM " +
       text(t, {q.from + 1, q.from_end}) + joins +
       "), vlm_tree AS (SELECT vlm_node.*, 1 AS vlm_level, oracompat.row_path(NULL, "
       "vlm_node.vlm_row) AS vlm_order, 1 = 0 AS vlm_cycle" +
@@ -411,7 +475,9 @@ int rewrite_connect_by(Tokens &t)
   std::size_t with = roots_named ? next_code(t, start + 1) : end;
   if (roots_named && (with >= end || !t[with].is("WITH")))
     return 0;
-  if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
+  // ORDER SIBLINGS BY: the rows are ranked by its keys first.
+  std::string siblings;
+  if (!sibling_order(t, select, from, order, end, siblings))
     return 0;
   // An aggregate of the tree's rows has no row order.
   bool aggregates = false;
@@ -449,8 +515,8 @@ int rewrite_connect_by(Tokens &t)
         (name < items[0].second && (!is_name(t[name]) || next_code(t, name + 1) < items[0].second)))
       return 0;
     alias = name < items[0].second ? lower(t[name].text) : "vlm_node";
-    source = "vlm_source AS (SELECT vlm_rows.*, row_number() OVER () AS vlm_row FROM " +
-             text(t, {first, close + 1}) + " vlm_rows), ";
+    source = "vlm_source AS (SELECT " + alias + ".*, row_number() OVER (" + siblings +
+             ") AS vlm_row FROM " + text(t, {first, close + 1}) + " " + alias + "), ";
     table = "vlm_source";
     address = "vlm_row";
   } else {
@@ -468,6 +534,12 @@ int rewrite_connect_by(Tokens &t)
     alias = lower(t[names.back()].text);
     if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
       table = text(t, {names.front(), names[names.size() - 2] + 1});
+    }
+    if (!siblings.empty()) {
+      source = "vlm_source AS (SELECT " + alias + ".*, row_number() OVER (" + siblings +
+               ") AS vlm_row FROM " + table + " " + alias + "), ";
+      table = "vlm_source";
+      address = "vlm_row";
     }
   }
 
@@ -519,7 +591,7 @@ int rewrite_connect_by(Tokens &t)
     sql += " AND (" + outer_clause(t, {where + 1, clause_end(where)}, alias) + ")";
   if (group < end)
     sql += outer_clause(t, {group, clause_end(group)}, alias);
-  if (order < end) {
+  if (order < end && siblings.empty()) {
     sql += outer_clause(t, {order, end}, alias);
   } else if (group >= end && !aggregates) {
     sql += " ORDER BY " + alias + ".vlm_order";

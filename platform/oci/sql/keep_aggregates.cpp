@@ -3,7 +3,7 @@
 // aggregate: the values ordered by the keys (reversed for LAST), then by x
 // so the wanted one of the first rank comes first. Other aggregates over
 // the values and keys gathered in that order, keeping the values whose
-// keys equal the first ones:
+// keys equal the first ones (with OVER, `first_rank_window`):
 //   (SELECT AGG(vlm_keep.vlm_value) FROM unnest(array_agg(x ORDER BY keys))
 //    WITH ORDINALITY vlm_keep(vlm_value, vlm_row)
 //    WHERE (array_agg(k1 ORDER BY keys))[vlm_keep.vlm_row]
@@ -110,6 +110,71 @@ Tokens first_rank_aggregate(const Tokens &tokens, std::size_t function, std::siz
   return out;
 }
 
+// AGG(x) KEEP (...) OVER (PARTITION BY p): over the whole partition ordered
+// by the keys (`order`, reversed for LAST). MIN and MAX as FIRST_VALUE of x
+// ordered by the keys and then x; SUM, COUNT and AVG as oracompat.keep_sum
+// (keep_count, keep_avg) of the partition's values and key rows gathered in
+// that order. Empty for another aggregate, DISTINCT, or a window with more
+// than PARTITION BY.
+Tokens first_rank_window(const Tokens &tokens, std::size_t function, std::size_t open,
+                         std::size_t close, std::size_t by, std::size_t keep_close,
+                         std::size_t over_open, std::size_t over_close, const Tokens &order)
+{
+  if (find_top_level(tokens, over_open + 1, over_close, "ORDER") < over_close)
+    return {};
+  std::size_t value = next_code(tokens, open + 1);
+  if (value >= close || tokens[value].is("DISTINCT"))
+    return {};
+  Tokens window{word("OVER"), symbol("(", " ")};
+  window.insert(window.end(), tokens.begin() + at(over_open + 1), tokens.begin() + at(over_close));
+  window.insert(window.end(), {word("ORDER"), word("BY")});
+  window.insert(window.end(), order.begin(), order.end());
+  Tokens frame;
+  for (const char *w : {"ROWS", "BETWEEN", "UNBOUNDED", "PRECEDING", "AND", "UNBOUNDED",
+                        "FOLLOWING"})
+    frame.push_back(word(w));
+  frame.push_back(symbol(")"));
+  const Token &f = tokens[function];
+  Tokens out;
+  if (f.is("MIN") || f.is("MAX")) {
+    out.insert(out.end(), {word("FIRST_VALUE", f.space), symbol("(")});
+    out.insert(out.end(), tokens.begin() + at(open + 1), tokens.begin() + at(close));
+    out.push_back(symbol(")"));
+    out.insert(out.end(), window.begin(), window.end());
+    out.insert(out.end(), {symbol(","), symbol("(", " ")});
+    out.insert(out.end(), tokens.begin() + at(open + 1), tokens.begin() + at(close));
+    out.insert(out.end(), {symbol(")"), word(f.is("MAX") ? "DESC" : "ASC"), word("NULLS"),
+                           word("LAST")});
+    out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+  }
+  const char *helper = f.is("SUM") ? "keep_sum" : f.is("COUNT") ? "keep_count" : f.is("AVG") ? "keep_avg" : nullptr;
+  if (helper == nullptr)
+    return {};
+  out.insert(out.end(), {word("oracompat", f.space), symbol("."), word(helper, ""), symbol("("),
+                         word("array_agg", ""), symbol("(")});
+  if (tokens[value].is_symbol("*"))
+    out.push_back(Token{TokenKind::Number, "1", ""});
+  else
+    out.insert(out.end(), tokens.begin() + at(open + 1), tokens.begin() + at(close));
+  out.push_back(symbol(")"));
+  out.insert(out.end(), window.begin(), window.end());
+  out.insert(out.end(), frame.begin(), frame.end());
+  out.insert(out.end(), {symbol(","), word("array_agg"), symbol("("), word("ROW", ""), symbol("(")});
+  bool first_key = true;
+  for (auto [from, to] : split_commas(tokens, by + 1, keep_close)) {
+    if (!first_key)
+      out.push_back(symbol(","));
+    first_key = false;
+    out.insert(out.end(), tokens.begin() + at(from), tokens.begin() + at(key_end(tokens, from, to)));
+  }
+  out.insert(out.end(), {symbol(")"), symbol(")")});
+  out.insert(out.end(), window.begin(), window.end());
+  out.insert(out.end(), frame.begin(), frame.end());
+  out.push_back(symbol(")"));
+  return out;
+}
+
 } // namespace
 
 // One ORDER BY key [from, to) with its direction and null placement
@@ -176,20 +241,34 @@ int rewrite_keep_aggregates(Tokens &tokens)
     std::size_t keep_close = matching_paren(tokens, keep_open);
     if (keep_close >= tokens.size())
       return 933;
+    Tokens keys;
+    for (auto [from, to] : split_commas(tokens, by + 1, keep_close)) {
+      if (!keys.empty())
+        keys.push_back(symbol(","));
+      if (tokens[first].is("FIRST"))
+        keys.insert(keys.end(), tokens.begin() + at(from), tokens.begin() + at(to));
+      else
+        reversed_order_key(tokens, from, to, keys);
+    }
     std::size_t after = next_code(tokens, keep_close + 1);
-    if (after < tokens.size() && tokens[after].is("OVER"))
-      return 933; // a window's aggregates take no ORDER BY here
+    if (after < tokens.size() && tokens[after].is("OVER")) {
+      std::size_t over_open = next_code(tokens, after + 1);
+      std::size_t over_close = over_open < tokens.size() && tokens[over_open].is_symbol("(")
+                                   ? matching_paren(tokens, over_open)
+                                   : tokens.size();
+      if (over_close >= tokens.size())
+        return 933;
+      Tokens rewritten = first_rank_window(tokens, function, open, close, by, keep_close,
+                                           over_open, over_close, keys);
+      if (rewritten.empty())
+        return 933;
+      tokens.erase(tokens.begin() + at(function), tokens.begin() + at(over_close + 1));
+      tokens.insert(tokens.begin() + at(function), rewritten.begin(), rewritten.end());
+      keep = function + rewritten.size() - 1;
+      continue;
+    }
     if (!least_or_greatest) {
-      Tokens order;
-      for (auto [from, to] : split_commas(tokens, by + 1, keep_close)) {
-        if (!order.empty())
-          order.push_back(symbol(","));
-        if (tokens[first].is("FIRST"))
-          order.insert(order.end(), tokens.begin() + at(from), tokens.begin() + at(to));
-        else
-          reversed_order_key(tokens, from, to, order);
-      }
-      Tokens rewritten = first_rank_aggregate(tokens, function, open, close, by, keep_close, order);
+      Tokens rewritten = first_rank_aggregate(tokens, function, open, close, by, keep_close, keys);
       tokens.erase(tokens.begin() + at(function), tokens.begin() + at(keep_close + 1));
       tokens.insert(tokens.begin() + at(function), rewritten.begin(), rewritten.end());
       keep = function + rewritten.size() - 1;

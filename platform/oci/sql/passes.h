@@ -123,6 +123,20 @@ void unnest_group_functions(Tokens &tokens);
 // PERCENT_RANK, percentiles, "op ANY (list)" (sql/aggregates.cpp).
 void rewrite_aggregates(Tokens &tokens);
 
+// GROUP_ID() as the number of its row among the rows of the same group
+// (repeated by GROUPING SETS, ROLLUP or CUBE), from 0.
+void number_repeated_groups(Tokens &tokens);
+
+// Literals Oracle does not mix: ORA-00932 for a character literal and a
+// number as results of one CASE, ORA-01790 for them in one column of a set
+// operation's branches; else 0.
+int check_literal_types(const Tokens &tokens);
+
+// A window "ORDER BY key RANGE ..." whose frame has an offset that is no
+// INTERVAL: the key as oracompat.range_key(key), so that the offset counts
+// days over a DATE key (numbers stay as they are).
+void number_range_keys(Tokens &tokens);
+
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.
 void qualify_dictionary_views(Tokens &tokens);

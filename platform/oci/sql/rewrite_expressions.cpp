@@ -653,6 +653,29 @@ private:
     return close + 1;
   }
 
+  // Whether NVL(x, y) goes through oracompat.nvl_value, which converts y
+  // as Oracle does beside x where the two types may differ: x is written
+  // twice, so neither holds a bind, a subquery or a sequence; a lone
+  // literal, bind or NULL (no type of its own) leaves both to COALESCE.
+  bool nvl_converts(std::pair<std::size_t, std::size_t> x, std::pair<std::size_t, std::size_t> y) const
+  {
+    for (auto [from, to] : {x, y}) {
+      std::size_t first = next_code(in_, from);
+      if (first >= to)
+        return false;
+      const bool lone = next_code(in_, first + 1) >= to;
+      if (lone && (in_[first].kind == TokenKind::String || in_[first].is("NULL") ||
+                   (from == x.first && in_[first].kind == TokenKind::Number)))
+        return false;
+      for (std::size_t k = from; k < to; ++k) {
+        if (in_[k].kind == TokenKind::Bind || in_[k].is("SELECT") || in_[k].is("NEXTVAL") ||
+            in_[k].is("CURRVAL"))
+          return false;
+      }
+    }
+    return true;
+  }
+
   // NVL2(e, a, b) as (CASE WHEN e IS NOT NULL THEN a ELSE b END), in
   // parentheses so that PL/pgSQL's IF does not end at its THEN.
   std::size_t nvl2(const std::string &space,
@@ -890,6 +913,22 @@ private:
         append(out, args[0].first, args[0].second);
         out.push_back(symbol(","));
         out.push_back(Token{TokenKind::String, quote_literal(in_[n].text), " "});
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
+      if (nvl_converts(args[0], args[1])) {
+        // COALESCE(x, oracompat.nvl_value(x, y)): y converted as Oracle
+        // does beside x (x only chooses the conversion).
+        out.push_back(word("COALESCE", t.space));
+        out.push_back(symbol("("));
+        append(out, args[0].first, args[0].second);
+        out.push_back(symbol(","));
+        out.push_back(word("oracompat.nvl_value"));
+        out.push_back(symbol("("));
+        append(out, args[0].first, args[0].second);
+        out.push_back(symbol(","));
+        append(out, args[1].first, args[1].second);
+        out.push_back(symbol(")"));
         out.push_back(symbol(")"));
         return close + 1;
       }

@@ -190,12 +190,137 @@ Range branch_of(const Tokens &tokens, Range level, std::size_t i)
   return branch;
 }
 
+bool joins_tables(const Token &t)
+{
+  for (const char *w : {"JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS"}) {
+    if (t.kind == TokenKind::Word && t.is(w))
+      return true;
+  }
+  return false;
+}
+
+// The names the rows of the tables in [from, to) go by (a FROM list of
+// tables or named subqueries, "a x, (...) y" or "a x JOIN b y ON ..."):
+// each one's alias, else the table's name, and whether it is a subquery.
+// False for other forms, and when a join merges columns (USING, NATURAL).
+bool table_aliases(const Tokens &tokens, std::size_t from, std::size_t to, Tokens &aliases,
+                   std::vector<bool> &subqueries)
+{
+  for (Range item : split_commas(tokens, from, to)) {
+    std::vector<std::size_t> names;
+    bool in_condition = false, subquery = false;
+    auto close_table = [&] {
+      if (names.empty())
+        return in_condition && !subquery;
+      subqueries.push_back(subquery);
+      subquery = false;
+      Token alias = tokens[names.back()];
+      alias.space.assign(1, ' ');
+      aliases.push_back(alias);
+      names.clear();
+      return true;
+    };
+    for (std::size_t k = item.first; k < item.second; ++k) {
+      const Token &t = tokens[k];
+      if (t.is_comment())
+        continue;
+      if (t.kind == TokenKind::Word && (t.is("USING") || t.is("NATURAL")))
+        return false;
+      if (joins_tables(t)) {
+        if ((subquery || !names.empty()) && !close_table())
+          return false;
+        in_condition = false;
+      } else if (t.kind == TokenKind::Word && t.is("ON")) {
+        if (!close_table())
+          return false;
+        in_condition = true;
+      } else if (in_condition) {
+        if (t.is_symbol("(") && (k = matching_paren(tokens, k)) >= item.second)
+          return false;
+      } else if (is_name(t) || t.is_symbol(".")) {
+        names.push_back(k);
+      } else if (t.is_symbol("(") && names.empty() && !subquery) {
+        subquery = true; // its alias follows
+        if ((k = matching_paren(tokens, k)) >= item.second)
+          return false;
+      } else {
+        return false;
+      }
+    }
+    if ((subquery || !names.empty()) && !close_table())
+      return false;
+  }
+  return aliases.size() >= 2;
+}
+
+// A query over several tables that aggregates, orders or takes distinct
+// rows, limited by ROWNUM: the joined rows are limited first, each table's
+// row a column of a limited subquery, and each table's columns are those of
+// its row again under the table's name, so the rest of the query reads as
+// written. "FROM a x, (...) y WHERE c" (up to `clause_end`) becomes "FROM
+// (SELECT oracompat.whole_row(x.*) AS vlm_row_1, y AS vlm_row_2 FROM a x,
+// (...) y WHERE c LIMIT n) vlm_rows, LATERAL (SELECT
+// (vlm_rows.vlm_row_1).*) x, LATERAL (...) y", a lone "*" of the select
+// list "x.*, y.*". A table's row goes through whole_row, as a bare name
+// would read a column of that name.
+void limit_joined_rows(Tokens &tokens, std::size_t select, std::size_t from,
+                       std::size_t clause_end, const Tokens &aliases,
+                       const std::vector<bool> &subqueries, const Tokens &limit)
+{
+  Tokens limited{symbol("(", " "), word("SELECT", "")};
+  Tokens laterals;
+  for (std::size_t k = 0; k < aliases.size(); ++k) {
+    const std::string column = "vlm_row_" + std::to_string(k + 1);
+    if (k > 0)
+      limited.push_back(symbol(","));
+    if (subqueries[k]) {
+      limited.push_back(aliases[k]);
+    } else {
+      Token alias = aliases[k];
+      alias.space.clear();
+      limited.insert(limited.end(), {word("oracompat.whole_row"), symbol("("), alias,
+                                     symbol("."), symbol("*"), symbol(")")});
+    }
+    limited.insert(limited.end(), {word("AS"), word(column)});
+    laterals.insert(laterals.end(),
+                    {symbol(","), word("LATERAL"), symbol("(", " "), word("SELECT", ""),
+                     symbol("(", " "), word("vlm_rows." + column, ""), symbol(")"), symbol("."),
+                     symbol("*"), symbol(")"), aliases[k]});
+  }
+  limited.push_back(word("FROM"));
+  limited.insert(limited.end(), tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  limited.insert(limited.end(), limit.begin(), limit.end());
+  limited.insert(limited.end(), {symbol(")"), word("vlm_rows")});
+  limited.insert(limited.end(), laterals.begin(), laterals.end());
+  tokens.erase(tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  tokens.insert(tokens.begin() + at(from + 1), limited.begin(), limited.end());
+
+  for (auto [b, e] : split_commas(tokens, select + 1, from)) {
+    std::size_t star = next_code(tokens, b);
+    if (star < e && tokens[star].is("DISTINCT"))
+      star = next_code(tokens, star + 1);
+    if (star >= e || !tokens[star].is_symbol("*") || next_code(tokens, star + 1) < e)
+      continue;
+    Tokens columns;
+    for (const Token &alias : aliases) {
+      if (!columns.empty())
+        columns.push_back(symbol(","));
+      columns.insert(columns.end(), {alias, symbol("."), symbol("*")});
+    }
+    columns.front().space = tokens[star].space;
+    tokens.erase(tokens.begin() + at(star));
+    tokens.insert(tokens.begin() + at(star), columns.begin(), columns.end());
+    break;
+  }
+}
+
 // ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query. A
 // query that aggregates, orders or takes distinct rows over one table or
 // subquery does so over a limited subquery of it instead, as the rows are
-// numbered before; a query aggregating over several tables is left for the
-// server to refuse. A branch of a set operation is limited in parentheses.
-bool limit_rows(Tokens &tokens, std::size_t i)
+// numbered before; over several tables, over their limited joined rows
+// (`limit_joined_rows`). A branch of a set operation is limited in
+// parentheses. `unsupported` tells a join whose rows cannot be limited so.
+bool limit_rows(Tokens &tokens, std::size_t i, bool &unsupported)
 {
   Range level = query_level(tokens, i);
   const bool branch = has_set_operation(tokens, level);
@@ -212,12 +337,19 @@ bool limit_rows(Tokens &tokens, std::size_t i)
   const bool one_item =
       items.size() == 1 && find_top_level(tokens, from + 1, where, "JOIN") >= where;
   bool aggregated = aggregates(tokens, select, from, level.second);
-  if (aggregated && !one_item)
-    return false;
   std::size_t quantifier = next_code(tokens, select + 1);
   const bool reordered = find_top_level(tokens, where, level.second, "ORDER") < level.second ||
                          tokens[quantifier].is("DISTINCT") || tokens[quantifier].is("UNIQUE");
-  const bool wrapped = aggregated || (reordered && one_item);
+  bool wrapped = aggregated || reordered;
+  Tokens aliases;
+  std::vector<bool> subqueries;
+  if (wrapped && !one_item && !table_aliases(tokens, from + 1, where, aliases, subqueries)) {
+    // Sorted or distinct rows of such a join are limited after the sort.
+    unsupported = aggregated;
+    if (aggregated)
+      return false;
+    wrapped = false;
+  }
   Tokens item(tokens.begin() + at(items[0].first), tokens.begin() + at(items[0].second));
   if (item.empty())
     return false;
@@ -241,6 +373,14 @@ bool limit_rows(Tokens &tokens, std::size_t i)
     tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
     return true;
   }
+  std::size_t clause_end = end;
+  for (const char *w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
+    clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
+  }
+  if (!one_item) {
+    limit_joined_rows(tokens, select, from, clause_end, aliases, subqueries, limit);
+    return true;
+  }
   // FROM item WHERE c  ->  FROM (SELECT * FROM item WHERE c LIMIT n) name
   Token reference;
   for (const Token &t : item) {
@@ -248,10 +388,6 @@ bool limit_rows(Tokens &tokens, std::size_t i)
       reference = t;
   }
   reference.space.assign(1, ' ');
-  std::size_t clause_end = end;
-  for (const char *w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
-    clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
-  }
   Tokens limited{symbol("(", " "), word("SELECT", ""), symbol("*", " "), word("FROM")};
   limited.insert(limited.end(), tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
   limited.insert(limited.end(), limit.begin(), limit.end());
@@ -364,6 +500,96 @@ int number_updated_rows(Tokens &tokens)
   return 0;
 }
 
+bool is_group_function(const Token &t)
+{
+  for (const char *f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
+    if (t.kind == TokenKind::Word && t.is(f))
+      return true;
+  }
+  return false;
+}
+
+// Whether the query groups: GROUP BY, or a group function in the select
+// list that is no window function.
+bool groups_rows(const Tokens &tokens, std::size_t select, std::size_t from, std::size_t end)
+{
+  if (find_top_level(tokens, from, end, "GROUP") < end)
+    return true;
+  for (std::size_t k = select + 1; k < from; ++k) {
+    std::size_t open = next_code(tokens, k + 1);
+    if (open >= from || !tokens[open].is_symbol("(") || !is_group_function(tokens[k]))
+      continue;
+    std::size_t after = next_code(tokens, matching_paren(tokens, open) + 1);
+    if (!(after < from && tokens[after].is("OVER")))
+      return true;
+  }
+  return false;
+}
+
+// ROWNUM in the select list of a query that aggregates: inside a group
+// function (MAX(ROWNUM)) it numbers the rows going in, which a subquery of
+// the one table or subquery read does ("FROM t x WHERE c" as "FROM (SELECT
+// x.*, row_number() OVER () AS vlm_rownum FROM t x WHERE c) x"); outside
+// one it is no group expression: ORA-00937, or ORA-00979 with GROUP BY.
+// Returns an Oracle error, 0 when done, -1 for any other place.
+int number_aggregated_rows(Tokens &tokens, std::size_t i)
+{
+  bool in_group_function = false;
+  std::size_t k = i;
+  Range level;
+  for (;;) {
+    level = query_level(tokens, k);
+    std::size_t first = next_code(tokens, level.first);
+    if (first < level.second && tokens[first].is("SELECT"))
+      break;
+    if (level.first == 0)
+      return -1;
+    std::size_t function = prev_code(tokens, level.first - 1);
+    in_group_function = in_group_function ||
+                        (function < tokens.size() && is_group_function(tokens[function]));
+    k = level.first - 1;
+  }
+  if (has_set_operation(tokens, level))
+    return -1;
+  std::size_t select = find_top_level(tokens, level.first, level.second, "SELECT");
+  std::size_t from = find_top_level(tokens, select, level.second, "FROM");
+  if (from >= level.second || i < select || i > from ||
+      !groups_rows(tokens, select, from, level.second))
+    return -1;
+  if (!in_group_function)
+    return find_top_level(tokens, from, level.second, "GROUP") < level.second ? 979 : 937;
+  std::size_t from_end = level.second;
+  for (const char *w : {"WHERE", "GROUP", "ORDER", "HAVING", "FOR"})
+    from_end = std::min(from_end, find_top_level(tokens, from, level.second, w));
+  auto items = split_commas(tokens, from + 1, from_end);
+  if (items.size() != 1 || find_top_level(tokens, from + 1, from_end, "JOIN") < from_end)
+    return 3001;
+  Token reference;
+  for (std::size_t t = items[0].first; t < items[0].second; ++t) {
+    if (is_name(tokens[t]))
+      reference = tokens[t];
+  }
+  if (reference.text.empty())
+    return 3001;
+  reference.space.assign(1, ' ');
+  std::size_t clause_end = level.second;
+  for (const char *w : {"GROUP", "ORDER", "HAVING", "FOR"})
+    clause_end = std::min(clause_end, find_top_level(tokens, from, level.second, w));
+  Tokens numbered{symbol("(", " "), word("SELECT", ""), reference, symbol("."), symbol("*"),
+                  symbol(","), word("row_number"), symbol("("), symbol(")"), word("OVER"),
+                  symbol("(", " "), symbol(")"), word("AS"), word("vlm_rownum"), word("FROM")};
+  numbered.insert(numbered.end(), tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  numbered.insert(numbered.end(), {symbol(")"), reference});
+  tokens.erase(tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  tokens.insert(tokens.begin() + at(from + 1), numbered.begin(), numbered.end());
+  // Every ROWNUM of the select list in a group function reads the number.
+  for (std::size_t t = select + 1; t < from; ++t) {
+    if (is_rownum(tokens, t))
+      tokens[t] = word("vlm_rownum", tokens[t].space);
+  }
+  return 0;
+}
+
 } // namespace
 
 int rewrite_rownum(Tokens &tokens, StatementType type)
@@ -380,8 +606,17 @@ int rewrite_rownum(Tokens &tokens, StatementType type)
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!is_rownum(tokens, i))
       continue;
-    if (limit_rows(tokens, i)) {
+    bool unsupported = false;
+    if (limit_rows(tokens, i, unsupported)) {
       i = 0; // indices moved; look again from the start
+      continue;
+    }
+    if (unsupported)
+      return 3001;
+    if (int code = number_aggregated_rows(tokens, i); code >= 0) {
+      if (code != 0)
+        return code;
+      i = 0;
       continue;
     }
     Token space_holder = tokens[i];

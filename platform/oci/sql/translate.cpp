@@ -60,6 +60,11 @@ constexpr ErrorText kErrorTexts[] = {
     {1728, "numeric scale specifier is out of range (-84 to 127)"},
     {4013, "number to CACHE must be less than one cycle"},
     {990, "missing or invalid privilege"},
+    {3001, "unimplemented feature"},
+    {932, "inconsistent datatypes"},
+    {937, "not a single-group group function"},
+    {979, "not a GROUP BY expression"},
+    {1790, "expression must have same datatype as corresponding expression"},
 };
 
 TranslationError error(int code)
@@ -508,6 +513,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
 {
   if (int code = check_select_lists(tokens); code != 0)
     return code;
+  if (int code = check_literal_types(tokens); code != 0)
+    return code;
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
   rewrite_merge(tokens);
@@ -526,7 +533,9 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
     code = rewrite_keep_aggregates(tokens);
   if (code != 0)
     return code;
+  number_repeated_groups(tokens);
   rewrite_aggregates(tokens);
+  number_range_keys(tokens);
   rewrite_spatial(tokens);
   rewrite_contains(tokens);
   tokens = rewrite_expressions(tokens);

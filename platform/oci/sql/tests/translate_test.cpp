@@ -309,6 +309,16 @@ TEST(Translate, Rownum)
       {"SELECT COUNT(*) FROM (SELECT a FROM t UNION SELECT a FROM u) WHERE ROWNUM <= 5",
        "SELECT COUNT(*) FROM (SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) subquery_1 "
        "LIMIT 5) subquery_1"},
+      // Over several tables the joined rows are limited, then sorted.
+      {"SELECT DISTINCT * FROM t x, u y WHERE x.k = y.k AND ROWNUM <= 3 ORDER BY x.a",
+       "SELECT DISTINCT x.*, y.* FROM (SELECT oracompat.whole_row(x.*) AS vlm_row_1, "
+       "oracompat.whole_row(y.*) AS vlm_row_2 FROM t x, u y WHERE x.k = y.k LIMIT 3) vlm_rows, "
+       "LATERAL (SELECT (vlm_rows.vlm_row_1).*) x, LATERAL (SELECT (vlm_rows.vlm_row_2).*) y "
+       "ORDER BY x.a"},
+      {"SELECT COUNT(*) FROM s.t LEFT JOIN (SELECT k FROM u) q ON t.k = q.k WHERE ROWNUM < 5",
+       "SELECT COUNT(*) FROM (SELECT oracompat.whole_row(t.*) AS vlm_row_1, q AS vlm_row_2 FROM "
+       "s.t LEFT JOIN (SELECT k FROM u) q ON t.k = q.k LIMIT 4) vlm_rows, LATERAL (SELECT "
+       "(vlm_rows.vlm_row_1).*) t, LATERAL (SELECT (vlm_rows.vlm_row_2).*) q"},
       // The top-n idiom over a sorted subquery.
       {"SELECT * FROM (SELECT a FROM t ORDER BY a DESC) WHERE ROWNUM <= 3",
        "SELECT * FROM (SELECT a FROM t ORDER BY a DESC) subquery_1 LIMIT 3"},
@@ -967,7 +977,7 @@ TEST(Translate, ErrorsAreOracles)
        "ORA-00933: SQL command not properly ended"},
       {"SELECT v) KEEP (DENSE_RANK FIRST ORDER BY w) FROM u",
        "ORA-00933: SQL command not properly ended"},
-      {"SELECT SUM(v) KEEP (DENSE_RANK FIRST ORDER BY w) OVER () FROM u",
+      {"SELECT SUM(v) KEEP (DENSE_RANK FIRST ORDER BY w) OVER (ORDER BY w) FROM u",
        "ORA-00933: SQL command not properly ended"},
       {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
