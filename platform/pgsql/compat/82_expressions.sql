@@ -447,6 +447,30 @@ BEGIN
   RETURN NULL;
 END $$;
 
+-- A year read from two digits (RR or YY) in Oracle's century: RR the one
+-- that keeps it within 50 years of now, YY the current one (the parsers
+-- read such years as 1970-2069).
+CREATE OR REPLACE FUNCTION oracompat.two_digit_year(d timestamp, rr boolean, yy boolean) RETURNS timestamp
+  LANGUAGE plpgsql STABLE PARALLEL SAFE
+  AS $$
+DECLARE
+  now_year int := extract(year FROM statement_timestamp())::int;
+  two int;
+  century int;
+BEGIN
+  IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
+    two := extract(year FROM d)::int % 100;
+    century := now_year / 100 * 100;
+    IF rr AND now_year % 100 < 50 AND two >= 50 THEN
+      century := century - 100;
+    ELSIF rr AND now_year % 100 >= 50 AND two < 50 THEN
+      century := century + 100;
+    END IF;
+    d := d + make_interval(years => century + two - extract(year FROM d)::int);
+  END IF;
+  RETURN d;
+END $$;
+
 -- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
 -- years take the century that keeps them within 50 years of now, YY years
 -- the current century; Oracle's error for a field out of range.
@@ -460,8 +484,6 @@ DECLARE
   d timestamp(0);
   problem text;
   now_year int := extract(year FROM statement_timestamp())::int;
-  two int;
-  century int;
   fields text;
 BEGIN
   rr := strpos(f, 'RR') > 0;
@@ -493,16 +515,7 @@ BEGIN
       RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
     END;
   END IF;
-  IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
-    two := extract(year FROM d)::int % 100;
-    century := now_year / 100 * 100;
-    IF rr AND now_year % 100 < 50 AND two >= 50 THEN
-      century := century - 100;
-    ELSIF rr AND now_year % 100 >= 50 AND two < 50 THEN
-      century := century + 100;
-    END IF;
-    d := d + make_interval(years => century + two - extract(year FROM d)::int);
-  END IF;
+  d := oracompat.two_digit_year(d, rr, yy);
   RETURN d;
 END $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)

@@ -134,20 +134,8 @@ DECLARE
   rr boolean := f ~ 'RR' AND f !~ 'RRRR';
   yy boolean := f ~ 'YY' AND f !~ 'YYY';
   d timestamp := to_timestamp(t, oracompat.date_format(fmt))::timestamp;
-  now_year int := extract(year FROM statement_timestamp())::int;
-  two int;
-  century int;
 BEGIN
-  IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
-    two := extract(year FROM d)::int % 100;
-    century := now_year / 100 * 100;
-    IF rr AND now_year % 100 < 50 AND two >= 50 THEN
-      century := century - 100;
-    ELSIF rr AND now_year % 100 >= 50 AND two < 50 THEN
-      century := century + 100;
-    END IF;
-    d := d + make_interval(years => century + two - extract(year FROM d)::int);
-  END IF;
+  d := oracompat.two_digit_year(d, rr, yy);
   RETURN d;
 END $$;
 CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text) RETURNS timestamp
