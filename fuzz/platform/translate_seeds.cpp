@@ -206,6 +206,9 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " CUME_DIST(1, 'a') WITHIN GROUP (ORDER BY x DESC, y NULLS FIRST) FROM t GROUP BY d",
       "SELECT a FROM t WHERE ROWNUM < 3 UNION SELECT b FROM u WHERE c = 1 AND ROWNUM <= :n"
       " MINUS SELECT DISTINCT c FROM v WHERE ROWNUM = 1 ORDER BY 1",
+      "DECLARE n NUMBER := 0; BEGIN <<a>> n := n + 1; FOR i IN 1 .. 3 LOOP CASE i WHEN 2 THEN"
+      " GOTO b; ELSE NULL; END CASE; END LOOP; IF n < 3 THEN GOTO a; END IF; <<b>> <<c>> NULL;"
+      " BEGIN NULL; EXCEPTION WHEN OTHERS THEN GOTO b; END; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

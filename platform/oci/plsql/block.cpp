@@ -8,6 +8,7 @@
 #include <set>
 
 #include "plsql/dynamic_sql.h"
+#include "plsql/goto_labels.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
 #include "sql/compat_functions.h"
@@ -88,7 +89,7 @@ bool statement_keyword(const Token &t)
       "OPEN",   "FETCH",   "CLOSE",  "RETURN",    "EXIT",   "NULL",     "RAISE",
       "SELECT", "INSERT",  "UPDATE", "DELETE",    "COMMIT", "ROLLBACK", "EXECUTE",
       "BEGIN",  "DECLARE", "WHEN",   "EXCEPTION", "CASE",   "LOCK",     "SAVEPOINT",
-      "WITH",   "PERFORM", "CALL",   "GOTO",      "FORALL"};
+      "WITH",   "PERFORM", "CALL",   "GOTO",      "FORALL", "CONTINUE"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return t.is(w); });
 }
 
@@ -2068,7 +2069,10 @@ std::string postgres_type(const Tokens &t, std::size_t from, std::size_t to)
 
 int translate_block(const Tokens &tokens, Block &out, const BlockContext &context)
 {
-  return Translator(without_comments(tokens), out, context).run();
+  Tokens t = without_comments(tokens);
+  if (int code = rewrite_gotos(t); code != 0)
+    return code;
+  return Translator(std::move(t), out, context).run();
 }
 
 } // namespace vlmoci::plsql
