@@ -879,12 +879,44 @@ private:
   // kept when the block reads SQL%ROWCOUNT.
   int sql_statement(std::size_t i, std::size_t end, Tokens &out)
   {
+    insert_width_check(i, end, out);
     if (int code = query(i, end, out); code != 0)
       return code;
     out.push_back(sql::symbol(";"));
     if (counts_rows_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
     return 0;
+  }
+
+  // "INSERT INTO t [alias] VALUES (...)" without a column list: a check
+  // that the values fill exactly t's columns (PostgreSQL would leave the
+  // last ones NULL, or fill the hidden row id).
+  void insert_width_check(std::size_t i, std::size_t end, Tokens &out) const
+  {
+    if (i + 3 >= end || !t_[i].is("INSERT") || !t_[i + 1].is("INTO"))
+      return;
+    std::string table;
+    std::size_t k = i + 2;
+    for (; k < end && (sql::is_name(t_[k]) || t_[k].is_symbol(".")) && !t_[k].is("VALUES"); ++k) {
+      if (!sql::is_name(t_[k]))
+        table += '.';
+      else if (!table.empty() && table.back() != '.')
+        break; // an alias
+      else
+        table += sql::sql_name(t_[k]);
+    }
+    if (k < end && sql::is_name(t_[k]) && !t_[k].is("VALUES"))
+      ++k;
+    if (table.empty() || table.back() == '.' || k + 1 >= end || !t_[k].is("VALUES") ||
+        !t_[k + 1].is_symbol("("))
+      return;
+    const std::size_t close = sql::matching_paren(t_, k + 1);
+    if (close >= end || !(close + 1 == end || t_[close + 1].is("RETURNING")))
+      return;
+    const std::size_t values = sql::split_commas(t_, k + 2, close).size();
+    out.push_back(sql::word("PERFORM oracompat.check_insert_width(" + sql::quote_literal(table) +
+                                ", " + std::to_string(values) + ");",
+                            t_[i].space));
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").
