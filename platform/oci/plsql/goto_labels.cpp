@@ -36,7 +36,7 @@ struct Label {
 struct Jump {
   std::string label;
   int list = 0;
-  std::size_t at = 0; // GOTO
+  std::size_t at = 0;  // GOTO
   std::size_t end = 0; // its ";"
 };
 
@@ -112,11 +112,11 @@ private:
       while (label_at(t_, i))
         i += 5;
       const bool at_end = i >= t_.size() || ends_list(t_[i]);
-      const bool plain = at_end || !(t_[i].is("LOOP") || t_[i].is("WHILE") ||
-                                     t_[i].is("FOR") || t_[i].is("BEGIN") || t_[i].is("DECLARE"));
+      const bool plain = at_end || !(t_[i].is("LOOP") || t_[i].is("WHILE") || t_[i].is("FOR") ||
+                                     t_[i].is("BEGIN") || t_[i].is("DECLARE"));
       for (std::size_t l = first; l < i; l += 5) {
-        labels.push_back(Label{sql::upper(t_[l + 2].text), list, lists[sql::at(list)].starts.size(),
-                               l, plain});
+        labels.push_back(
+            Label{sql::upper(t_[l + 2].text), list, lists[sql::at(list)].starts.size(), l, plain});
       }
       if (at_end)
         break;
@@ -220,9 +220,9 @@ private:
           ++depth;
         else if (t_[end].is_symbol(")"))
           --depth;
-        else if (depth == 0 && (t_[end].is_symbol(";") ||
-                                ((t_[i].is("PROCEDURE") || t_[i].is("FUNCTION")) &&
-                                 (t_[end].is("IS") || t_[end].is("AS")))))
+        else if (depth == 0 &&
+                 (t_[end].is_symbol(";") || ((t_[i].is("PROCEDURE") || t_[i].is("FUNCTION")) &&
+                                             (t_[end].is("IS") || t_[end].is("AS")))))
           break;
       }
       if (end >= t_.size())
@@ -330,9 +330,8 @@ void push_label(Tokens &out, const std::string &name)
 
 int rewrite_gotos(Tokens &t)
 {
-  if (std::none_of(t.begin(), t.end(), [](const Token &k) {
-        return k.kind == sql::TokenKind::Word && k.is("GOTO");
-      }))
+  if (std::none_of(t.begin(), t.end(),
+                   [](const Token &k) { return k.kind == sql::TokenKind::Word && k.is("GOTO"); }))
     return 0;
   Structure s(t);
   if (s.failed)
