@@ -1659,6 +1659,8 @@ private:
         out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (t.is("SQLERRM") && !followed_by_paren) {
         out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
+      } else if (!in_sql && t.is("SQLERRM") && !variables_.count("SQLERRM")) {
+        out.push_back(sql::word("oracompat.sqlerrm_of", t.space)); // SQLERRM(n)
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
       } else if (!in_sql && !after_dot && !followed_by_paren && t.is("USER") &&

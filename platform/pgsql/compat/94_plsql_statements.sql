@@ -18,3 +18,29 @@ BEGIN
   END IF;
   RAISE EXCEPTION 'ORA-00913: too many values' USING ERRCODE = '21000';
 END $$;
+
+-- SQLERRM(n): the message of the error number n (SQLCODE's numbering).
+CREATE OR REPLACE FUNCTION oracompat.sqlerrm_of(code numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE
+    WHEN code = 0 THEN 'ORA-0000: normal, successful completion'
+    WHEN code = 1 THEN 'User-Defined Exception'
+    WHEN code = 100 THEN 'ORA-01403: no data found'
+    WHEN code > 0 THEN format('-%s: non-ORACLE exception ', code)
+    WHEN code BETWEEN -20999 AND -20000 THEN format('ORA%s: ', code)
+    ELSE format('ORA-%s: %s', lpad((-code)::text, 5, '0'),
+                coalesce((SELECT known.message FROM (VALUES
+                            (1, 'unique constraint (.) violated'),
+                            (54, 'resource busy and acquire with NOWAIT specified'),
+                            (60, 'deadlock detected while waiting for resource'),
+                            (1001, 'invalid cursor'),
+                            (1403, 'no data found'),
+                            (1422, 'exact fetch returns more than requested number of rows'),
+                            (1476, 'divisor is equal to zero'),
+                            (1722, 'invalid number'),
+                            (6502, 'PL/SQL: numeric or value error'),
+                            (6511, 'PL/SQL: cursor already open'),
+                            (6592, 'CASE not found while executing CASE statement'))
+                            AS known(number, message) WHERE known.number = -code),
+                         format('Message %s not found;  product=RDBMS; facility=ORA', -code)))
+  END $$;
