@@ -126,8 +126,10 @@ public:
 
   int run()
   {
-    if (context_.kind == BodyKind::Trigger)
-      name_trigger_events();
+    if (context_.kind == BodyKind::Trigger) {
+      if (int code = name_trigger_events(); code != 0)
+        return code;
+    }
     if (int code = name_binds(); code != 0)
       return code;
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
@@ -317,10 +319,14 @@ private:
 
   // INSERTING, UPDATING and DELETING of a trigger body as tests of the
   // event that fired it.
-  void name_trigger_events()
+  // UPDATING('column') of a row trigger is an update that changes the
+  // column (PostgreSQL does not tell a trigger the columns the UPDATE
+  // sets); a statement trigger, which has no row to compare, cannot ask.
+  int name_trigger_events()
   {
     Tokens out;
-    for (const Token &token : t_) {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const Token &token = t_[i];
       const char *event = token.kind != TokenKind::Word ? nullptr
                           : token.is("INSERTING")       ? "INSERT"
                           : token.is("UPDATING")        ? "UPDATE"
@@ -334,9 +340,45 @@ private:
       out.push_back(sql::word("TG_OP", ""));
       out.push_back(sql::symbol("=", " "));
       out.push_back(Token{TokenKind::String, sql::quote_literal(event), " "});
+      if (token.is("UPDATING") && i + 3 < t_.size() && t_[i + 1].is_symbol("(") &&
+          t_[i + 2].kind == TokenKind::String && t_[i + 3].is_symbol(")")) {
+        std::string column;
+        if (!translated_string(t_[i + 2], column) || column.empty())
+          return kPlsqlError;
+        if (!context_.row_trigger)
+          return kPlsqlError;
+        {
+          const Token name{TokenKind::PostgresName, sql::catalogue_case(sql::upper(column)), ""};
+          out.push_back(sql::word("AND"));
+          out.push_back(Token{TokenKind::Bind, context_.old_row, " "});
+          out.push_back(sql::symbol("."));
+          out.push_back(name);
+          out.push_back(sql::word("IS DISTINCT FROM"));
+          out.push_back(Token{TokenKind::Bind, context_.new_row, " "});
+          out.push_back(sql::symbol("."));
+          out.push_back(name);
+        }
+        i += 3;
+      }
       out.push_back(sql::symbol(")"));
     }
     t_ = std::move(out);
+    return 0;
+  }
+
+  // The text of a string literal ('...'), its quotes undone.
+  static bool translated_string(const Token &literal, std::string &out)
+  {
+    const std::string &written = literal.text;
+    if (written.size() < 2 || written.front() != '\'' || written.back() != '\'')
+      return false;
+    out.clear();
+    for (std::size_t k = 1; k + 1 < written.size(); ++k) {
+      out += written[k];
+      if (written[k] == '\'' && written[k + 1] == '\'')
+        ++k;
+    }
+    return true;
   }
 
   int name_binds()

@@ -620,6 +620,7 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   bool row = false;
   if (k + 2 < t.size() && t[k].is("FOR") && t[k + 1].is("EACH") && t[k + 2].is("ROW")) {
     row = true;
+    context.row_trigger = true;
     k += 3;
   }
   std::string when;
