@@ -133,8 +133,10 @@ public:
     if (int code = name_binds(); code != 0)
       return code;
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
-      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%"))
+      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%")) {
         counts_rows_ = true;
+        bulk_rowcounts_ = bulk_rowcounts_ || (i + 2 < t_.size() && t_[i + 2].is("BULK_ROWCOUNT"));
+      }
       else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
                (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
                (used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)) ||
@@ -165,6 +167,8 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    if (bulk_rowcounts_)
+      declarations.push_back(sql::word(std::string(kBulkRowCount) + " integer[] := '{}';"));
     if (bulk_fetches_)
       declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
     if (reads_error_codes_)
@@ -188,6 +192,8 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+  // The rows of each FORALL iteration, by its index (SQL%BULK_ROWCOUNT).
+  static constexpr const char *kBulkRowCount = "vlm_bulk_rowcount";
 
   // Whether a cursor FOR loop runs over the cursor `name` ("FOR r IN c
   // [(args)] LOOP").
@@ -1188,6 +1194,8 @@ private:
     // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
     if (counts_rows_)
       out.push_back(sql::word("DECLARE vlm_forall_rows integer := 0; BEGIN", t_[i].space));
+    if (bulk_rowcounts_)
+      out.push_back(sql::word(std::string(kBulkRowCount) + " := '{}';"));
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
@@ -1200,6 +1208,9 @@ private:
       return code;
     if (counts_rows_)
       out.push_back(sql::word(std::string("vlm_forall_rows := vlm_forall_rows + ") + kRowCount + ";"));
+    if (bulk_rowcounts_)
+      out.push_back(sql::word(std::string(kBulkRowCount) + "[" + t_[i + 1].text + "] := " +
+                              kRowCount + ";"));
     out.push_back(sql::word("END LOOP;"));
     if (counts_rows_)
       out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
@@ -1730,7 +1741,7 @@ private:
       } else if (!in_sql && t.is_symbol("||")) {
         out.push_back(sql::word("OPERATOR(oracompat.||)", " "));
       } else if (t.is_symbol("%") && i > 0 && i + 1 < in.size() && cursor_attribute(in, i, out)) {
-        ++i;
+        i += in[i + 1].is("BULK_ROWCOUNT") ? 2 : 1; // its "(" written already
       } else {
         out.push_back(t);
       }
@@ -1961,6 +1972,9 @@ private:
         out.back() = sql::word("(" + count + " = 0)", space);
       else if (attribute.is("ISOPEN"))
         out.back() = sql::word("false", space);
+      else if (attribute.is("BULK_ROWCOUNT") && percent + 2 < in.size() &&
+               in[percent + 2].is_symbol("("))
+        out.back() = sql::word(std::string("oracompat.bulk_rowcount(") + kBulkRowCount + ",", space);
       else
         return false;
       return true;
@@ -1998,6 +2012,7 @@ private:
   std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
+  bool bulk_rowcounts_ = false; // the block reads SQL%BULK_ROWCOUNT(i)
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables

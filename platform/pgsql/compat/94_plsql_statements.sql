@@ -44,3 +44,7 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm_of(code numeric) RETURNS text
                             AS known(number, message) WHERE known.number = -code),
                          format('Message %s not found;  product=RDBMS; facility=ORA', -code)))
   END $$;
+
+-- SQL%BULK_ROWCOUNT(i): the rows the FORALL iteration of index i changed.
+CREATE OR REPLACE FUNCTION oracompat.bulk_rowcount(counts integer[], i numeric) RETURNS integer
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT counts[i::int] $$;
