@@ -143,6 +143,8 @@ public:
                 cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
+    if (int code = bulk_exceptions(); code != 0)
+      return code;
     format_error_stack();
     outside_handlers();
     std::size_t first = 0;
@@ -169,6 +171,8 @@ public:
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
     if (bulk_rowcounts_)
       declarations.push_back(sql::word(std::string(kBulkRowCount) + " integer[] := '{}';"));
+    if (bulk_exceptions_)
+      declarations.push_back(sql::word(std::string(kBulkErrors) + " integer[] := '{}';"));
     if (bulk_fetches_)
       declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
     if (reads_error_codes_)
@@ -194,6 +198,53 @@ private:
   static constexpr const char *kRowCount = "vlm_rowcount";
   // The rows of each FORALL iteration, by its index (SQL%BULK_ROWCOUNT).
   static constexpr const char *kBulkRowCount = "vlm_bulk_rowcount";
+  // The failed iterations of FORALL ... SAVE EXCEPTIONS: pairs of the
+  // iteration's number and its error's number (SQL%BULK_EXCEPTIONS).
+  static constexpr const char *kBulkErrors = "vlm_bulk_errors";
+
+  // SQL%BULK_EXCEPTIONS.COUNT and SQL%BULK_EXCEPTIONS(j).ERROR_INDEX or
+  // .ERROR_CODE as calls reading the failed iterations.
+  int bulk_exceptions()
+  {
+    Tokens out;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (i + 1 < t_.size() && t_[i].is("SAVE") && t_[i + 1].is("EXCEPTIONS"))
+        bulk_exceptions_ = true;
+      if (!(i + 4 < t_.size() && t_[i].is("SQL") && t_[i + 1].is_symbol("%") &&
+            t_[i + 2].is("BULK_EXCEPTIONS"))) {
+        out.push_back(t_[i]);
+        continue;
+      }
+      bulk_exceptions_ = true;
+      auto call = [&](const char *function) {
+        out.push_back(sql::word("oracompat", t_[i].space));
+        out.push_back(sql::symbol("."));
+        out.push_back(sql::word(function, ""));
+        out.push_back(sql::symbol("("));
+        out.push_back(sql::word(kBulkErrors, ""));
+      };
+      if (t_[i + 3].is_symbol(".") && t_[i + 4].is("COUNT")) {
+        call("bulk_exception_count");
+        out.push_back(sql::symbol(")"));
+        i += 4;
+        continue;
+      }
+      const std::size_t close = t_[i + 3].is_symbol("(") ? sql::matching_paren(t_, i + 3) : t_.size();
+      if (close + 2 >= t_.size() || !t_[close + 1].is_symbol(".") ||
+          !(t_[close + 2].is("ERROR_INDEX") || t_[close + 2].is("ERROR_CODE")))
+        return kPlsqlError;
+      call("bulk_exception");
+      out.push_back(sql::symbol(","));
+      out.insert(out.end(), t_.begin() + sql::at(i + 4), t_.begin() + sql::at(close));
+      out.push_back(sql::symbol(","));
+      out.push_back(Token{TokenKind::String,
+                          t_[close + 2].is("ERROR_INDEX") ? "'index'" : "'code'", " "});
+      out.push_back(sql::symbol(")"));
+      i = close + 2;
+    }
+    t_ = std::move(out);
+    return 0;
+  }
 
   // Whether a cursor FOR loop runs over the cursor `name` ("FOR r IN c
   // [(args)] LOOP").
@@ -1191,6 +1242,14 @@ private:
       ++verb;
     if (verb == end)
       return kPlsqlError;
+    // SAVE EXCEPTIONS: each iteration's error is kept and the rest run;
+    // ORA-24381 at the end when one failed.
+    const bool saves = verb >= i + 5 && t_[verb - 2].is("SAVE") && t_[verb - 1].is("EXCEPTIONS");
+    const std::size_t range_end = saves ? verb - 2 : verb;
+    if (saves)
+      out.push_back(sql::word(std::string("DECLARE vlm_forall_n integer := 0; BEGIN ") +
+                                  kBulkErrors + " := '{}';",
+                              t_[i].space));
     // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
     if (counts_rows_)
       out.push_back(sql::word("DECLARE vlm_forall_rows integer := 0; BEGIN", t_[i].space));
@@ -1199,11 +1258,13 @@ private:
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
-    Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(verb));
+    Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(range_end));
     if (!range.empty())
       range.front().space = " ";
     expressions(range, out);
     out.push_back(sql::word("LOOP"));
+    if (saves)
+      out.push_back(sql::word("vlm_forall_n := vlm_forall_n + 1; BEGIN"));
     if (int code = sql_statement(verb, end, out); code != 0)
       return code;
     if (counts_rows_)
@@ -1211,9 +1272,18 @@ private:
     if (bulk_rowcounts_)
       out.push_back(sql::word(std::string(kBulkRowCount) + "[" + t_[i + 1].text + "] := " +
                               kRowCount + ";"));
+    if (saves) {
+      out.push_back(sql::word(std::string("EXCEPTION WHEN OTHERS THEN ") + kBulkErrors + " := " +
+                              kBulkErrors +
+                              " || ARRAY[vlm_forall_n, -oracompat.sqlcode(SQLSTATE, SQLERRM)]; END;"));
+    }
     out.push_back(sql::word("END LOOP;"));
     if (counts_rows_)
       out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
+    if (saves)
+      out.push_back(sql::word(std::string("IF cardinality(") + kBulkErrors +
+                              ") > 0 THEN RAISE EXCEPTION 'ORA-24381: error(s) in array DML'; "
+                              "END IF; END;"));
     next = end + 1;
     return 0;
   }
@@ -2013,6 +2083,7 @@ private:
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_rowcounts_ = false; // the block reads SQL%BULK_ROWCOUNT(i)
+  bool bulk_exceptions_ = false; // FORALL ... SAVE EXCEPTIONS or SQL%BULK_EXCEPTIONS
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables

@@ -48,3 +48,12 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm_of(code numeric) RETURNS text
 -- SQL%BULK_ROWCOUNT(i): the rows the FORALL iteration of index i changed.
 CREATE OR REPLACE FUNCTION oracompat.bulk_rowcount(counts integer[], i numeric) RETURNS integer
   LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT counts[i::int] $$;
+
+-- SQL%BULK_EXCEPTIONS over the failed iterations of FORALL ... SAVE
+-- EXCEPTIONS, kept as pairs (iteration, error number): their count, and
+-- the iteration ('index') or error number ('code') of the j-th.
+CREATE OR REPLACE FUNCTION oracompat.bulk_exception_count(errors integer[]) RETURNS integer
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce(cardinality(errors), 0) / 2 $$;
+CREATE OR REPLACE FUNCTION oracompat.bulk_exception(errors integer[], j numeric, field text)
+  RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT errors[2 * j::int - CASE field WHEN 'index' THEN 1 ELSE 0 END] $$;
