@@ -562,6 +562,12 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     return fail(error, failure);
   }
   const std::string_view end = call.ends_transaction(result.get());
+  if (autonomous && end.empty() && !call.holds_nothing(result.get())) {
+    // An autonomous block or routine must end its own transaction.
+    if (OraError e = c->rollback(); !e.ok())
+      return fail(error, e);
+    return fail(error, ora_error_text(6519, "active autonomous transaction detected and rolled back"));
+  }
   if (end == "rollback") {
     if (OraError e = c->rollback(); !e.ok())
       return fail(error, e);
