@@ -1216,11 +1216,30 @@ private:
       // Everything else up to the next statement boundary.
       Tokens piece;
       start = false;
+      // Open CASE expressions: their THEN and ELSE start nothing, and each
+      // is put in parentheses (PL/pgSQL ends an IF condition at the first
+      // THEN).
+      int case_expressions = 0;
       while (i < to && !start) {
         const Token &k = t_[i++];
-        piece.push_back(k);
-        start = k.is_symbol(";") || k.is("THEN") || k.is("ELSE") || k.is("LOOP") || k.is("BEGIN") ||
-                k.is("EXCEPTION");
+        const bool expression = k.kind == TokenKind::Word && k.is("CASE") && !piece.empty() &&
+                                !piece.back().is("END");
+        if (expression) {
+          piece.push_back(sql::symbol("(", k.space));
+          piece.push_back(k);
+          piece.back().space.clear();
+        } else {
+          piece.push_back(k);
+        }
+        if (expression) {
+          ++case_expressions;
+        } else if (k.kind == TokenKind::Word && k.is("END") && case_expressions > 0) {
+          piece.push_back(sql::symbol(")"));
+          --case_expressions;
+        } else if (case_expressions == 0) {
+          start = k.is_symbol(";") || k.is("THEN") || k.is("ELSE") || k.is("LOOP") ||
+                  k.is("BEGIN") || k.is("EXCEPTION");
+        }
       }
       expressions(piece, out);
       // A handler keeps where its error came from: a value a PL/SQL
