@@ -201,6 +201,8 @@ private:
   // The failed iterations of FORALL ... SAVE EXCEPTIONS: pairs of the
   // iteration's number and its error's number (SQL%BULK_EXCEPTIONS).
   static constexpr const char *kBulkErrors = "vlm_bulk_errors";
+  // The SQLSTATE of ORA-24381, which ends a FORALL that saved exceptions.
+  static constexpr const char *kSavedExceptionsState = "PB381";
 
   // SQL%BULK_EXCEPTIONS.COUNT and SQL%BULK_EXCEPTIONS(j).ERROR_INDEX or
   // .ERROR_CODE as calls reading the failed iterations.
@@ -677,7 +679,7 @@ private:
         {100, "P0002"},    {-1403, "P0002"}, {-1422, "P0003"}, {-1, "23505"},
         {-1400, "23502"},  {-2291, "23503"}, {-1476, "22012"}, {-1722, "22P02"},
         {-54, "55P03"},    {-60, "40P01"},   {-942, "42P01"},  {-904, "42703"},
-        {-6511, "42P03"},  {-1013, "57014"},
+        {-6511, "42P03"},  {-1013, "57014"}, {-2290, "23514"}, {-24381, kSavedExceptionsState},
     };
     for (const auto &[oracle, state] : kStates) {
       if (oracle == number)
@@ -1301,8 +1303,8 @@ private:
       out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
     if (saves)
       out.push_back(sql::word(std::string("IF cardinality(") + kBulkErrors +
-                              ") > 0 THEN RAISE EXCEPTION 'ORA-24381: error(s) in array DML'; "
-                              "END IF; END;"));
+                              ") > 0 THEN RAISE EXCEPTION 'ORA-24381: error(s) in array DML' "
+                              "USING ERRCODE = '" + kSavedExceptionsState + "'; END IF; END;"));
     next = end + 1;
     return 0;
   }
