@@ -624,22 +624,40 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
     k += 3;
   }
   std::string when;
+  std::string checked_in_body; // a WHEN condition PostgreSQL's WHEN cannot take
   if (k < t.size() && t[k].is("WHEN") && k + 1 < t.size() && t[k + 1].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k + 1);
     if (close >= t.size())
       return kPlsqlError;
     Tokens condition(t.begin() + sql::at(k + 2), t.begin() + sql::at(close));
+    bool reads_new = false, reads_old = false;
     for (std::size_t c = 0; c + 1 < condition.size(); ++c) { // the row names as NEW and OLD
       if (!condition[c + 1].is_symbol(".") || condition[c].kind != TokenKind::Word)
         continue;
-      if (condition[c].is(context.new_row.c_str()))
+      if (condition[c].is(context.new_row.c_str())) {
         condition[c].text = "NEW";
-      else if (condition[c].is(context.old_row.c_str()))
+        reads_new = true;
+      } else if (condition[c].is(context.old_row.c_str())) {
         condition[c].text = "OLD";
+        reads_old = true;
+      }
     }
     if (!condition.empty())
       condition.front().space.clear();
-    when = " WHEN (" + sql::render(condition) + ")";
+    // Oracle reads the missing row of an INSERT or DELETE as NULLs, where
+    // PostgreSQL refuses it in WHEN: such a condition opens the body.
+    bool inserts = false, deletes = false;
+    for (std::size_t e = name.next; e < on; ++e) {
+      inserts = inserts || t[e].is("INSERT");
+      deletes = deletes || t[e].is("DELETE");
+    }
+    if ((reads_new && deletes) || (reads_old && inserts)) {
+      checked_in_body = "IF NOT coalesce((" + sql::render(condition) +
+                        "), false) THEN IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; "
+                        "END IF;\n";
+    } else {
+      when = " WHEN (" + sql::render(condition) + ")";
+    }
     k = close + 1;
   }
   const std::string schema = table.owner.empty() ? name.owner : table.owner;
@@ -655,7 +673,7 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   out = translated.types + "CREATE OR REPLACE FUNCTION " + function +
         "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights + " AS " +
         // Oracle reads a name in a trigger's SQL as a column before a variable.
-        body_text("#variable_conflict use_column\nBEGIN " + translated.body +
+        body_text("#variable_conflict use_column\nBEGIN " + checked_in_body + translated.body +
                   "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
   out += "CALL oracompat.drop_trigger(" + schema_literal(schema) + ", " +
