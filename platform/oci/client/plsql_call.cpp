@@ -566,7 +566,8 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     // An autonomous block or routine must end its own transaction.
     if (OraError e = c->rollback(); !e.ok())
       return fail(error, e);
-    return fail(error, ora_error_text(6519, "active autonomous transaction detected and rolled back"));
+    return fail(error,
+                ora_error_text(6519, "active autonomous transaction detected and rolled back"));
   }
   if (end == "rollback") {
     if (OraError e = c->rollback(); !e.ok())

@@ -231,7 +231,8 @@ private:
         i += 4;
         continue;
       }
-      const std::size_t close = t_[i + 3].is_symbol("(") ? sql::matching_paren(t_, i + 3) : t_.size();
+      const std::size_t close =
+          t_[i + 3].is_symbol("(") ? sql::matching_paren(t_, i + 3) : t_.size();
       if (close + 2 >= t_.size() || !t_[close + 1].is_symbol(".") ||
           !(t_[close + 2].is("ERROR_INDEX") || t_[close + 2].is("ERROR_CODE")))
         return kPlsqlError;
@@ -1296,7 +1297,8 @@ private:
     if (saves) {
       out.push_back(sql::word(std::string("EXCEPTION WHEN OTHERS THEN ") + kBulkErrors + " := " +
                               kBulkErrors +
-                              " || ARRAY[vlm_forall_n, -oracompat.sqlcode(SQLSTATE, SQLERRM)]; END;"));
+                              " || ARRAY[vlm_forall_n, "
+                              "-oracompat.sqlcode(SQLSTATE, SQLERRM)]; END;"));
     }
     out.push_back(sql::word("END LOOP;"));
     if (counts_rows_)
@@ -2065,7 +2067,8 @@ private:
         out.back() = sql::word("false", space);
       else if (attribute.is("BULK_ROWCOUNT") && percent + 2 < in.size() &&
                in[percent + 2].is_symbol("("))
-        out.back() = sql::word(std::string("oracompat.bulk_rowcount(") + kBulkRowCount + ",", space);
+        out.back() =
+            sql::word(std::string("oracompat.bulk_rowcount(") + kBulkRowCount + ",", space);
       else
         return false;
       return true;
