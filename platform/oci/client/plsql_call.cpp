@@ -55,6 +55,9 @@ BlockParameter block_parameter(const OCIBind &bind, bool rows = false, Oid routi
     return rows ? BlockParameter{1014, "bpchar[]"} : BlockParameter{pg_type::kBpchar, "bpchar"};
   case pg_type::kText:
     return rows ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
+  case pg_type::kTimestamp: // character text read in the session's NLS_DATE_FORMAT
+    return rows ? BlockParameter{1009, "timestamp(0)[]"}
+                : BlockParameter{pg_type::kText, "timestamp(0)"};
   default:
     break;
   }
@@ -110,7 +113,7 @@ OraError returned_elements(const OCIBind &bind, const PGresult *result, int col,
 // Writes a returned value into the bind's row: the elements of an array
 // into the PL/SQL table's rows, with the element count.
 OraError store_bound_value(const OCIBind &bind, const PGresult *result, int tuple, int col,
-                           ub4 row)
+                           ub4 row, std::string_view date_format)
 {
   const ValueKind kind = value_kind(parameter_type(bind.buffer.type));
   OraError error;
@@ -129,6 +132,9 @@ OraError store_bound_value(const OCIBind &bind, const PGresult *result, int tupl
       }
       return {};
     }
+    std::string date_text; // a DATE for a character bind, in NLS_DATE_FORMAT
+    if (value.kind == ValueKind::Date && !value.null && character_type(bind.buffer.type))
+      value = date_as_text(value, date_format, date_text);
     if (store_value(bind.buffer, row, value, error) == StoreOutcome::Failed)
       return error;
     return {};
@@ -250,7 +256,7 @@ public:
             "current_setting('" + kEndTransaction + "', true), " + kHoldsNothing + ", " +
             kDateFormat + " FROM " + name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
-      call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
+      call_ += (k > 1 ? ", " : "") + argument("$" + std::to_string(k), k - 1);
     }
     call_ += ") f";
 
@@ -266,13 +272,22 @@ public:
         const std::string b = "b" + std::to_string(k);
         arrays += (k > 1 ? ", $" : "$") + std::to_string(k);
         columns += b + ", ";
-        arguments += (k > 1 ? ", a." : "a.") + b;
+        arguments += (k > 1 ? ", " : "") + argument("a." + b, k - 1);
       }
       rows_call_ = "SELECT f.*, current_setting('" + std::string(kEndTransaction) +
                    "', true), " + kHoldsNothing + ", " + kDateFormat + " FROM unnest(" + arrays +
                    ") WITH ORDINALITY AS a(" + columns +
                    "n) CROSS JOIN LATERAL " + name_ + "(" + arguments + ") f ORDER BY a.n";
     }
+  }
+
+  // The call's argument for bind k: a character bind handed to a DATE
+  // parameter is read as TO_DATE reads it.
+  std::string argument(const std::string &value, std::size_t k) const
+  {
+    if (routine_types_[k] == pg_type::kTimestamp)
+      return "oracompat.to_date(" + value + "::text)";
+    return value;
   }
 
   // Runs the block on `c` inside a savepoint, once per iteration, each
@@ -420,14 +435,15 @@ public:
   // The binds of each iteration's row from its call's result row, the
   // last call's being `last`
   // (one row each), or the rows of `last` alone when it ran them all.
-  OraError store(const PGresult *last) const
+  OraError store(const PGresult *last, std::string_view date_format) const
   {
     ub4 row = 0;
     for (std::size_t call = 0; call <= earlier_.size(); ++call) {
       const PGresult *result = call < earlier_.size() ? earlier_[call].get() : last;
       for (int tuple = 0; tuple < PQntuples(result); ++tuple, ++row) {
         for (std::size_t k = 0; k < binds_.size(); ++k) {
-          if (OraError e = store_bound_value(*binds_[k], result, tuple, static_cast<int>(k), row);
+          if (OraError e = store_bound_value(*binds_[k], result, tuple, static_cast<int>(k), row,
+                                         date_format);
               !e.ok())
             return e;
         }
@@ -561,6 +577,13 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
       !autonomous && !format.empty() && format != c->date_format())
     c->set_date_format(std::string(format));
   const std::string_view end = call.ends_transaction(result.get());
+  if (autonomous && end.empty() && !call.holds_nothing(result.get())) {
+    // An autonomous block or routine must end its own transaction.
+    if (OraError e = c->rollback(); !e.ok())
+      return fail(error, e);
+    return fail(error,
+                ora_error_text(6519, "active autonomous transaction detected and rolled back"));
+  }
   if (end == "rollback") {
     if (OraError e = c->rollback(); !e.ok())
       return fail(error, e);
@@ -579,7 +602,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     if (OraError e = connection.commit(); !e.ok())
       return fail(error, e);
   }
-  if (OraError e = call.store(result.get()); !e.ok())
+  if (OraError e = call.store(result.get(), c->date_format()); !e.ok())
     return fail(error, e);
   s.row_count = static_cast<ub4>(iterations);
   return OCI_SUCCESS;

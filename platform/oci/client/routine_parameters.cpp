@@ -42,7 +42,7 @@ Oid argument_type(const RoutineSignature &s, const sql::BindArgument &a)
 bool convertible(Oid type)
 {
   return type == pg_type::kNumeric || type == pg_type::kVarchar || type == pg_type::kBpchar ||
-         type == pg_type::kText;
+         type == pg_type::kText || type == pg_type::kTimestamp;
 }
 
 } // namespace
@@ -132,7 +132,8 @@ std::vector<Oid> bind_argument_types(Connection &c, const sql::Translation &t,
       agreed = agreed && type != 0 && (wanted == 0 || wanted == type);
       wanted = type;
     }
-    if (!agreed || !convertible(wanted))
+    if (!agreed || !convertible(wanted) ||
+        (wanted == pg_type::kTimestamp && kind != ValueKind::Text))
       continue;
     const bool same = kind == ValueKind::Number ? wanted == pg_type::kNumeric
                                                 : wanted == pg_type::kText;

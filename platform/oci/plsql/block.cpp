@@ -8,6 +8,7 @@
 #include <set>
 
 #include "plsql/dynamic_sql.h"
+#include "plsql/goto_labels.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
 #include "sql/compat_functions.h"
@@ -88,7 +89,7 @@ bool statement_keyword(const Token &t)
       "OPEN",   "FETCH",   "CLOSE",  "RETURN",    "EXIT",   "NULL",     "RAISE",
       "SELECT", "INSERT",  "UPDATE", "DELETE",    "COMMIT", "ROLLBACK", "EXECUTE",
       "BEGIN",  "DECLARE", "WHEN",   "EXCEPTION", "CASE",   "LOCK",     "SAVEPOINT",
-      "WITH",   "PERFORM", "CALL",   "GOTO",      "FORALL"};
+      "WITH",   "PERFORM", "CALL",   "GOTO",      "FORALL", "CONTINUE"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return t.is(w); });
 }
 
@@ -125,19 +126,25 @@ public:
 
   int run()
   {
-    if (context_.kind == BodyKind::Trigger)
-      name_trigger_events();
+    if (context_.kind == BodyKind::Trigger) {
+      if (int code = name_trigger_events(); code != 0)
+        return code;
+    }
     if (int code = name_binds(); code != 0)
       return code;
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
-      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%"))
+      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%")) {
         counts_rows_ = true;
+        bulk_rowcounts_ = bulk_rowcounts_ || (i + 2 < t_.size() && t_[i + 2].is("BULK_ROWCOUNT"));
+      }
       else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
                (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
                (used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)) ||
                 cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
+    if (int code = bulk_exceptions(); code != 0)
+      return code;
     format_error_stack();
     outside_handlers();
     std::size_t first = 0;
@@ -162,6 +169,10 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    if (bulk_rowcounts_)
+      declarations.push_back(sql::word(std::string(kBulkRowCount) + " integer[] := '{}';"));
+    if (bulk_exceptions_)
+      declarations.push_back(sql::word(std::string(kBulkErrors) + " integer[] := '{}';"));
     if (bulk_fetches_)
       declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
     if (reads_error_codes_)
@@ -185,6 +196,58 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+  // The rows of each FORALL iteration, by its index (SQL%BULK_ROWCOUNT).
+  static constexpr const char *kBulkRowCount = "vlm_bulk_rowcount";
+  // The failed iterations of FORALL ... SAVE EXCEPTIONS: pairs of the
+  // iteration's number and its error's number (SQL%BULK_EXCEPTIONS).
+  static constexpr const char *kBulkErrors = "vlm_bulk_errors";
+  // The SQLSTATE of ORA-24381, which ends a FORALL that saved exceptions.
+  static constexpr const char *kSavedExceptionsState = "PB381";
+
+  // SQL%BULK_EXCEPTIONS.COUNT and SQL%BULK_EXCEPTIONS(j).ERROR_INDEX or
+  // .ERROR_CODE as calls reading the failed iterations.
+  int bulk_exceptions()
+  {
+    Tokens out;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (i + 1 < t_.size() && t_[i].is("SAVE") && t_[i + 1].is("EXCEPTIONS"))
+        bulk_exceptions_ = true;
+      if (!(i + 4 < t_.size() && t_[i].is("SQL") && t_[i + 1].is_symbol("%") &&
+            t_[i + 2].is("BULK_EXCEPTIONS"))) {
+        out.push_back(t_[i]);
+        continue;
+      }
+      bulk_exceptions_ = true;
+      auto call = [&](const char *function) {
+        out.push_back(sql::word("oracompat", t_[i].space));
+        out.push_back(sql::symbol("."));
+        out.push_back(sql::word(function, ""));
+        out.push_back(sql::symbol("("));
+        out.push_back(sql::word(kBulkErrors, ""));
+      };
+      if (t_[i + 3].is_symbol(".") && t_[i + 4].is("COUNT")) {
+        call("bulk_exception_count");
+        out.push_back(sql::symbol(")"));
+        i += 4;
+        continue;
+      }
+      const std::size_t close =
+          t_[i + 3].is_symbol("(") ? sql::matching_paren(t_, i + 3) : t_.size();
+      if (close + 2 >= t_.size() || !t_[close + 1].is_symbol(".") ||
+          !(t_[close + 2].is("ERROR_INDEX") || t_[close + 2].is("ERROR_CODE")))
+        return kPlsqlError;
+      call("bulk_exception");
+      out.push_back(sql::symbol(","));
+      out.insert(out.end(), t_.begin() + sql::at(i + 4), t_.begin() + sql::at(close));
+      out.push_back(sql::symbol(","));
+      out.push_back(Token{TokenKind::String,
+                          t_[close + 2].is("ERROR_INDEX") ? "'index'" : "'code'", " "});
+      out.push_back(sql::symbol(")"));
+      i = close + 2;
+    }
+    t_ = std::move(out);
+    return 0;
+  }
 
   // Whether a cursor FOR loop runs over the cursor `name` ("FOR r IN c
   // [(args)] LOOP").
@@ -316,10 +379,14 @@ private:
 
   // INSERTING, UPDATING and DELETING of a trigger body as tests of the
   // event that fired it.
-  void name_trigger_events()
+  // UPDATING('column') of a row trigger is an update that changes the
+  // column (PostgreSQL does not tell a trigger the columns the UPDATE
+  // sets); a statement trigger, which has no row to compare, cannot ask.
+  int name_trigger_events()
   {
     Tokens out;
-    for (const Token &token : t_) {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const Token &token = t_[i];
       const char *event = token.kind != TokenKind::Word ? nullptr
                           : token.is("INSERTING")       ? "INSERT"
                           : token.is("UPDATING")        ? "UPDATE"
@@ -333,9 +400,45 @@ private:
       out.push_back(sql::word("TG_OP", ""));
       out.push_back(sql::symbol("=", " "));
       out.push_back(Token{TokenKind::String, sql::quote_literal(event), " "});
+      if (token.is("UPDATING") && i + 3 < t_.size() && t_[i + 1].is_symbol("(") &&
+          t_[i + 2].kind == TokenKind::String && t_[i + 3].is_symbol(")")) {
+        std::string column;
+        if (!translated_string(t_[i + 2], column) || column.empty())
+          return kPlsqlError;
+        if (!context_.row_trigger)
+          return kPlsqlError;
+        {
+          const Token name{TokenKind::PostgresName, sql::catalogue_case(sql::upper(column)), ""};
+          out.push_back(sql::word("AND"));
+          out.push_back(Token{TokenKind::Bind, context_.old_row, " "});
+          out.push_back(sql::symbol("."));
+          out.push_back(name);
+          out.push_back(sql::word("IS DISTINCT FROM"));
+          out.push_back(Token{TokenKind::Bind, context_.new_row, " "});
+          out.push_back(sql::symbol("."));
+          out.push_back(name);
+        }
+        i += 3;
+      }
       out.push_back(sql::symbol(")"));
     }
     t_ = std::move(out);
+    return 0;
+  }
+
+  // The text of a string literal ('...'), its quotes undone.
+  static bool translated_string(const Token &literal, std::string &out)
+  {
+    const std::string &written = literal.text;
+    if (written.size() < 2 || written.front() != '\'' || written.back() != '\'')
+      return false;
+    out.clear();
+    for (std::size_t k = 1; k + 1 < written.size(); ++k) {
+      out += written[k];
+      if (written[k] == '\'' && written[k + 1] == '\'')
+        ++k;
+    }
+    return true;
   }
 
   int name_binds()
@@ -577,7 +680,7 @@ private:
         {100, "P0002"},    {-1403, "P0002"}, {-1422, "P0003"}, {-1, "23505"},
         {-1400, "23502"},  {-2291, "23503"}, {-1476, "22012"}, {-1722, "22P02"},
         {-54, "55P03"},    {-60, "40P01"},   {-942, "42P01"},  {-904, "42703"},
-        {-6511, "42P03"},  {-1013, "57014"},
+        {-6511, "42P03"},  {-1013, "57014"}, {-2290, "23514"}, {-24381, kSavedExceptionsState},
     };
     for (const auto &[oracle, state] : kStates) {
       if (oracle == number)
@@ -878,12 +981,44 @@ private:
   // kept when the block reads SQL%ROWCOUNT.
   int sql_statement(std::size_t i, std::size_t end, Tokens &out)
   {
+    insert_width_check(i, end, out);
     if (int code = query(i, end, out); code != 0)
       return code;
     out.push_back(sql::symbol(";"));
     if (counts_rows_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
     return 0;
+  }
+
+  // "INSERT INTO t [alias] VALUES (...)" without a column list: a check
+  // that the values fill exactly t's columns (PostgreSQL would leave the
+  // last ones NULL, or fill the hidden row id).
+  void insert_width_check(std::size_t i, std::size_t end, Tokens &out) const
+  {
+    if (i + 3 >= end || !t_[i].is("INSERT") || !t_[i + 1].is("INTO"))
+      return;
+    std::string table;
+    std::size_t k = i + 2;
+    for (; k < end && (sql::is_name(t_[k]) || t_[k].is_symbol(".")) && !t_[k].is("VALUES"); ++k) {
+      if (!sql::is_name(t_[k]))
+        table += '.';
+      else if (!table.empty() && table.back() != '.')
+        break; // an alias
+      else
+        table += sql::sql_name(t_[k]);
+    }
+    if (k < end && sql::is_name(t_[k]) && !t_[k].is("VALUES"))
+      ++k;
+    if (table.empty() || table.back() == '.' || k + 1 >= end || !t_[k].is("VALUES") ||
+        !t_[k + 1].is_symbol("("))
+      return;
+    const std::size_t close = sql::matching_paren(t_, k + 1);
+    if (close >= end || !(close + 1 == end || t_[close + 1].is("RETURNING")))
+      return;
+    const std::size_t values = sql::split_commas(t_, k + 2, close).size();
+    out.push_back(sql::word("PERFORM oracompat.check_insert_width(" + sql::quote_literal(table) +
+                                ", " + std::to_string(values) + ");",
+                            t_[i].space));
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").
@@ -1084,11 +1219,30 @@ private:
       // Everything else up to the next statement boundary.
       Tokens piece;
       start = false;
+      // Open CASE expressions: their THEN and ELSE start nothing, and each
+      // is put in parentheses (PL/pgSQL ends an IF condition at the first
+      // THEN).
+      int case_expressions = 0;
       while (i < to && !start) {
         const Token &k = t_[i++];
-        piece.push_back(k);
-        start = k.is_symbol(";") || k.is("THEN") || k.is("ELSE") || k.is("LOOP") || k.is("BEGIN") ||
-                k.is("EXCEPTION");
+        const bool expression = k.kind == TokenKind::Word && k.is("CASE") && !piece.empty() &&
+                                !piece.back().is("END");
+        if (expression) {
+          piece.push_back(sql::symbol("(", k.space));
+          piece.push_back(k);
+          piece.back().space.clear();
+        } else {
+          piece.push_back(k);
+        }
+        if (expression) {
+          ++case_expressions;
+        } else if (k.kind == TokenKind::Word && k.is("END") && case_expressions > 0) {
+          piece.push_back(sql::symbol(")"));
+          --case_expressions;
+        } else if (case_expressions == 0) {
+          start = k.is_symbol(";") || k.is("THEN") || k.is("ELSE") || k.is("LOOP") ||
+                  k.is("BEGIN") || k.is("EXCEPTION");
+        }
       }
       expressions(piece, out);
       // A handler keeps where its error came from: a value a PL/SQL
@@ -1110,24 +1264,49 @@ private:
       ++verb;
     if (verb == end)
       return kPlsqlError;
+    // SAVE EXCEPTIONS: each iteration's error is kept and the rest run;
+    // ORA-24381 at the end when one failed.
+    const bool saves = verb >= i + 5 && t_[verb - 2].is("SAVE") && t_[verb - 1].is("EXCEPTIONS");
+    const std::size_t range_end = saves ? verb - 2 : verb;
+    if (saves)
+      out.push_back(sql::word(std::string("DECLARE vlm_forall_n integer := 0; BEGIN ") +
+                                  kBulkErrors + " := '{}';",
+                              t_[i].space));
     // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
     if (counts_rows_)
       out.push_back(sql::word("DECLARE vlm_forall_rows integer := 0; BEGIN", t_[i].space));
+    if (bulk_rowcounts_)
+      out.push_back(sql::word(std::string(kBulkRowCount) + " := '{}';"));
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
-    Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(verb));
+    Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(range_end));
     if (!range.empty())
       range.front().space = " ";
     expressions(range, out);
     out.push_back(sql::word("LOOP"));
+    if (saves)
+      out.push_back(sql::word("vlm_forall_n := vlm_forall_n + 1; BEGIN"));
     if (int code = sql_statement(verb, end, out); code != 0)
       return code;
     if (counts_rows_)
       out.push_back(sql::word(std::string("vlm_forall_rows := vlm_forall_rows + ") + kRowCount + ";"));
+    if (bulk_rowcounts_)
+      out.push_back(sql::word(std::string(kBulkRowCount) + "[" + t_[i + 1].text + "] := " +
+                              kRowCount + ";"));
+    if (saves) {
+      out.push_back(sql::word(std::string("EXCEPTION WHEN OTHERS THEN ") + kBulkErrors + " := " +
+                              kBulkErrors +
+                              " || ARRAY[vlm_forall_n, "
+                              "-oracompat.sqlcode(SQLSTATE, SQLERRM)]; END;"));
+    }
     out.push_back(sql::word("END LOOP;"));
     if (counts_rows_)
       out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
+    if (saves)
+      out.push_back(sql::word(std::string("IF cardinality(") + kBulkErrors +
+                              ") > 0 THEN RAISE EXCEPTION 'ORA-24381: error(s) in array DML' "
+                              "USING ERRCODE = '" + kSavedExceptionsState + "'; END IF; END;"));
     next = end + 1;
     return 0;
   }
@@ -1626,6 +1805,8 @@ private:
         out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (t.is("SQLERRM") && !followed_by_paren) {
         out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
+      } else if (!in_sql && t.is("SQLERRM") && !variables_.count("SQLERRM")) {
+        out.push_back(sql::word("oracompat.sqlerrm_of", t.space)); // SQLERRM(n)
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
       } else if (!in_sql && !after_dot && !followed_by_paren && t.is("USER") &&
@@ -1653,7 +1834,7 @@ private:
       } else if (!in_sql && t.is_symbol("||")) {
         out.push_back(sql::word("OPERATOR(oracompat.||)", " "));
       } else if (t.is_symbol("%") && i > 0 && i + 1 < in.size() && cursor_attribute(in, i, out)) {
-        ++i;
+        i += in[i + 1].is("BULK_ROWCOUNT") ? 2 : 1; // its "(" written already
       } else {
         out.push_back(t);
       }
@@ -1884,6 +2065,10 @@ private:
         out.back() = sql::word("(" + count + " = 0)", space);
       else if (attribute.is("ISOPEN"))
         out.back() = sql::word("false", space);
+      else if (attribute.is("BULK_ROWCOUNT") && percent + 2 < in.size() &&
+               in[percent + 2].is_symbol("("))
+        out.back() =
+            sql::word(std::string("oracompat.bulk_rowcount(") + kBulkRowCount + ",", space);
       else
         return false;
       return true;
@@ -1921,6 +2106,8 @@ private:
   std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
+  bool bulk_rowcounts_ = false; // the block reads SQL%BULK_ROWCOUNT(i)
+  bool bulk_exceptions_ = false; // FORALL ... SAVE EXCEPTIONS or SQL%BULK_EXCEPTIONS
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
@@ -2068,7 +2255,10 @@ std::string postgres_type(const Tokens &t, std::size_t from, std::size_t to)
 
 int translate_block(const Tokens &tokens, Block &out, const BlockContext &context)
 {
-  return Translator(without_comments(tokens), out, context).run();
+  Tokens t = without_comments(tokens);
+  if (int code = rewrite_gotos(t); code != 0)
+    return code;
+  return Translator(std::move(t), out, context).run();
 }
 
 } // namespace vlmoci::plsql

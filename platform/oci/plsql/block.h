@@ -68,6 +68,7 @@ struct BlockContext {
   std::vector<std::string> parameters; // subprogram parameters, upper case
   std::string new_row = "NEW";         // trigger row names (REFERENCING)
   std::string old_row = "OLD";
+  bool row_trigger = false; // FOR EACH ROW
   std::vector<PackageVariable> package_variables;
   // Where subprograms defined in the declarations are made: routine
   // nested_schema.nested_prefix<name> (catalogue names; no schema: the

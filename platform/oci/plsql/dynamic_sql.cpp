@@ -57,6 +57,22 @@ std::string end_mark(const std::string &how)
   return "SELECT oracompat.end_transaction('" + how + "')";
 }
 
+// An INSERT without a column list checks, with each row, that its values
+// fill exactly the target's columns (PostgreSQL would leave the last ones
+// NULL, or fill the hidden row id): a RETURNING item, so that the text
+// stays one statement. Empty for other statements and for one that
+// returns values itself.
+std::string insert_width_check(const sql::Translation &t)
+{
+  if (t.insert_values < 0 || t.insert_target.empty())
+    return {};
+  std::string upper = sql::upper(t.text);
+  if (upper.find("RETURNING") != std::string::npos)
+    return {};
+  return " RETURNING oracompat.check_insert_width(" + sql::quote_literal(t.insert_target) + ", " +
+         std::to_string(t.insert_values) + ")";
+}
+
 } // namespace
 
 sql::TranslationError dynamic_statement(std::string_view oracle_sql, std::string &out)
@@ -79,7 +95,7 @@ sql::TranslationError dynamic_statement(std::string_view oracle_sql, std::string
   }
   const sql::Translation &t = result.translation;
   if (!t.plsql) {
-    out = t.text;
+    out = t.text + insert_width_check(t);
     // DDL commits, as a top-level one does: when the block returns.
     if (t.ddl)
       out += ";\n" + commit_mark;

@@ -440,13 +440,13 @@ int package_spec(const Tokens &t, std::size_t at, std::string &out)
 }
 
 // A variable of a package body, "name type [NOT NULL] [:= | DEFAULT value];"
-// over [b, e): kept per session (by backend and its start time) in the
-// package's table vlm_package_state, which only the package owner reads
-// and writes: the getter name() and the setter vlm_set_name(value) run
-// with the rights of the package code that calls them. A body constant is
-// a function, as in a package specification. With an initialisation
-// section (`initialise`, the procedure that runs it once per session), the
-// first read or write of a variable in a session runs it first.
+// over [b, e): kept in the session's memory (oracompat.package_state, per
+// package owner), so that a rollback leaves it as Oracle does: the getter
+// name() and the setter vlm_set_name(value) run with the rights of the
+// package code that calls them. A body constant is a function, as in a
+// package specification. With an initialisation section (`initialise`,
+// the procedure that runs it once per session), the first read or write
+// of a variable in a session runs it first.
 int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::string &schema,
                   const std::vector<std::string> &local_types,
                   std::vector<PackageVariable> &variables, std::string &out,
@@ -479,34 +479,22 @@ int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::stri
     out += "COMMENT ON FUNCTION " + getter + "() IS 'package constant';\n";
     return 0;
   }
-  const std::string table = qualified(schema, "vlm_package_state");
   const std::string setter = qualified(schema, "vlm_set_" + variable);
-  // A variable's row is named after its getter's object id, which a new
-  // body changes: the new body starts afresh without waiting for the
-  // sessions that hold rows.
+  // A variable's key is named after its getter's object id, which a new
+  // body changes: the new body starts afresh.
   const std::string key = sql::quote_literal(variable + "@") + " || " +
                           sql::quote_literal(getter + "()") + "::regprocedure::oid::text";
-  if (variables.empty()) {
-    out += "CREATE TABLE IF NOT EXISTS " + table +
-           " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, "
-           "variable));\n";
-  }
-  const std::string read = "SELECT s.value INTO kept FROM " + table +
-                           " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = "
-                           "oracompat.session_started() AND s.variable = " +
-                           key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\n";
+  const std::string read = "kept := oracompat.package_state(" + key +
+                           ");\nIF kept IS NOT NULL THEN RETURN kept[1]::" + type + "; END IF;\n";
   out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " +
-         body_text("DECLARE kept record; initial " + type + ";\nBEGIN\n" + read +
+         body_text("DECLARE kept text[]; initial " + type + ";\nBEGIN\n" + read +
                    (initialise.empty() ? "" : "CALL " + initialise + "();\n" + read) +
                    "initial := " + initial + ";\nCALL " + setter +
                    "(initial);\nRETURN initial;\nEND") +
          ";\n";
-  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " +
-         body_text((initialise.empty() ? "" : "CALL " + initialise + "();\n") + "INSERT INTO " + table +
-                   " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
-                   ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = "
-                   "EXCLUDED.started, value = "
-                   "EXCLUDED.value") +
+  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE plpgsql AS " +
+         body_text("BEGIN\n" + (initialise.empty() ? "" : "CALL " + initialise + "();\n") +
+                   "PERFORM oracompat.set_package_state(" + key + ", value::text);\nEND") +
          ";\n";
   variables.push_back({sql::upper(t[b].text), getter, setter});
   return 0;
@@ -514,9 +502,9 @@ int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::stri
 
 // The initialisation section of a package body from its BEGIN at `from`
 // to the body's END: the procedure vlm_initialise, and vlm_initialise_once,
-// which runs it the first time a session calls it (the mark kept in the
-// state table, named after the procedure's object id: a new body runs its
-// section afresh).
+// which runs it the first time a session calls it (the mark kept with the
+// package state, named after the procedure's object id: a new body runs
+// its section afresh).
 int initialisation_section(const Tokens &t, std::size_t from, const std::string &schema,
                            const std::vector<std::string> &local_types,
                            const std::vector<PackageVariable> &variables, std::string &out)
@@ -532,24 +520,14 @@ int initialisation_section(const Tokens &t, std::size_t from, const std::string 
                             out);
       code != 0)
     return code;
-  const std::string table = qualified(schema, "vlm_package_state");
-  if (variables.empty())
-    out += "CREATE TABLE IF NOT EXISTS " + table +
-           " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, "
-           "variable));\n";
   const std::string key = "'@initialised@' || " +
                           sql::quote_literal(qualified(schema, "vlm_initialise") + "()") +
                           "::regprocedure::oid::text";
   out += "CREATE OR REPLACE PROCEDURE " + qualified(schema, "vlm_initialise_once") +
          "() LANGUAGE plpgsql AS " +
-         body_text("BEGIN\nIF EXISTS (SELECT FROM " + table +
-                   " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = "
-                   "oracompat.session_started() AND s.variable = " +
-                   key + ") THEN RETURN; END IF;\nINSERT INTO " + table +
-                   " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
-                   ", NULL) ON CONFLICT (pid, variable) DO UPDATE SET started = "
-                   "EXCLUDED.started;\nCALL " +
-                   qualified(schema, "vlm_initialise") + "();\nEND") +
+         body_text("BEGIN\nIF oracompat.package_state(" + key +
+                   ") IS NOT NULL THEN RETURN; END IF;\nPERFORM oracompat.set_package_state(" +
+                   key + ", NULL);\nCALL " + qualified(schema, "vlm_initialise") + "();\nEND") +
          ";\n";
   return 0;
 }
@@ -642,25 +620,44 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   bool row = false;
   if (k + 2 < t.size() && t[k].is("FOR") && t[k + 1].is("EACH") && t[k + 2].is("ROW")) {
     row = true;
+    context.row_trigger = true;
     k += 3;
   }
   std::string when;
+  std::string checked_in_body; // a WHEN condition PostgreSQL's WHEN cannot take
   if (k < t.size() && t[k].is("WHEN") && k + 1 < t.size() && t[k + 1].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k + 1);
     if (close >= t.size())
       return kPlsqlError;
     Tokens condition(t.begin() + sql::at(k + 2), t.begin() + sql::at(close));
+    bool reads_new = false, reads_old = false;
     for (std::size_t c = 0; c + 1 < condition.size(); ++c) { // the row names as NEW and OLD
       if (!condition[c + 1].is_symbol(".") || condition[c].kind != TokenKind::Word)
         continue;
-      if (condition[c].is(context.new_row.c_str()))
+      if (condition[c].is(context.new_row.c_str())) {
         condition[c].text = "NEW";
-      else if (condition[c].is(context.old_row.c_str()))
+        reads_new = true;
+      } else if (condition[c].is(context.old_row.c_str())) {
         condition[c].text = "OLD";
+        reads_old = true;
+      }
     }
     if (!condition.empty())
       condition.front().space.clear();
-    when = " WHEN (" + sql::render(condition) + ")";
+    // Oracle reads the missing row of an INSERT or DELETE as NULLs, where
+    // PostgreSQL refuses it in WHEN: such a condition opens the body.
+    bool inserts = false, deletes = false;
+    for (std::size_t e = name.next; e < on; ++e) {
+      inserts = inserts || t[e].is("INSERT");
+      deletes = deletes || t[e].is("DELETE");
+    }
+    if ((reads_new && deletes) || (reads_old && inserts)) {
+      checked_in_body = "IF NOT coalesce((" + sql::render(condition) +
+                        "), false) THEN IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; "
+                        "END IF;\n";
+    } else {
+      when = " WHEN (" + sql::render(condition) + ")";
+    }
     k = close + 1;
   }
   const std::string schema = table.owner.empty() ? name.owner : table.owner;
@@ -676,7 +673,7 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   out = translated.types + "CREATE OR REPLACE FUNCTION " + function +
         "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights + " AS " +
         // Oracle reads a name in a trigger's SQL as a column before a variable.
-        body_text("#variable_conflict use_column\nBEGIN " + translated.body +
+        body_text("#variable_conflict use_column\nBEGIN " + checked_in_body + translated.body +
                   "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
   out += "CALL oracompat.drop_trigger(" + schema_literal(schema) + ", " +

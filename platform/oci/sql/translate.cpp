@@ -6,6 +6,7 @@
 
 #include "plsql/bind_arguments.h"
 #include "plsql/block.h"
+#include "plsql/goto_labels.h"
 #include "plsql/stored_code.h"
 #include "plsql/stored_source.h"
 #include "sql/bind_numbers.h"
@@ -69,6 +70,10 @@ constexpr ErrorText kErrorTexts[] = {
 
 TranslationError error(int code)
 {
+  if (code == plsql::kIllegalGoto) {
+    return TranslationError{6550, "ORA-06550: line 1, column 1:\nPLS-00375: illegal GOTO statement; "
+                                  "this GOTO cannot branch to label"};
+  }
   const char *text = "invalid SQL statement";
   for (const ErrorText &e : kErrorTexts) {
     if (e.code == code)

@@ -4,7 +4,8 @@
 //
 // Connects through the libpq environment (PGHOST, PGPORT, PGDATABASE,
 // PGUSER: a superuser), runs DIR/bootstrap.sql and then every
-// DIR/compat/*.sql file in name order, and creates oracompat.dynamic_sql
+// DIR/compat/*.sql file in name order, and creates oracompat.dynamic_sql and
+// the package state functions
 // from the server module of this build (loaded where it was built when the
 // server can reach that file, else from a copy this program writes into the
 // server's data directory). Each --user NAME makes (or updates)
@@ -169,8 +170,9 @@ std::string server_module_path(PGconn *pg, const std::filesystem::path &module)
   return written;
 }
 
-// oracompat.dynamic_sql: the translator inside the server, for texts PL/SQL
-// builds at run time.
+// The functions of the server module: oracompat.dynamic_sql, the
+// translator inside the server, for texts PL/SQL builds at run time, and
+// the package state kept in the session's memory.
 bool make_dynamic_sql(PGconn *pg)
 {
   const std::string module = server_module_path(pg, VLMOCI_SERVER_MODULE);
@@ -178,7 +180,15 @@ bool make_dynamic_sql(PGconn *pg)
          run(pg,
              "CREATE OR REPLACE FUNCTION oracompat.dynamic_sql(oracle_sql text) RETURNS text "
              "LANGUAGE c IMMUTABLE PARALLEL SAFE AS " +
-                 literal(pg, module) + ", 'vlmoci_dynamic_sql'",
+                 literal(pg, module) +
+                 ", 'vlmoci_dynamic_sql'; "
+                 "CREATE OR REPLACE FUNCTION oracompat.package_state(key text) RETURNS text[] "
+                 "LANGUAGE c VOLATILE PARALLEL UNSAFE AS " +
+                 literal(pg, module) +
+                 ", 'vlmoci_package_state'; "
+                 "CREATE OR REPLACE FUNCTION oracompat.set_package_state(key text, value text) "
+                 "RETURNS void LANGUAGE c VOLATILE PARALLEL UNSAFE AS " +
+                 literal(pg, module) + ", 'vlmoci_set_package_state'",
              "the server module");
 }
 

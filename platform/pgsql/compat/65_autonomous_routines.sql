@@ -42,6 +42,7 @@ DECLARE
   types oid[];
   call text;
   outcome text;
+  pending boolean;
 BEGIN
   SELECT p.oid, p.proargtypes::oid[] INTO routine, types
     FROM pg_proc p
@@ -83,8 +84,13 @@ BEGIN
   BEGIN
     PERFORM oracompat_link.dblink_exec(link, 'BEGIN');
     PERFORM oracompat_link.dblink_exec(link, call);
-    SELECT t.how INTO outcome FROM oracompat_link.dblink(link,
-      'SELECT current_setting(''vlm.end_transaction'', true)') AS t(how text);
+    SELECT t.how, t.pending INTO outcome, pending FROM oracompat_link.dblink(link,
+      'SELECT current_setting(''vlm.end_transaction'', true), '
+      'pg_current_xact_id_if_assigned() IS NOT NULL') AS t(how text, pending boolean);
+    -- A routine that neither commits nor rolls back what it wrote fails.
+    IF coalesce(outcome, '') = '' AND pending THEN
+      RAISE EXCEPTION 'ORA-06519: active autonomous transaction detected and rolled back';
+    END IF;
     PERFORM oracompat_link.dblink_exec(link,
       CASE WHEN outcome = 'rollback' THEN 'ROLLBACK' ELSE 'COMMIT' END);
   EXCEPTION WHEN OTHERS THEN

@@ -23,7 +23,9 @@ CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURN
     WHEN state = 'P0003' THEN 1422
     WHEN state = '23505' THEN 1
     WHEN state = '23502' THEN 1400
+    WHEN state = '23503' AND message LIKE 'update or delete %' THEN 2292
     WHEN state = '23503' THEN 2291
+    WHEN state = '23514' THEN 2290
     WHEN state = '22012' THEN 1476
     WHEN state = '20000' THEN 6592
     WHEN state = '22P02' THEN 1722
@@ -49,13 +51,57 @@ CREATE OR REPLACE FUNCTION oracompat.sqlcode(state text, message text) RETURNS i
     ELSE -oracompat.ora_number(state, message)
   END $$;
 
+-- The Oracle text of a constraint's or a value's error, as the call layer
+-- writes it for a statement: the constraint as SCHEMA.NAME (its schema the
+-- first of the search path that has one of that name), a NOT NULL column as
+-- "SCHEMA"."TABLE"."COLUMN"; NULL for other errors.
+CREATE OR REPLACE FUNCTION oracompat.sql_error_text(state text, message text) RETURNS text
+  LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  name text := substring(message FROM 'constraint "([^"]+)"');
+  relation text := substring(message FROM 'relation "([^"]+)"');
+  owner text;
+BEGIN
+  IF state IN ('23505', '23503', '23514') THEN
+    SELECT n.nspname INTO owner FROM pg_constraint c JOIN pg_namespace n ON n.oid = c.connamespace
+    WHERE c.conname = name
+    ORDER BY array_position(current_schemas(false), n.nspname::text) NULLS LAST LIMIT 1;
+    name := oracompat.oracle_name(coalesce(owner || '.', '') || name);
+    RETURN CASE state
+      WHEN '23505' THEN format('ORA-00001: unique constraint (%s) violated', name)
+      WHEN '23514' THEN format('ORA-02290: check constraint (%s) violated', name)
+      WHEN '23503' THEN CASE WHEN message LIKE 'update or delete %'
+        THEN format('ORA-02292: integrity constraint (%s) violated - child record found', name)
+        ELSE format('ORA-02291: integrity constraint (%s) violated - parent key not found', name) END
+    END;
+  END IF;
+  IF state = '23502' AND relation IS NOT NULL THEN
+    SELECT c.relnamespace::regnamespace::text INTO owner FROM pg_class c
+    WHERE c.oid = to_regclass(quote_ident(relation));
+    RETURN format('ORA-01400: cannot insert NULL into (%s"%s"."%s")',
+                  coalesce('"' || oracompat.oracle_name(owner) || '".', ''),
+                  oracompat.oracle_name(relation),
+                  oracompat.oracle_name(substring(message FROM 'column "([^"]+)"')));
+  END IF;
+  IF state = '22P02' AND message NOT LIKE '%timestamp%' AND message NOT LIKE '%date%' THEN
+    RETURN 'ORA-01722: invalid number';
+  END IF;
+  IF state = '22001' THEN
+    RETURN 'ORA-01401: inserted value too large for column';
+  END IF;
+  RETURN NULL;
+END $$;
+
 -- SQLERRM: "ORA-NNNNN: text".
 CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$
+  LANGUAGE sql STABLE AS $$
   SELECT CASE
     WHEN state IS NULL OR state = '00000' THEN 'ORA-0000: normal, successful completion'
     WHEN state LIKE 'V%' THEN 'User-Defined Exception'
     WHEN message ~ '^ORA-[0-9]{5}: ' THEN message
+    WHEN state IN ('23505', '23503', '23514', '23502', '22P02', '22001')
+         AND oracompat.sql_error_text(state, message) IS NOT NULL
+      THEN oracompat.sql_error_text(state, message)
     WHEN state = 'P0002' THEN 'ORA-01403: no data found'
     WHEN state = 'P0003' THEN 'ORA-01422: exact fetch returns more than requested number of rows'
     WHEN state = '22012' THEN 'ORA-01476: divisor is equal to zero'
@@ -79,7 +125,7 @@ CREATE OR REPLACE FUNCTION oracompat.sqlcode(state text, message text, context t
   LANGUAGE sql IMMUTABLE AS $$
   SELECT oracompat.sqlcode(state, coalesce(oracompat.plsql_value_error(state, context), message)) $$;
 CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text, context text) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$
+  LANGUAGE sql STABLE AS $$
   SELECT oracompat.sqlerrm(state, coalesce(oracompat.plsql_value_error(state, context), message)) $$;
 
 -- A PL/SQL value handed to a bind: a NUMBER without its scale's trailing

@@ -720,6 +720,25 @@ const Case kCases[] = {
      "BEGIN pf_proc(:a, :b, :c); END;",
      {text(":a", "x1"), text(":b", kNull), text(":c", "q")},
      6502},
+    {"TextBindsToDateParametersAreReadInTheSessionDateFormat",
+     {"CREATE OR REPLACE PROCEDURE pf_dated (d IN DATE, n OUT VARCHAR2, e IN OUT DATE) IS\n"
+      "BEGIN\n  n := TO_CHAR(d, 'YYYY-MM-DD');\n  e := e + 1;\nEND;"},
+     "BEGIN pf_dated(:d, :n, :e); END;",
+     {text(":d", "09-FEB-04"), text(":n", kNull, "2004-02-09"),
+      text(":e", "28-FEB-04", "29-FEB-04")}},
+    {"TextBindsToDateParametersFollowAlterSession",
+     {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD.MM.YYYY'",
+      "CREATE OR REPLACE PROCEDURE pf_dated (d IN DATE, n OUT VARCHAR2, e IN OUT DATE) IS\n"
+      "BEGIN\n  n := TO_CHAR(d, 'YYYY-MM-DD');\n  e := e + 1;\nEND;"},
+     "BEGIN pf_dated(:d, :n, :e); END;",
+     {text(":d", "31.12.1999"), text(":n", kNull, "1999-12-31"),
+      text(":e", "31.12.1999", "01.01.2000")}},
+    {"TextBindToADateParameterThatIsNoDate",
+     {"CREATE OR REPLACE PROCEDURE pf_dated (d IN DATE, n OUT VARCHAR2, e IN OUT DATE) IS\n"
+      "BEGIN\n  n := TO_CHAR(d, 'YYYY-MM-DD');\nEND;"},
+     "BEGIN pf_dated(:d, :n, :e); END;",
+     {text(":d", "31-XYZ-04"), text(":n", kNull), text(":e", kNull)},
+     1843},
 };
 
 // Failures name the case, not its bytes.
@@ -737,7 +756,8 @@ protected:
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
                              "DROP FUNCTION pf_walk", "DROP TABLE pf_money",
-                             "DROP PROCEDURE pf_names", "DROP PACKAGE pf_init"})
+                             "DROP PROCEDURE pf_names", "DROP PACKAGE pf_init",
+                             "DROP PROCEDURE pf_dated"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();

@@ -129,6 +129,16 @@ protected:
       run_setup(read_text(script));
       run_setup(read_text(script));
     }
+    // The server module's functions (package state), made by the set-up
+    // from a folder of SQL files that holds nothing more.
+    std::string folder = (std::filesystem::temp_directory_path() / "vlmoci-corpus-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/bootstrap.sql") << "CREATE SCHEMA IF NOT EXISTS oracompat\n";
+    const std::string setup = "PGDATABASE=" + database_ + " " + vlm_build::vlmoci_setup +
+                              " --no-packages --sql-dir " + folder + " </dev/null";
+    const int status = std::system(setup.c_str());
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(status, 0) << setup;
     run_setup(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vlm') THEN CREATE ROLE vlm; "
         "END IF; END $$");
