@@ -93,26 +93,8 @@ struct OwnedShape {
     shape.kind = kind;
     refresh();
   }
-  /* A copy of an area with its envelope and area. */
-  explicit OwnedShape(const GkShape &from) : points(from.points, from.points + from.numPoints)
-  {
-    shape = from;
-    shape.points = points.data();
-    shape.capacity = from.numPoints;
-    shape.zValues = nullptr;
-    shape.mValues = nullptr;
-  }
-  OwnedShape(OwnedShape &&other) noexcept : points(std::move(other.points)), shape(other.shape)
-  {
-    shape.points = points.data();
-  }
-  OwnedShape &operator=(OwnedShape &&other) noexcept
-  {
-    points = std::move(other.points);
-    shape = other.shape;
-    shape.points = points.data();
-    return *this;
-  }
+  OwnedShape(const OwnedShape &) = delete;
+  OwnedShape &operator=(const OwnedShape &) = delete;
   void refresh()
   {
     shape.points = points.data();
