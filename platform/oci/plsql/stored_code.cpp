@@ -344,7 +344,7 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   return 0;
 }
 
-// A type of a package specification, made anew only when its definition
+// A type declared by CREATE PACKAGE, made anew only when its definition
 // changed: what uses an unchanged type (routines, views) stays.
 std::string replace_type(const std::string &name, const char *kind, const std::string &definition)
 {
@@ -443,8 +443,8 @@ int package_spec(const Tokens &t, std::size_t at, std::string &out)
 // over [b, e): kept in the session's memory (oracompat.package_state, per
 // package owner), so that a rollback leaves it as Oracle does: the getter
 // name() and the setter vlm_set_name(value) run with the rights of the
-// package code that calls them. A body constant is a function, as in a
-// package specification. With an initialisation section (`initialise`,
+// package code that calls them. A body constant is a function, as in the
+// package's CREATE PACKAGE. With an initialisation section (`initialise`,
 // the procedure that runs it once per session), the first read or write
 // of a variable in a session runs it first.
 int body_variable(const Tokens &t, std::size_t b, std::size_t e, const std::string &schema,

@@ -54,7 +54,7 @@ protected:
     // The fixture serves no registered columns for the describe cache.
     config.DisableDC = 1;
     db->server_info = &config;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", settings), 0);
   }
 
   struct Restrictions {

@@ -21,17 +21,17 @@
 namespace vlmdb::test
 {
 
-// Opens `stream` on `db` with `spec`, prepares it to insert ID and BODY
+// Opens `stream` on `db` with `settings`, prepares it to insert ID and BODY
 // into DOCS of `registration` and inserts the documents by row id; the
 // stream is left open.
 inline void insert_documents(DB_INSTANCE *db, const VL_REGINFO &registration,
-                             const VL_STREAM_SPEC &spec,
+                             const VL_STREAM_SPEC &settings,
                              const std::vector<std::pair<int32_t, std::string>> &documents,
                              DB_STREAM *&stream)
 {
   static const VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
                                            {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
-  ASSERT_EQ(DB_stream_init(&stream, db, test_user(), "rows", spec), 0);
+  ASSERT_EQ(DB_stream_init(&stream, db, test_user(), "rows", settings), 0);
   const char *names[] = {"ID", "BODY"};
   ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0)
       << db->error.err_msg1;

@@ -53,9 +53,9 @@ protected:
     set_column("BODY");
     ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-    spec.attribute_bytes = 10000;
-    spec.max_array_size = 50;
-    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, spec, documents, stream));
+    settings.attribute_bytes = 10000;
+    settings.max_array_size = 50;
+    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, settings, documents, stream));
   }
 
   // DOCS found by its registration id, and the log file tables the
@@ -74,7 +74,7 @@ protected:
   }
 
   std::unique_ptr<Definition> definition;
-  VL_STREAM_SPEC spec{};
+  VL_STREAM_SPEC settings{};
   DB_STREAM *stream = nullptr;
 };
 

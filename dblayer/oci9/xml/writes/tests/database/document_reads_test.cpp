@@ -66,13 +66,13 @@ protected:
     set_column("BODY", keyword);
     ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-    VL_STREAM_SPEC spec{};
-    spec.attribute_bytes = 10000;
-    spec.max_array_size = 50;
+    VL_STREAM_SPEC settings{};
+    settings.attribute_bytes = 10000;
+    settings.max_array_size = 50;
     std::vector<std::pair<int32_t, std::string>> documents;
     for (const auto &[id, ascii] : kDocuments)
       documents.emplace_back(id, utf16 ? wide(ascii) : ascii);
-    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, spec, documents, stream));
+    ASSERT_NO_FATAL_FAILURE(insert_documents(db.get(), registration, settings, documents, stream));
     ASSERT_EQ(run("INSERT INTO docs VALUES (3, NULL)"), 0);
     ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
     DB_stream_free(stream);
@@ -80,7 +80,7 @@ protected:
     stream = nullptr;
     config.DisableDC = 1;
     db->server_info = &config;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", settings), 0);
   }
 
   // The text a fetched document carries, from either of its forms.
