@@ -207,17 +207,17 @@ private:
     }
   };
 
+  /* Finds the crossings and the vertices other segments come near or
+     share, and numbers the nodes they make in order of their points. */
   void findHotPixels(const ChainGrid &grid)
   {
     struct Hot {
       uint64_t key;    /* the point: x, then y */
-      int32_t segment; /* starting there, or -1 */
+      int32_t segment; /* a node vertex starting there, or -1 */
     };
     const PointKeys keys(segments_);
     ScratchVector<Hot> hot;
-    hot.reserve(segments_.size() * 2);
-    for (size_t i = 0; i < segments_.size(); ++i)
-      hot.push_back({keys.packed(segments_[i].a), static_cast<int32_t>(i)});
+    isNode_.assign(segments_.size(), 0);
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     ScratchVector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
@@ -255,38 +255,25 @@ private:
         }
       }
     }
-    sortByKey(hot);
-    /* Vertices sharing a pixel, or that a segment comes near, are nodes,
-       and one vertex of each path is. */
-    ScratchVector<uint8_t> isNode(segments_.size(), 0);
-    for (const int32_t pixel : nearPixel_)
-      isNode[static_cast<size_t>(std::abs(pixel) - 1)] = 1;
-    for (size_t j = 1; j < hot.size(); ++j) {
-      if (hot[j].key != hot[j - 1].key)
-        continue;
-      for (const size_t k : {j - 1, j})
-        if (hot[k].segment >= 0)
-          isNode[static_cast<size_t>(hot[k].segment)] = 1;
-    }
+    /* One vertex of each path is a node. A crossing rounded to a vertex's
+       pixel passes within 0.71 of it, so that vertex is near a segment of
+       another chain and a node already. */
     for (size_t p = 0; p < pathStarts_.size(); ++p) {
-      const auto first = isNode.begin() + pathStarts_[p];
-      const auto end = p + 1 < pathStarts_.size() ? isNode.begin() + pathStarts_[p + 1] : isNode.end();
+      const auto first = isNode_.begin() + pathStarts_[p];
+      const auto end = p + 1 < pathStarts_.size() ? isNode_.begin() + pathStarts_[p + 1] : isNode_.end();
       if (std::find(first, end, 1) == end)
         *first = 1;
     }
+    for (size_t i = 0; i < segments_.size(); ++i)
+      if (isNode_[i])
+        hot.push_back({keys.packed(segments_[i].a), static_cast<int32_t>(i)});
+    sortByKey(hot);
     ScratchVector<GkSysPoint> &nodes = graph_.nodes;
     startNode_.assign(segments_.size(), -1);
-    bool open = false; /* a node was made for the last key */
     for (size_t j = 0; j < hot.size(); ++j) {
       const Hot &h = hot[j];
-      const bool fresh = j == 0 || h.key != hot[j - 1].key;
-      if (fresh) {
-        open = h.segment < 0 || isNode[static_cast<size_t>(h.segment)];
-        if (open)
-          nodes.push_back(keys.unpacked(h.key));
-      }
-      if (!open)
-        continue;
+      if (j == 0 || h.key != hot[j - 1].key)
+        nodes.push_back(keys.unpacked(h.key));
       const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)
         startNode_[static_cast<size_t>(h.segment)] = node;
@@ -300,10 +287,12 @@ private:
   }
 
   /* Records segment t passing the pixel of an end of segment s (or only
-     near it), the vertex named by the segment starting there. Every
-     segment passing a vertex's pixel comes within a unit of the segments
-     ending there, from another chain: no segment passes a vertex of its
-     own chain that it does not end on. */
+     near it), the vertex named by the segment starting there, and makes
+     that vertex a node, as it does one t shares with s elsewhere in their
+     paths. Every segment passing a vertex's pixel comes within a unit of
+     the segments ending there, from another chain: no segment passes a
+     vertex of its own chain that it does not end on, and no chain passes
+     a point twice. */
   void nearVertices(int32_t si, int32_t ti)
   {
     const PathSegment &s = segments_[static_cast<size_t>(si)], &t = segments_[static_cast<size_t>(ti)];
@@ -311,11 +300,18 @@ private:
     const GkSysPoint *ends[2] = {&s.a, &s.b};
     for (int k = 0; k < 2; ++k) {
       const GkSysPoint &v = *ends[k];
-      if (samePoint(t.a, v) || samePoint(t.b, v) || !segmentBoxNear(t, v))
+      const int32_t other = samePoint(t.a, v) ? ti : samePoint(t.b, v) ? next_[static_cast<size_t>(ti)] : -1;
+      if (other >= 0) {
+        if (other != starting[k])
+          isNode_[static_cast<size_t>(other)] = isNode_[static_cast<size_t>(starting[k])] = 1;
+        continue;
+      }
+      if (!segmentBoxNear(t, v))
         continue;
       const int near = nearness(t.a, t.b, v);
       if (near == 0)
         continue;
+      isNode_[static_cast<size_t>(starting[k])] = 1;
       nearSegment_.push_back(ti);
       nearPixel_.push_back(near == 2 || passesPixel(t.a, t.b, v) ? starting[k] + 1 : -(starting[k] + 1));
     }
@@ -525,6 +521,7 @@ private:
   ScratchVector<MonotoneChain> chains_;
   ScratchVector<int32_t> next_;       /* the segment after each in its path */
   ScratchVector<int32_t> pathStarts_; /* the first segment of each path */
+  ScratchVector<uint8_t> isNode_;     /* the vertex each segment starts on is a node */
   ScratchVector<int32_t> startNode_;  /* the node each segment starts on, or -1 */
   ScratchVector<int32_t> crossingNodes_;
   ScratchVector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
