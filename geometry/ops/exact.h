@@ -18,10 +18,15 @@ inline Wide crossOf(Wide ax, Wide ay, Wide bx, Wide by)
   return ax * by - ay * bx;
 }
 
-/* Twice the signed area of o, a, b: positive when b lies left of o -> a. */
+/* Twice the signed area of o, a, b: positive when b lies left of o -> a.
+   Differences within 32 bits are multiplied in 64. */
 inline Wide orient(const GkSysPoint &o, const GkSysPoint &a, const GkSysPoint &b)
 {
-  return crossOf(Wide{a.x} - o.x, Wide{a.y} - o.y, Wide{b.x} - o.x, Wide{b.y} - o.y);
+  const int64_t ax = a.x - o.x, ay = a.y - o.y, bx = b.x - o.x, by = b.y - o.y;
+  constexpr int64_t kHalf = int64_t{1} << 31;
+  if (((ax + kHalf) | (ay + kHalf) | (bx + kHalf) | (by + kHalf)) >> 32 == 0)
+    return ax * by - ay * bx;
+  return crossOf(ax, ay, bx, by);
 }
 
 inline int signOf(Wide v)

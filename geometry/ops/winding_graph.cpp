@@ -87,6 +87,9 @@ class Noder
 public:
   Noder(const ClosedPaths &paths, WindingGraph &graph) : graph_(graph)
   {
+    segments_.reserve(paths.points.size());
+    next_.reserve(paths.points.size());
+    chains_.reserve(paths.points.size() / 8 + paths.starts.size());
     for (size_t p = 0; p < paths.starts.size(); ++p) {
       const size_t first = static_cast<size_t>(paths.starts[p]);
       const size_t end =
@@ -353,7 +356,9 @@ private:
 
     ScratchVector<Stop> stops, along;
     ScratchVector<int32_t> nearby;
+    stops.reserve(segments_.size() + segmentOf.size());
     pieceKeys_.reserve(segments_.size() + segmentOf.size());
+    graph_.via.reserve(segments_.size());
     for (size_t p = 0; p < pathStarts_.size(); ++p) {
       const size_t first = static_cast<size_t>(pathStarts_[p]);
       const size_t end = p + 1 < pathStarts_.size() ? static_cast<size_t>(pathStarts_[p + 1]) : segments_.size();

@@ -64,6 +64,7 @@ public:
         place_[static_cast<size_t>(*it)] = static_cast<int32_t>(it - around_.begin());
     }
     face_.assign(halves, -1);
+    faceFirst_.reserve(g.edges.size() + 1);
     for (size_t h = 0; h < halves; ++h) {
       if (face_[h] >= 0)
         continue;
@@ -235,6 +236,7 @@ private:
   {
     winding_.assign(faceFirst_.size(), kUnset);
     ScratchVector<int32_t> queue;
+    queue.reserve(faceFirst_.size());
     for (size_t v = 0; v < g_.nodes.size(); ++v) {
       const int32_t first = start_[v], last = start_[v + 1];
       if (first == last || winding_[static_cast<size_t>(face_[static_cast<size_t>(around_[static_cast<size_t>(first)])])] != kUnset)
@@ -289,14 +291,14 @@ double ringArea(const ScratchVector<GkSysPoint> &ring)
   return static_cast<double>(twice) / 2;
 }
 
-/* Drops the points a ring passes straight through, but those `pinned`
-   (where another boundary touches the ring). */
-template <class Pinned> void dropStraightNodes(ScratchVector<GkSysPoint> &ring, Pinned pinned)
+/* The closed ring `traced` without the points it passes straight
+   through, but those `pinned` (where another boundary touches the ring). */
+template <class Pinned>
+void dropStraightNodes(const ScratchVector<GkSysPoint> &traced, ScratchVector<GkSysPoint> &kept, Pinned pinned)
 {
-  ring.pop_back();
-  ScratchVector<GkSysPoint> kept;
-  kept.reserve(ring.size());
-  for (const GkSysPoint &p : ring) {
+  kept.reserve(traced.size());
+  for (auto it = traced.begin(); it + 1 != traced.end(); ++it) {
+    const GkSysPoint &p = *it;
     while (kept.size() >= 2 && orient(kept[kept.size() - 2], kept.back(), p) == 0 && !pinned(kept.back()))
       kept.pop_back();
     kept.push_back(p);
@@ -306,7 +308,6 @@ template <class Pinned> void dropStraightNodes(ScratchVector<GkSysPoint> &ring, 
   while (kept.size() >= 3 && orient(kept.back(), kept[0], kept[1]) == 0 && !pinned(kept[0]))
     kept.erase(kept.begin());
   kept.push_back(kept.front());
-  ring.swap(kept);
 }
 
 ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
@@ -326,24 +327,27 @@ ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
     });
     return at != g.nodes.end() && samePoint(*at, p) && passes[static_cast<size_t>(at - g.nodes.begin())] > 1;
   };
+  ScratchVector<GkSysPoint> traced;
+  traced.reserve(g.nodes.size() + g.via.size() + 1);
   for (size_t h = 0; h < faces.halves(); ++h) {
     const int32_t first = static_cast<int32_t>(h);
     if (used[h] || !faces.bounds(first))
       continue;
-    Ring ring;
+    traced.clear();
     int32_t cur = first;
     do {
       used[static_cast<size_t>(cur)] = 1;
-      ring.points.push_back(g.nodes[static_cast<size_t>(faces.origin(cur))]);
+      traced.push_back(g.nodes[static_cast<size_t>(faces.origin(cur))]);
       const WindingEdge &e = g.edges[static_cast<size_t>(cur >> 1)];
       for (int32_t k = 0; k < e.viaCount; ++k) {
         const int32_t at = (cur & 1) ? e.viaFirst + e.viaCount - 1 - k : e.viaFirst + k;
-        ring.points.push_back(g.via[static_cast<size_t>(at)]);
+        traced.push_back(g.via[static_cast<size_t>(at)]);
       }
       cur = faces.nextBoundary(cur);
     } while (cur != first);
-    ring.points.push_back(ring.points.front());
-    dropStraightNodes(ring.points, touched);
+    traced.push_back(traced.front());
+    Ring ring;
+    dropStraightNodes(traced, ring.points, touched);
     if (ring.points.size() < 4)
       continue;
     ring.area = ringArea(ring.points);
