@@ -166,17 +166,17 @@ private:
       lo = -hi;
       hi = -t;
     }
-    int32_t low = c.first, high = c.last + 1; /* first segment whose end reaches lo */
-    if (high - low <= 8) {
-      while (low < high && key(c, segments_[static_cast<size_t>(low)].b) < lo)
+    int32_t low = c.first; /* first segment whose end reaches lo */
+    if (c.last - c.first < 8) {
+      while (low <= c.last && key(c, segments_[static_cast<size_t>(low)].b) < lo)
         ++low;
-    }
-    while (low < high) {
-      const int32_t mid = low + (high - low) / 2;
-      if (key(c, segments_[static_cast<size_t>(mid)].b) < lo)
-        low = mid + 1;
-      else
-        high = mid;
+    } else {
+      for (int32_t count = c.last + 1 - low; count > 0;) {
+        const int32_t half = count / 2;
+        const bool below = key(c, segments_[static_cast<size_t>(low + half)].b) < lo;
+        low = below ? low + half + 1 : low;
+        count = below ? count - half - 1 : half;
+      }
     }
     for (int32_t i = low; i <= c.last && key(c, segments_[static_cast<size_t>(i)].a) <= hi; ++i)
       f(i);
@@ -220,6 +220,7 @@ private:
     };
     const PointKeys keys(segments_);
     ScratchVector<Hot> hot;
+    hot.reserve(chains_.size() + pathStarts_.size());
     isNode_.assign(segments_.size(), 0);
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     ScratchVector<int32_t> seen(chains_.size(), -1);
@@ -421,8 +422,10 @@ private:
       ++start;
     int32_t from = stops[start].node;
     size_t viaFirst = graph_.via.size();
-    for (size_t k = 1; k <= count; ++k) {
-      const Stop &stop = stops[(start + k) % count];
+    for (size_t k = 1, at = start + 1; k <= count; ++k, ++at) {
+      if (at == count)
+        at = 0;
+      const Stop &stop = stops[at];
       if (stop.node < 0) {
         graph_.via.push_back(stop.at);
         continue;
