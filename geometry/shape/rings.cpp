@@ -32,11 +32,7 @@ struct SplitError {
 class RingSplitter {
  public:
   RingSplitter(GkShape *shape, Mode mode)
-      : shape_(*shape), mode_(mode), room_(4 * (int64_t{shape->numPoints} / 3) + 4) {
-    pts_.reserve(static_cast<size_t>(room_));
-    if (shape_.zValues) z_.reserve(static_cast<size_t>(room_));
-    if (shape_.mValues) m_.reserve(static_cast<size_t>(room_));
-  }
+      : shape_(*shape), mode_(mode), room_(4 * (int64_t{shape->numPoints} / 3) + 4) {}
 
   GK_ERROR_CODE run() {
     const int32_t n = shape_.numPoints;
@@ -214,6 +210,9 @@ class RingSplitter {
   }
 
   void split_part(int32_t first, int32_t last) {
+    pts_.reserve(static_cast<size_t>(room_));
+    if (shape_.zValues) z_.reserve(static_cast<size_t>(room_));
+    if (shape_.mValues) m_.reserve(static_cast<size_t>(room_));
     if (repeated_.size() == 2) {
       const size_t begin = pts_.size();
       append_run(first, last);

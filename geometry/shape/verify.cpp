@@ -221,6 +221,35 @@ public:
     return ctx_.touched;
   }
 
+  // Of the rings as verified (not rebuilt): whether every part of an area
+  // reads back, by the ring rule, as an outer ring followed by holes.
+  bool parts_read_back() const
+  {
+    const std::vector<GkStagedRing> &rings = ctx_.rings;
+    for (size_t i = 0; i < rings.size();) {
+      const GkSysPoint *partFirst = rings[i].firstPoint;
+      if (rings[i].area <= 0.0)
+        return false;
+      size_t j = i + 1;
+      for (; j < rings.size() && rings[j].part == rings[i].part; ++j)
+        if (rings[j].area >= 0.0)
+          return false;
+      if (rings[j - 1].lastPoint - partFirst < 3)
+        return false;
+      i = j;
+    }
+    return true;
+  }
+
+  // The area of the rings as verified, summed in shape order.
+  double area() const
+  {
+    double total = 0.0;
+    for (const GkStagedRing &r : ctx_.rings)
+      total += r.area;
+    return total;
+  }
+
 private:
   GkShape *shape() const
   {
@@ -505,7 +534,7 @@ private:
   VerifyContext ctx_;
 };
 
-void finish_measures(GkShape *shape)
+void finish_measures(GkShape *shape, const double *knownArea = nullptr)
 {
   switch (GksKindFamily(shape->kind)) {
   case GK_SHAPE_LINE:
@@ -514,7 +543,7 @@ void finish_measures(GkShape *shape)
     shape->length = GksShapeLength(shape);
     break;
   case GK_SHAPE_AREA:
-    shape->area = GksShapeArea(shape);
+    shape->area = knownArea != nullptr ? *knownArea : GksShapeArea(shape);
     shape->length = GksShapeLength(shape);
     shape->flags &= static_cast<uint16_t>(~(GK_TRUSTED_FLAG | GK_INCLUSIONS_ARE_RINGS_FLAG));
     break;
@@ -569,13 +598,20 @@ extern "C" GK_ERROR_CODE GksShapeVerify(GkShape *shape)
     try {
       gks::Verifier verifier(shape);
       rc = verifier.run();
-      if (rc == GK_SUCCESS && family == GK_SHAPE_AREA && !gks::area_parts_read_back(shape)) {
-        return GK_INTEGRITY_ERROR;
-      }
-      if (rc != GK_SUCCESS || verifier.rebuilt()) {
-        if (rc == GK_SUCCESS)
-          gks::finish_measures(shape);
+      if (rc != GK_SUCCESS)
         return rc;
+      if (verifier.rebuilt()) {
+        if (family == GK_SHAPE_AREA && !gks::area_parts_read_back(shape))
+          return GK_INTEGRITY_ERROR;
+        gks::finish_measures(shape);
+        return GK_SUCCESS;
+      }
+      if (family == GK_SHAPE_AREA) {
+        if (!verifier.parts_read_back())
+          return GK_INTEGRITY_ERROR;
+        const double area = verifier.area();
+        gks::finish_measures(shape, &area);
+        return GK_SUCCESS;
       }
     } catch (const std::bad_alloc &) {
       return GK_OUT_OF_MEMORY;
