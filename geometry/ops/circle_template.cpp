@@ -13,8 +13,15 @@ namespace {
 
 int32_t angleKey(long double angle) { return static_cast<int32_t>(angle * GK_ANGLE_KEY_SCALE); }
 
+/* The key of the direction from centre to p. The double angle decides it
+   unless its scaled value lies within 1e-5 of a whole key, which is far
+   more than the double's error: then the extended angle does. */
 int32_t angleKeyOf(const GkSysPoint &p, const GkSysPoint &centre) {
-  return angleKey(std::atan2(static_cast<long double>(p.y - centre.y), static_cast<long double>(p.x - centre.x)));
+  const int64_t dx = p.x - centre.x, dy = p.y - centre.y;
+  const double scaled = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * GK_ANGLE_KEY_SCALE;
+  const double fraction = std::fabs(scaled - std::trunc(scaled));
+  if (fraction > 1e-5 && fraction < 1 - 1e-5) return static_cast<int32_t>(scaled);
+  return angleKey(std::atan2(static_cast<long double>(dy), static_cast<long double>(dx)));
 }
 
 /* Last template index whose key is <= key, 0 when none; the keys rise
