@@ -17,10 +17,15 @@ void setEmptyEnvelope(GkShape &shape) {
 }
 
 void widen(int64_t value, int64_t &lo, int64_t &hi) {
-  if (value < lo)
-    lo = value;
-  else if (value > hi)
-    hi = value;
+  lo = value < lo ? value : lo;
+  hi = value > hi ? value : hi;
+}
+
+/* GksSamePoint for two points of one shape. */
+inline bool samePointIn(const GkShape &shape, int32_t a, int32_t b) {
+  const GkSysPoint &p = shape.points[a], &q = shape.points[b];
+  if (p.x != q.x || p.y != q.y) return false;
+  return isSeparator(p) || shape.zValues == nullptr || shape.zValues[a] == shape.zValues[b];
 }
 
 /* Drops empty points and repeated points from the second point on, moving
@@ -34,11 +39,13 @@ void cleanPoints(GkShape &shape) {
       afterEmptyRun = true;
       continue;
     }
-    if (!afterEmptyRun && GksSamePoint(&pts[i], &pts[kept - 1], &shape)) continue;
+    if (!afterEmptyRun && samePointIn(shape, i, kept - 1)) continue;
     afterEmptyRun = false;
-    pts[kept] = pts[i];
-    if (shape.zValues) shape.zValues[kept] = shape.zValues[i];
-    if (shape.mValues) shape.mValues[kept] = shape.mValues[i];
+    if (kept != i) {
+      pts[kept] = pts[i];
+      if (shape.zValues) shape.zValues[kept] = shape.zValues[i];
+      if (shape.mValues) shape.mValues[kept] = shape.mValues[i];
+    }
     ++kept;
   }
   if (kept > 1 && isSeparator(pts[kept - 1])) --kept;

@@ -352,8 +352,12 @@ private:
         });
       }
     }
-    CompressedRows bySegment;
-    bySegment.build(segments_.size(), segmentOf, pixelOf);
+    /* The contacts by segment, each segment's in the order found. */
+    ScratchVector<uint64_t> bySegment(segmentOf.size());
+    for (size_t q = 0; q < segmentOf.size(); ++q)
+      bySegment[q] = static_cast<uint64_t>(segmentOf[q]) << 32 | q;
+    std::sort(bySegment.begin(), bySegment.end());
+    size_t contact = 0;
 
     ScratchVector<Stop> stops, along;
     ScratchVector<int32_t> nearby;
@@ -366,14 +370,15 @@ private:
       stops.clear();
       for (size_t i = first; i < end; ++i) {
         stops.push_back(vertexStop(i));
-        if (bySegment.begin(i) == bySegment.end(i))
+        if (contact == bySegment.size() || bySegment[contact] >> 32 != i)
           continue;
         const PathSegment &s = segments_[i];
         along.clear();
         nearby.clear();
-        for (const int32_t *q = bySegment.begin(i); q != bySegment.end(i); ++q) {
-          const int32_t node = std::abs(*q) - 1;
-          if (*q > 0)
+        for (; contact < bySegment.size() && bySegment[contact] >> 32 == i; ++contact) {
+          const int32_t pixel = pixelOf[static_cast<size_t>(bySegment[contact] & 0xFFFFFFFFu)];
+          const int32_t node = std::abs(pixel) - 1;
+          if (pixel > 0)
             along.push_back({node, hot[static_cast<size_t>(node)]});
           else
             nearby.push_back(node);
