@@ -283,11 +283,19 @@ private:
   ScratchVector<Piece> bandPieces_;
 };
 
-double ringArea(const ScratchVector<GkSysPoint> &ring)
+/* The signed area of a closed ring within its box; coordinates within
+   32 bits give each term in 64. */
+double ringArea(const ScratchVector<GkSysPoint> &ring, const GkSysEnvelope &box)
 {
+  constexpr int64_t kHalf = int64_t{1} << 31;
   Wide twice = 0;
-  for (size_t i = 0; i + 1 < ring.size(); ++i)
-    twice += Wide{ring[i].x} * ring[i + 1].y - Wide{ring[i + 1].x} * ring[i].y;
+  if (box.minx >= -kHalf && box.miny >= -kHalf && box.maxx < kHalf && box.maxy < kHalf) {
+    for (size_t i = 0; i + 1 < ring.size(); ++i)
+      twice += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+  } else {
+    for (size_t i = 0; i + 1 < ring.size(); ++i)
+      twice += Wide{ring[i].x} * ring[i + 1].y - Wide{ring[i + 1].x} * ring[i].y;
+  }
   return static_cast<double>(twice) / 2;
 }
 
@@ -350,10 +358,10 @@ ScratchVector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
     dropStraightNodes(traced, ring.points, touched);
     if (ring.points.size() < 4)
       continue;
-    ring.area = ringArea(ring.points);
     ring.box = {ring.points[0].x, ring.points[0].y, ring.points[0].x, ring.points[0].y};
     for (const GkSysPoint &p : ring.points)
       widenBox(ring.box, p);
+    ring.area = ringArea(ring.points, ring.box);
     rings.push_back(std::move(ring));
   }
   return rings;
