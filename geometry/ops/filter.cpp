@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "ops/chord.h"
 #include "ops/gmath.h"
 #include "ops/point_util.h"
 
@@ -22,13 +23,12 @@ long double squaredDistance(const GkSysPoint &a, const GkSysPoint &b) {
   return dx * dx + dy * dy;
 }
 
-/* Squared distance of q to the chord a-b: to the perpendicular foot when it
+/* Squared distance of q to the chord: to the perpendicular foot when it
    falls within the chord's box, else to the nearer end. */
-long double chordDistance(const GkSysPoint &q, const GkSysPoint &a, const GkSysPoint &b) {
-  const GkSysPoint chord[2] = {a, b};
+long double chordDistance(const GkSysPoint &q, const gkops::Chord &chord) {
   GkSysPoint foot;
-  if (GksPerp(chord, &q, &foot)) return squaredDistance(q, foot);
-  return std::min(squaredDistance(q, a), squaredDistance(q, b));
+  if (chord.foot(q, foot)) return squaredDistance(q, foot);
+  return std::min(squaredDistance(q, chord.a), squaredDistance(q, chord.b));
 }
 
 long double squaredTolerance(double tolerance) {
@@ -49,8 +49,9 @@ void filterOpen(const GkSysPoint *p, int32_t first, int32_t last, long double to
     const int32_t floater = stack.back();
     int32_t farthest = -1;
     long double best = tol2;
+    const gkops::Chord chord(p[anchor], p[floater]);
     for (int32_t k = anchor + 1; k < floater; ++k) {
-      const long double d = chordDistance(p[k], p[anchor], p[floater]);
+      const long double d = chordDistance(p[k], chord);
       if (d > best) best = d, farthest = k;
     }
     if (farthest >= 0) {
@@ -81,13 +82,13 @@ Indexes filterClosed(const GkSysPoint *p, int32_t first, int32_t last, long doub
   /* A superfluous start point: close the ring at the second kept point,
      when the points dropped beside it lie within the tolerance of the new
      chord too, so the ring stays within the tolerance of itself. */
-  const GkSysPoint chord[2] = {p[kept[n - 2]], p[kept[1]]};
+  const gkops::Chord chord(p[kept[n - 2]], p[kept[1]]);
   GkSysPoint foot;
-  bool superfluous = GksPerp(chord, &p[first], &foot) && squaredDistance(p[first], foot) <= tol2;
+  bool superfluous = chord.foot(p[first], foot) && squaredDistance(p[first], foot) <= tol2;
   for (int32_t k = kept[n - 2] + 1; superfluous && k < last; ++k)
-    superfluous = chordDistance(p[k], chord[0], chord[1]) <= tol2;
+    superfluous = chordDistance(p[k], chord) <= tol2;
   for (int32_t k = first + 1; superfluous && k < kept[1]; ++k)
-    superfluous = chordDistance(p[k], chord[0], chord[1]) <= tol2;
+    superfluous = chordDistance(p[k], chord) <= tol2;
   if (superfluous) {
     if (n < 5) return {};
     Indexes closed(kept.begin() + 1, kept.end() - 1);

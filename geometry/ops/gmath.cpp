@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "ops/chord.h"
 #include "ops/linsect.h"
 #include "ops/point_util.h"
 
 using gkops::directionClass;
 using gkops::inSegmentBox;
 using gkops::roundAway;
-using gkops::roundUnit;
 using gkops::samePoint;
 
 namespace
@@ -107,17 +107,7 @@ int32_t GksCalcShellPaths(const GkSysPoint *first, const int64_t *z, int32_t cou
 
 int32_t GksPerp(const GkSysPoint *segment, const GkSysPoint *point, GkSysPoint *foot)
 {
-  const GkSysPoint &a = segment[0], &b = segment[1];
-  const long double dx = b.x - a.x, dy = b.y - a.y;
-  const long double len2 = dx * dx + dy * dy;
-  if (len2 == 0) {
-    *foot = *point;
-  } else {
-    const long double t = ((point->x - a.x) * dx + (point->y - a.y) * dy) / len2;
-    foot->x = roundUnit(a.x + t * dx);
-    foot->y = roundUnit(a.y + t * dy);
-  }
-  return inSegmentBox(*foot, a, b) ? 1 : 0;
+  return gkops::Chord(segment[0], segment[1]).foot(*point, *foot) ? 1 : 0;
 }
 
 int32_t GksPointOnLine(const GkSysPoint *segment, const GkSysPoint *point)
