@@ -39,12 +39,12 @@ struct CompressedRows {
 
 /* A run of consecutive segments of one path that never turns back in x
    or y: no two of its segments cross, and its points are ordered along
-   its longer axis, so the segments near a place are found by bisection. */
+   both axes, so the segments near a place are found by bisection. */
 struct MonotoneChain {
   int32_t first, last; /* segments, inclusive */
   GkSysEnvelope box;
-  bool alongY;  /* ordered by y rather than x */
-  bool falling; /* that coordinate falls along the chain */
+  bool fallingX; /* x falls along the chain */
+  bool fallingY;
 };
 
 /* Chains registered in the cells of a uniform grid that their segments,

@@ -145,41 +145,47 @@ private:
     MonotoneChain &c = chains_.back();
     const GkSysPoint &a = segments_[static_cast<size_t>(c.first)].a, &b = segments_[static_cast<size_t>(c.last)].b;
     c.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    c.alongY = c.box.maxy - c.box.miny > c.box.maxx - c.box.minx;
-    c.falling = c.alongY ? sy < 0 : sx < 0;
+    c.fallingX = sx < 0;
+    c.fallingY = sy < 0;
   }
 
-  /* The coordinate a chain is ordered by, made to rise along it. */
-  static int64_t key(const MonotoneChain &c, const GkSysPoint &p)
+  /* The first segment of c from `from` on that `below` is false for, when
+     it holds for a run of the chain's first segments. */
+  template <class Below> int32_t firstNotBelow(const MonotoneChain &c, int32_t from, Below below) const
   {
-    const int64_t v = c.alongY ? p.y : p.x;
-    return c.falling ? -v : v;
+    int32_t low = from;
+    if (c.last - from < 8) {
+      while (low <= c.last && below(segments_[static_cast<size_t>(low)]))
+        ++low;
+      return low;
+    }
+    for (int32_t count = c.last + 1 - low; count > 0;) {
+      const int32_t half = count / 2;
+      const bool isBelow = below(segments_[static_cast<size_t>(low + half)]);
+      low = isBelow ? low + half + 1 : low;
+      count = isBelow ? count - half - 1 : half;
+    }
+    return low;
   }
 
-  /* Calls f(segment) for the segments of c whose extent along its axis
-     meets that of the box. */
+  /* Calls f(segment) for the segments of c whose box meets the box: along
+     the chain x and y each rise (or each fall), so they are a run found
+     by bisection on either axis. */
   template <class F> void segmentsIn(const MonotoneChain &c, const GkSysEnvelope &box, F f) const
   {
-    int64_t lo = c.alongY ? box.miny : box.minx, hi = c.alongY ? box.maxy : box.maxx;
-    if (c.falling) {
-      const int64_t t = lo;
-      lo = -hi;
-      hi = -t;
-    }
-    int32_t low = c.first; /* first segment whose end reaches lo */
-    if (c.last - c.first < 8) {
-      while (low <= c.last && key(c, segments_[static_cast<size_t>(low)].b) < lo)
-        ++low;
-    } else {
-      for (int32_t count = c.last + 1 - low; count > 0;) {
-        const int32_t half = count / 2;
-        const bool below = key(c, segments_[static_cast<size_t>(low + half)].b) < lo;
-        low = below ? low + half + 1 : low;
-        count = below ? count - half - 1 : half;
-      }
-    }
-    for (int32_t i = low; i <= c.last && key(c, segments_[static_cast<size_t>(i)].a) <= hi; ++i)
+    /* Coordinates made to rise along the chain, and the box in them. */
+    const auto keyX = [&](const GkSysPoint &p) { return c.fallingX ? -p.x : p.x; };
+    const auto keyY = [&](const GkSysPoint &p) { return c.fallingY ? -p.y : p.y; };
+    const int64_t loX = c.fallingX ? -box.maxx : box.minx, hiX = c.fallingX ? -box.minx : box.maxx;
+    const int64_t loY = c.fallingY ? -box.maxy : box.miny, hiY = c.fallingY ? -box.miny : box.maxy;
+    int32_t i = firstNotBelow(c, c.first, [&](const PathSegment &s) { return keyX(s.b) < loX; });
+    i = firstNotBelow(c, i, [&](const PathSegment &s) { return keyY(s.b) < loY; });
+    for (; i <= c.last; ++i) {
+      const GkSysPoint &a = segments_[static_cast<size_t>(i)].a;
+      if (keyX(a) > hiX || keyY(a) > hiY)
+        break;
       f(i);
+    }
   }
 
   /* Points of the segments' box as keys ordered by x, then y, in as few
