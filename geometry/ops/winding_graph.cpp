@@ -365,17 +365,16 @@ private:
     std::sort(bySegment.begin(), bySegment.end());
     size_t contact = 0;
 
-    ScratchVector<Stop> stops, along;
+    ScratchVector<Stop> along;
     ScratchVector<int32_t> nearby;
-    stops.reserve(segments_.size() + segmentOf.size());
     pieceKeys_.reserve(segments_.size() + segmentOf.size());
     graph_.via.reserve(segments_.size());
+    PathWalk walk(*this);
     for (size_t p = 0; p < pathStarts_.size(); ++p) {
       const size_t first = static_cast<size_t>(pathStarts_[p]);
       const size_t end = p + 1 < pathStarts_.size() ? static_cast<size_t>(pathStarts_[p + 1]) : segments_.size();
-      stops.clear();
       for (size_t i = first; i < end; ++i) {
-        stops.push_back(vertexStop(i));
+        walk.pass(vertexStop(i));
         if (contact == bySegment.size() || bySegment[contact] >> 32 != i)
           continue;
         const PathSegment &s = segments_[i];
@@ -391,7 +390,7 @@ private:
         }
         std::sort(along.begin(), along.end(),
                   [&](const Stop &a, const Stop &b) { return dotFrom(s.a, s.b, a.at) < dotFrom(s.a, s.b, b.at); });
-        along.insert(along.begin(), stops.back());
+        along.insert(along.begin(), vertexStop(i));
         along.push_back(vertexStop(static_cast<size_t>(next_[i])));
         for (size_t j = 0; j + 1 < along.size();) {
           const GkSysPoint &a = along[j].at, &b = along[j + 1].at;
@@ -403,12 +402,12 @@ private:
             along.insert(along.begin() + static_cast<ptrdiff_t>(j) + 1, Stop{*inner, hot[static_cast<size_t>(*inner)]});
             continue;
           }
-          if (j > 0 && !samePoint(a, stops.back().at))
-            stops.push_back(along[j]);
+          if (j > 0 && !samePoint(a, walk.last()))
+            walk.pass(along[j]);
           ++j;
         }
       }
-      addStops(stops);
+      walk.close();
     }
   }
 
@@ -422,34 +421,68 @@ private:
     return {startNode_[segment], segments_[segment].a};
   }
 
-  /* The pieces of a closed path from the places it passes in order:
-     between two nodes a piece to merge, through vertices that are no
-     nodes an edge of its own. */
-  void addStops(const ScratchVector<Stop> &stops)
+  /* The pieces of a closed path from the places it passes in order, from
+     its first node round to it again: between two nodes a piece to merge,
+     through vertices that are no nodes an edge of its own. The places
+     before the first node are held until the path closes. */
+  class PathWalk
   {
-    const size_t count = stops.size();
-    size_t start = 0;
-    while (stops[start].node < 0)
-      ++start;
-    int32_t from = stops[start].node;
-    size_t viaFirst = graph_.via.size();
-    for (size_t k = 1, at = start + 1; k <= count; ++k, ++at) {
-      if (at == count)
-        at = 0;
-      const Stop &stop = stops[at];
-      if (stop.node < 0) {
-        graph_.via.push_back(stop.at);
-        continue;
-      }
-      const int32_t viaCount = static_cast<int32_t>(graph_.via.size() - viaFirst);
-      if (viaCount > 0)
-        runs_.push_back({from, stop.node, 1, static_cast<int32_t>(viaFirst), viaCount});
-      else if (stop.node != from)
-        addPiece(from, stop.node);
-      from = stop.node;
-      viaFirst = graph_.via.size();
+  public:
+    explicit PathWalk(Noder &noder) : noder_(noder)
+    {
     }
-  }
+    const GkSysPoint &last() const
+    {
+      return last_;
+    }
+    void pass(const Stop &stop)
+    {
+      last_ = stop.at;
+      if (started_) {
+        step(stop);
+      } else if (stop.node < 0) {
+        before_.push_back(stop);
+      } else {
+        started_ = true;
+        start_ = stop;
+        from_ = stop.node;
+        viaFirst_ = noder_.graph_.via.size();
+      }
+    }
+    void close()
+    {
+      for (const Stop &stop : before_)
+        step(stop);
+      step(start_);
+      before_.clear();
+      started_ = false;
+    }
+
+  private:
+    void step(const Stop &stop)
+    {
+      ScratchVector<GkSysPoint> &via = noder_.graph_.via;
+      if (stop.node < 0) {
+        via.push_back(stop.at);
+        return;
+      }
+      const int32_t viaCount = static_cast<int32_t>(via.size() - viaFirst_);
+      if (viaCount > 0)
+        noder_.runs_.push_back({from_, stop.node, 1, static_cast<int32_t>(viaFirst_), viaCount});
+      else if (stop.node != from_)
+        noder_.addPiece(from_, stop.node);
+      from_ = stop.node;
+      viaFirst_ = via.size();
+    }
+
+    Noder &noder_;
+    ScratchVector<Stop> before_;
+    Stop start_{-1, {0, 0}};
+    GkSysPoint last_{0, 0};
+    bool started_ = false;
+    int32_t from_ = -1;
+    size_t viaFirst_ = 0;
+  };
 
   /* A piece as its lower node, then twice its upper node, plus one when
      the piece runs from the upper node. */
