@@ -179,7 +179,9 @@ namespace
 class Verifier
 {
 public:
-  explicit Verifier(GkShape *shape)
+  // orientedArea: the area GksVerrot left in an area shape, which is its
+  // ring's when it has one.
+  Verifier(GkShape *shape, const double *orientedArea) : orientedArea_(orientedArea)
   {
     ctx_.shape = shape;
     ctx_.isArea = GksIsAreaKind(shape->kind);
@@ -301,7 +303,8 @@ private:
           const int32_t end = GksRingEnd(s->points, start, last);
           if (end < 0)
             return GK_RING_NOT_CLOSED;
-          add_ring(start, end, part, GksShellArea(&s->points[start], &s->points[end]));
+          const bool whole = orientedArea_ != nullptr && start == 0 && end == s->numPoints - 1;
+          add_ring(start, end, part, whole ? *orientedArea_ : GksShellArea(&s->points[start], &s->points[end]));
           start = end + 1;
         }
       }
@@ -532,6 +535,7 @@ private:
   }
 
   VerifyContext ctx_;
+  const double *orientedArea_;
 };
 
 void finish_measures(GkShape *shape, const double *knownArea = nullptr)
@@ -594,9 +598,10 @@ extern "C" GK_ERROR_CODE GksShapeVerify(GkShape *shape)
     if (rc != GK_SUCCESS)
       return rc;
   }
+  const double orientedArea = shape->area;
   if (family == GK_SHAPE_AREA || family == GK_SHAPE_SIMPLE_LINE) {
     try {
-      gks::Verifier verifier(shape);
+      gks::Verifier verifier(shape, family == GK_SHAPE_AREA ? &orientedArea : nullptr);
       rc = verifier.run();
       if (rc != GK_SUCCESS)
         return rc;
