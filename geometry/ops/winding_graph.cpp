@@ -438,7 +438,9 @@ private:
     void pass(const Stop &stop)
     {
       last_ = stop.at;
-      if (started_) {
+      if (started_ && stop.node < 0) {
+        noder_.graph_.via.push_back(stop.at);
+      } else if (started_) {
         step(stop);
       } else if (stop.node < 0) {
         before_.push_back(stop);
