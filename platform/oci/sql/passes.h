@@ -218,5 +218,8 @@ void drop_constraint_states(Tokens &element, bool not_valid);
 // when the query has no FROM.
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
+// The name of the first call of a function Oracle added after 9i (REGEXP_...),
+// which such SQL does not know (ORA-00904); else empty.
+std::string later_function(const Tokens &tokens);
 
 } // namespace vlmoci::sql

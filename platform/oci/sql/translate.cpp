@@ -589,6 +589,12 @@ TranslationResult translate(std::string_view oracle_sql)
     result.error = error(code);
     return result;
   }
+  if (!is_plsql(kind.type)) {
+    if (std::string name = later_function(tokens); !name.empty()) {
+      result.error = TranslationError{904, "ORA-00904: \"" + name + "\": invalid identifier"};
+      return result;
+    }
+  }
   Translation &out = result.translation;
   out.type = kind.type;
   out.ddl = kind.ddl;

@@ -76,6 +76,8 @@ TEST(Translate, Expressions)
        "'other' END FROM t"},
       {"SELECT DECODE(a, 1, DECODE(b, 2, 'x')) FROM t",
        "SELECT CASE WHEN (a) = ( 1) THEN CASE WHEN (b) = ( 2) THEN 'x' END END FROM t"},
+      {"SELECT DECODE(a,1,n+1,N'x')+1 FROM t",
+       "SELECT CASE WHEN (a) = (1) THEN n+1 ELSE N'x' END+1 FROM t"},
       {"INSERT INTO t VALUES ('', 'x''y', N'')", "INSERT INTO t VALUES (NULL, 'x''y', NULL)"},
       {"SELECT owner||'.'|| name FROM t",
        "SELECT owner OPERATOR(oracompat.||)'.' OPERATOR(oracompat.||) name FROM t"},
