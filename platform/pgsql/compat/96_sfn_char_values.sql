@@ -27,3 +27,9 @@ CREATE OR REPLACE FUNCTION oracompat.substrb(c bpchar, p numeric, l numeric DEFA
   RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE
   AS $$ SELECT oracompat.substrb(pg_catalog.concat(c), p, l) $$;
+CREATE OR REPLACE FUNCTION oracompat.greatest_of(first bpchar, VARIADIC rest anycompatiblearray) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.extreme_of(pg_catalog.concat(first), rest, true) $$;
+CREATE OR REPLACE FUNCTION oracompat.least_of(first bpchar, VARIADIC rest anycompatiblearray) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.extreme_of(pg_catalog.concat(first), rest, false) $$;
