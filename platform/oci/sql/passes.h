@@ -221,5 +221,7 @@ std::string take_query_column_types(const std::string &table, const Tokens &toke
 // The name of the first call of a function Oracle added after 9i (REGEXP_...),
 // which such SQL does not know (ORA-00904); else empty.
 std::string later_function(const Tokens &tokens);
+// Whether a call of CONCAT or NVL has other than two arguments (ORA-00909).
+bool wrong_argument_count(const Tokens &tokens);
 
 } // namespace vlmoci::sql

@@ -987,6 +987,9 @@ TEST(Translate, ErrorsAreOracles)
       {"SELECT a FROM (SELECT DISTINCT FROM t)", "ORA-00936: missing expression"},
       {"GRANT SELECT, FOO ON t TO scott", "ORA-00990: missing or invalid privilege"},
       {"REVOKE BAR ON t FROM scott", "ORA-00990: missing or invalid privilege"},
+      {"SELECT CONCAT(a, CONCAT(b, c, d)) FROM t", "ORA-00909: invalid number of arguments"},
+      {"UPDATE t SET a = NVL(b)", "ORA-00909: invalid number of arguments"},
+      {"SELECT a FROM t WHERE regexp_like(a, 'x')", "ORA-00904: \"REGEXP_LIKE\": invalid identifier"},
   };
   for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);
