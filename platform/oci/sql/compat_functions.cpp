@@ -15,7 +15,8 @@ constexpr std::array kCompatFunctions = {
     "NLS_LOWER", "NLS_UPPER",   "POWER",    "RAWTOHEX", "ROWIDTOCHAR", "SOUNDEX",
     "SQRT",      "SYS_CONTEXT", "SYS_GUID", "UID",      "USERENV",     "VSIZE",
     "FROM_TZ",   "SYS_EXTRACT_UTC", "TZ_OFFSET", "TO_TIMESTAMP_TZ", "INSTRB", "SUBSTRB",
-    "ASCII",     "CHR"};
+    "ASCII",     "CHR",      "LENGTHC",  "SUBSTRC",  "INSTRC",      "LENGTH4",
+    "SUBSTR4",   "INSTR4"};
 
 } // namespace
 

@@ -129,3 +129,29 @@ BEGIN
 EXCEPTION WHEN character_not_in_repertoire THEN
   RETURN chr(trunc(n)::int);
 END $$;
+
+-- LENGTH4, SUBSTR4 and INSTR4 count code points, as LENGTH, SUBSTR and
+-- INSTR do here; the C forms count complete characters, the same for text
+-- without combining marks.
+DO $$
+DECLARE
+  suffix text;
+  t text;
+BEGIN
+  FOREACH suffix IN ARRAY ARRAY['c', '4'] LOOP
+    FOREACH t IN ARRAY ARRAY['text', 'bpchar', 'numeric', 'timestamp'] LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.length%s(s %s) RETURNS integer '
+                     'LANGUAGE sql STABLE PARALLEL SAFE AS $f$ SELECT oracompat.length(s) $f$',
+                     suffix, t);
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.substr%s(s %s, p numeric) RETURNS text '
+                     'LANGUAGE sql STABLE PARALLEL SAFE AS $f$ SELECT oracompat.substr(s, p) $f$',
+                     suffix, t);
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.substr%s(s %s, p numeric, l numeric) '
+                     'RETURNS text LANGUAGE sql STABLE PARALLEL SAFE '
+                     'AS $f$ SELECT oracompat.substr(s, p, l) $f$', suffix, t);
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.instr%s(s %s, sub text, p numeric DEFAULT 1, '
+                     'nth numeric DEFAULT 1) RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE '
+                     'AS $f$ SELECT oracompat.instr(s, sub, p, nth) $f$', suffix, t);
+    END LOOP;
+  END LOOP;
+END $$;
