@@ -1,5 +1,6 @@
 -- Character functions over the bytes of the database character set
--- (UTF-8): INSTRB, SUBSTRB, ASCII and CHR.
+-- (UTF-8): INSTRB, SUBSTRB, ASCII and CHR; the C and 4 forms of LENGTH,
+-- SUBSTR and INSTR.
 
 -- INSTRB(s, sub [, position [, occurrence]]) in bytes; a negative position
 -- searches backwards from that byte. A UTF-8 substring matches only where
