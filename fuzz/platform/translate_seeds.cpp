@@ -127,6 +127,8 @@ constexpr const char *kUserForms[] = {
      "GROUP BY GROUPING SETS ((s), ROLLUP(s), ())"),
     ("SELECT CASE WHEN a > 1 THEN 'x' ELSE 0 END FROM t UNION SELECT CASE b WHEN 1 THEN 'y' END "
      "FROM u MINUS SELECT 'z' FROM DUAL"),
+    ("SELECT DECODE(a,1,n+1,N'x')+1, INSTRB(c, 'b', -1, 2), SUBSTRB(c, 2), ASCII(c), CHR(50089) "
+     "FROM t WHERE REGEXP_LIKE(c, 'b') OR x.regexp_substr(c) = 1"),
 };
 
 std::string stem_name(const fs::path &file, int index)

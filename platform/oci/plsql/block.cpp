@@ -1650,9 +1650,8 @@ private:
         return true;
       }
     }
-    if ((t.is("TO_NUMBER") && arguments == 1) || t.is("SUBSTRB")) {
-      out.push_back(
-          sql::word(t.is("SUBSTRB") ? "oracompat.substr" : "oracompat.to_number", t.space));
+    if (t.is("TO_NUMBER") && arguments == 1) {
+      out.push_back(sql::word("oracompat.to_number", t.space));
       return true;
     }
     for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",

@@ -14,7 +14,9 @@ constexpr std::array kCompatFunctions = {
     "EXP",       "LENGTHB",     "LN",       "LOG",      "NEW_TIME",    "NLS_INITCAP",
     "NLS_LOWER", "NLS_UPPER",   "POWER",    "RAWTOHEX", "ROWIDTOCHAR", "SOUNDEX",
     "SQRT",      "SYS_CONTEXT", "SYS_GUID", "UID",      "USERENV",     "VSIZE",
-    "FROM_TZ",   "SYS_EXTRACT_UTC", "TZ_OFFSET", "TO_TIMESTAMP_TZ"};
+    "FROM_TZ",   "SYS_EXTRACT_UTC", "TZ_OFFSET", "TO_TIMESTAMP_TZ", "INSTRB", "SUBSTRB",
+    "ASCII",     "CHR",      "LENGTHC",  "SUBSTRC",  "INSTRC",      "LENGTH4",
+    "SUBSTR4",   "INSTR4"};
 
 } // namespace
 

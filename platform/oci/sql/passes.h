@@ -218,5 +218,10 @@ void drop_constraint_states(Tokens &element, bool not_valid);
 // when the query has no FROM.
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
+// The name of the first call of a function Oracle added after 9i (REGEXP_...),
+// which such SQL does not know (ORA-00904); else empty.
+std::string later_function(const Tokens &tokens);
+// Whether a call of CONCAT or NVL has other than two arguments (ORA-00909).
+bool wrong_argument_count(const Tokens &tokens);
 
 } // namespace vlmoci::sql

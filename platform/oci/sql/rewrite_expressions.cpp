@@ -1018,10 +1018,6 @@ private:
       out.push_back(word("oracompat.concat", t.space));
       return open;
     }
-    if (t.is("SUBSTRB")) {
-      out.push_back(word("oracompat.substr", t.space));
-      return open;
-    }
     if (t.is("TRIM")) {
       if (std::size_t end = trim(t.space, open, close, out); end != 0)
         return end;

@@ -263,6 +263,11 @@ void append_quoted(std::string &out, std::string_view name)
   out += '"';
 }
 
+bool word_character(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+}
+
 std::string rendered(const Tokens &tokens, bool as_written)
 {
   std::string out;
@@ -271,6 +276,13 @@ std::string rendered(const Tokens &tokens, bool as_written)
     if (after_line_comment && token.space.find('\n') == std::string::npos)
       out += '\n';
     out += token.space;
+    // A word or number a pass placed right after another must stay apart
+    // from it ("THEN" and "1" are not "THEN1").
+    if (!as_written && token.space.empty() && !out.empty() && word_character(out.back()) &&
+        (token.kind == TokenKind::Word || token.kind == TokenKind::Number ||
+         token.kind == TokenKind::String) &&
+        !token.text.empty() && word_character(token.text.front()))
+      out += ' ';
     switch (token.kind) {
     case TokenKind::QuotedName:
       append_quoted(out, as_written ? token.text : catalogue_case(token.text));

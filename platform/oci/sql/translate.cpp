@@ -66,6 +66,7 @@ constexpr ErrorText kErrorTexts[] = {
     {937, "not a single-group group function"},
     {979, "not a GROUP BY expression"},
     {1790, "expression must have same datatype as corresponding expression"},
+    {909, "invalid number of arguments"},
 };
 
 TranslationError error(int code)
@@ -588,6 +589,16 @@ TranslationResult translate(std::string_view oracle_sql)
   if (int code = check_end(tokens, kind.type); code != 0) {
     result.error = error(code);
     return result;
+  }
+  if (!is_plsql(kind.type)) {
+    if (std::string name = later_function(tokens); !name.empty()) {
+      result.error = TranslationError{904, "ORA-00904: \"" + name + "\": invalid identifier"};
+      return result;
+    }
+    if (wrong_argument_count(tokens)) {
+      result.error = error(909);
+      return result;
+    }
   }
   Translation &out = result.translation;
   out.type = kind.type;

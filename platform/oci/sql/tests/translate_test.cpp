@@ -76,6 +76,8 @@ TEST(Translate, Expressions)
        "'other' END FROM t"},
       {"SELECT DECODE(a, 1, DECODE(b, 2, 'x')) FROM t",
        "SELECT CASE WHEN (a) = ( 1) THEN CASE WHEN (b) = ( 2) THEN 'x' END END FROM t"},
+      {"SELECT DECODE(a,1,n+1,N'x')+1 FROM t",
+       "SELECT CASE WHEN (a) = (1) THEN n+1 ELSE N'x' END+1 FROM t"},
       {"INSERT INTO t VALUES ('', 'x''y', N'')", "INSERT INTO t VALUES (NULL, 'x''y', NULL)"},
       {"SELECT owner||'.'|| name FROM t",
        "SELECT owner OPERATOR(oracompat.||)'.' OPERATOR(oracompat.||) name FROM t"},
@@ -985,6 +987,9 @@ TEST(Translate, ErrorsAreOracles)
       {"SELECT a FROM (SELECT DISTINCT FROM t)", "ORA-00936: missing expression"},
       {"GRANT SELECT, FOO ON t TO scott", "ORA-00990: missing or invalid privilege"},
       {"REVOKE BAR ON t FROM scott", "ORA-00990: missing or invalid privilege"},
+      {"SELECT CONCAT(a, CONCAT(b, c, d)) FROM t", "ORA-00909: invalid number of arguments"},
+      {"UPDATE t SET a = NVL(b)", "ORA-00909: invalid number of arguments"},
+      {"SELECT a FROM t WHERE regexp_like(a, 'x')", "ORA-00904: \"REGEXP_LIKE\": invalid identifier"},
   };
   for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);
