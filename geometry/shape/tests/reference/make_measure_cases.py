@@ -50,6 +50,22 @@ PAIRS = [
     ("nearly_parallel_lines", "LINESTRING(0 0,100000 1)", "LINESTRING(0 0.000003,100000 1.000001)"),
     ("parts_touching_and_a_point", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
      "POINT(15 5)"),
+    ("multipoints_nearest_pair", "MULTIPOINT((0 0),(20 0),(40 0))", "MULTIPOINT((23 4),(-10 -10),(60 9))"),
+    ("multilines_nearest_part_last", "MULTILINESTRING((0 0,1 0),(50 50,60 50))",
+     "MULTILINESTRING((100 100,110 100),(55 53,70 60))"),
+    ("multipolygons_apart", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTIPOLYGON(((-20 20,-10 20,-10 30,-20 30,-20 20)),((43 0,50 0,50 10,43 10,43 0)))"),
+    ("part_inside_the_other_shapes_hole",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((50 50,60 50,60 60,50 60,50 50)))",
+     "MULTIPOLYGON(((9 9,11 9,11 11,9 11,9 9)),((100 100,110 100,110 110,100 110,100 100)))"),
+    ("multipoint_with_a_point_inside_a_part",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTIPOINT((35 4),(-3 -4))"),
+    ("multiline_crossing_a_part", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTILINESTRING((100 0,100 10),(35 -5,35 15))"),
+    ("island_in_a_hole_and_points_in_the_gap",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "MULTIPOINT((6 10),(13 13))"),
 ]
 
 # name, shape, distance: the area of the buffer, and how far the buffer's
