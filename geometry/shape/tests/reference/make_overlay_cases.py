@@ -127,6 +127,31 @@ LINE_PAIRS = [
      "POLYGON((150000 100000,100000 250000,150000 249999.999998,150000 100000))"),
 ]
 
+# name, points A, points, line or area B: the points of A that B holds and
+# those it does not hold (holes, boundaries and line ends included).
+POINT_PAIRS = [
+    ("points_inside_on_the_edge_in_the_hole_and_outside",
+     "MULTIPOINT((2 2),(10 0),(10 10),(0 5),(25 5),(12 12))", HOLED),
+    ("point_at_a_hole_vertex", "POINT(15 5)", HOLED),
+    ("point_in_a_hole", "POINT(7 7)", HOLED),
+    ("points_in_an_island_its_hole_and_the_shell",
+     "MULTIPOINT((10 10),(6 6),(2 2),(12 12))",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))"),
+    ("points_on_touching_parts", "MULTIPOINT((10 10),(5 5),(10 15),(15 5))",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"),
+    ("points_on_a_line_vertices_ends_and_beside", "MULTIPOINT((0 0),(5 5),(7 3),(8 2),(10 0),(11 0))",
+     "LINESTRING(0 0,5 5,10 0)"),
+    ("points_on_a_multiline_join", "MULTIPOINT((5 0),(2 0),(5 1))", "MULTILINESTRING((0 0,5 0),(5 0,10 0))"),
+    ("points_and_points", "MULTIPOINT((0 0),(1 1),(2 2))", "MULTIPOINT((1 1),(3 3),(2 2))"),
+    ("point_and_the_same_point", "POINT(4 4)", "POINT(4 4)"),
+]
+
+
+def point_list(g):
+    """The points of a point shape, sorted, as "x y,x y"."""
+    coords = sorted(p.coords[0] for p in parts_of(g) if p.geom_type == "Point")
+    return ",".join("%.9g %.9g" % c for c in coords)
+
 
 def near_origin(a, b):
     """Both shapes moved by the same step near the origin and put back on
@@ -218,6 +243,22 @@ def main():
             length(b.difference(a)) if lines_only else -1.0,
             length(a.union(b)) if lines_only else -1.0,
             length(a.symmetric_difference(b)) if lines_only else -1.0))
+    print("};")
+    print("")
+    print("/* Points as sorted \"x y,x y\" lists; bMinusA and unionPoints only")
+    print("   when B holds points too (nullptr otherwise). */")
+    print("struct PointOverlayCase {")
+    print("  const char *name, *a, *b, *both, *aMinusB, *bMinusA, *unionPoints;")
+    print("};")
+    print("")
+    print("inline const PointOverlayCase kPointOverlayCases[] = {")
+    for name, ta, tb in POINT_PAIRS:
+        a, b = wkt.loads(ta), wkt.loads(tb)
+        points = b.geom_type.endswith("Point")
+        quoted = lambda g: '"%s"' % point_list(g) if points else "nullptr"
+        print('    {"%s",\n     "%s",\n     "%s",\n     "%s", "%s", %s, %s},' % (
+            name, ta, tb, point_list(a.intersection(b)), point_list(a.difference(b)),
+            quoted(b.difference(a)), quoted(a.union(b))))
     print("};")
     print("")
     print("#endif")

@@ -141,4 +141,36 @@ inline const LineOverlayCase kLineOverlayCases[] = {
      70710.678116533, 1, -1.0, -1.0, -1.0},
 };
 
+/* Points as sorted "x y,x y" lists; bMinusA and unionPoints only
+   when B holds points too (nullptr otherwise). */
+struct PointOverlayCase {
+  const char *name, *a, *b, *both, *aMinusB, *bMinusA, *unionPoints;
+};
+
+inline const PointOverlayCase kPointOverlayCases[] = {
+    {"points_inside_on_the_edge_in_the_hole_and_outside",
+     "MULTIPOINT((2 2),(10 0),(10 10),(0 5),(25 5),(12 12))",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "0 5,2 2,10 0",
+     "10 10,12 12,25 5", nullptr, nullptr},
+    {"point_at_a_hole_vertex", "POINT(15 5)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "15 5", "", nullptr, nullptr},
+    {"point_in_a_hole", "POINT(7 7)",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "", "7 7", nullptr, nullptr},
+    {"points_in_an_island_its_hole_and_the_shell", "MULTIPOINT((10 10),(6 6),(2 2),(12 12))",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 "
+     "8)))",
+     "2 2,10 10,12 12", "6 6", nullptr, nullptr},
+    {"points_on_touching_parts", "MULTIPOINT((10 10),(5 5),(10 15),(15 5))",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "5 5,10 10,10 15", "15 5", nullptr, nullptr},
+    {"points_on_a_line_vertices_ends_and_beside",
+     "MULTIPOINT((0 0),(5 5),(7 3),(8 2),(10 0),(11 0))", "LINESTRING(0 0,5 5,10 0)",
+     "0 0,5 5,7 3,8 2,10 0", "11 0", nullptr, nullptr},
+    {"points_on_a_multiline_join", "MULTIPOINT((5 0),(2 0),(5 1))",
+     "MULTILINESTRING((0 0,5 0),(5 0,10 0))", "2 0,5 0", "5 1", nullptr, nullptr},
+    {"points_and_points", "MULTIPOINT((0 0),(1 1),(2 2))", "MULTIPOINT((1 1),(3 3),(2 2))",
+     "1 1,2 2", "0 0", "3 3", "0 0,1 1,2 2,3 3"},
+    {"point_and_the_same_point", "POINT(4 4)", "POINT(4 4)", "4 4", "", "", "4 4"},
+};
+
 #endif
