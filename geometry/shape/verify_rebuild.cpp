@@ -242,12 +242,13 @@ private:
     partOf_.assign(rings.size(), 0);
     const RingOrder byArea(rings);
     const std::vector<int32_t> &order = byArea.order();
-    int32_t parts = 0;
     for (size_t k = order.size(); k-- > 0;) {
       const int32_t r = order[k];
       const int32_t c = byArea.find_container(rings, k, rings[r]);
       if (rings[r].ringKind == GK_RING_OUTER) {
-        partOf_[r] = ++parts;
+        // Parts keep the order of their outer rings along the boundary
+        // traced, so rebuilding a rebuilt area changes nothing.
+        partOf_[r] = r + 1;
         if (c >= 0 && rings[c].ringKind != GK_RING_HOLE)
           return GK_PARTS_OVERLAP;
       } else if (c >= 0 && rings[c].ringKind == GK_RING_OUTER) {
