@@ -100,6 +100,31 @@ FILTERS = [
     ("nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2),
 ]
 
+# name, line, first measure, measure per plane unit, measures to find
+# along, (from, to) ranges to find between: the line's measures grow with
+# the length walked, so GEOS's interpolation at the matching length and its
+# substring between two lengths give the points and pieces.
+MEASURED = [
+    ("bent_line", "LINESTRING(0 0,3 4,3 10,-5 16)", 0, 1,
+     [0, 2.5, 5, 7, 21, 12.5], [(2.5, 8), (5, 11), (0, 21), (1, 20.5)]),
+    ("measures_twice_the_length_from_100", "LINESTRING(10 10,13 14,13 20)", 100, 2,
+     [100, 105, 110, 111.5, 122], [(101, 121), (110, 122)]),
+    ("diagonal_of_irrational_length", "LINESTRING(0 0,1 1,2 3)", 0, 1,
+     [1, 2.5], [(0.5, 3)]),
+]
+
+
+def measured_text(text, first, rate):
+    """The line as text with measures first + rate x length walked."""
+    line = wkt.loads(text)
+    walked, points = 0.0, []
+    for i, (x, y) in enumerate(line.coords):
+        if i > 0:
+            px, py = line.coords[i - 1]
+            walked += math.hypot(x - px, y - py)
+        points.append("%r %r %r" % (x, y, round(first + rate * walked, 6)))
+    return "LINESTRING M (%s)" % ",".join(points)
+
 
 def rings(g):
     """Rings in place of areas, for distances between boundaries."""
@@ -187,6 +212,39 @@ def main():
         count = sum(1 + len(p.interiors) for p in getattr(g, "geoms", [g])) \
             if g.geom_type.endswith("Polygon") else len(getattr(g, "geoms", [g]))
         print('    {"%s",\n     "%s",\n     %r, %d},' % (name, text, float(tolerance), count))
+    print("};")
+    print("")
+    print("/* Points found along a line at a measure and pieces found between two")
+    print("   measures: the point, and the piece's length and ends. */")
+    print("struct AlongCase {")
+    print("  const char *name, *shape;")
+    print("  double measure, x, y;")
+    print("};")
+    print("")
+    print("struct BetweenCase {")
+    print("  const char *name, *shape;")
+    print("  double from, to, length, start[2], end[2];")
+    print("};")
+    print("")
+    along, between = [], []
+    for name, text, first, rate, measures, ranges in MEASURED:
+        line, shape = wkt.loads(text), measured_text(text, first, rate)
+        for m in measures:
+            p = line.interpolate((m - first) / rate)
+            along.append('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
+                name, shape, float(m), round(p.x, 9), round(p.y, 9)))
+        for a, b in ranges:
+            piece = ops.substring(line, (a - first) / rate, (b - first) / rate)
+            c = piece.coords
+            between.append('    {"%s",\n     "%s",\n     %r, %r, %r, {%r, %r}, {%r, %r}},' % (
+                name, shape, float(a), float(b), round(piece.length, 9), round(c[0][0], 9),
+                round(c[0][1], 9), round(c[-1][0], 9), round(c[-1][1], 9)))
+    print("inline const AlongCase kAlongCases[] = {")
+    print("\n".join(along))
+    print("};")
+    print("")
+    print("inline const BetweenCase kBetweenCases[] = {")
+    print("\n".join(between))
     print("};")
     print("")
     print("#endif")

@@ -207,4 +207,97 @@ inline const FilterCase kFilterCases[] = {
     {"nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2, 1},
 };
 
+/* Points found along a line at a measure and pieces found between two
+   measures: the point, and the piece's length and ends. */
+struct AlongCase {
+  const char *name, *shape;
+  double measure, x, y;
+};
+
+struct BetweenCase {
+  const char *name, *shape;
+  double from, to, length, start[2], end[2];
+};
+
+inline const AlongCase kAlongCases[] = {
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 0.0, 0.0,
+     0.0},
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 2.5, 1.5,
+     2.0},
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 5.0, 3.0,
+     4.0},
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 7.0, 3.0,
+     6.0},
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 21.0, -5.0,
+     16.0},
+    {"bent_line", "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)", 12.5, 1.8,
+     10.9},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)", 100.0, 10.0, 10.0},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)", 105.0, 11.5, 12.0},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)", 110.0, 13.0, 14.0},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)", 111.5, 13.0, 14.75},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)", 122.0, 13.0, 20.0},
+    {"diagonal_of_irrational_length",
+     "LINESTRING M (0.0 0.0 0.0,1.0 1.0 1.414214,2.0 3.0 3.650282)", 1.0, 0.707106781, 0.707106781},
+    {"diagonal_of_irrational_length",
+     "LINESTRING M (0.0 0.0 0.0,1.0 1.0 1.414214,2.0 3.0 3.650282)", 2.5, 1.485578457, 1.971156913},
+};
+
+inline const BetweenCase kBetweenCases[] = {
+    {"bent_line",
+     "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)",
+     2.5,
+     8.0,
+     5.5,
+     {1.5, 2.0},
+     {3.0, 7.0}},
+    {"bent_line",
+     "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)",
+     5.0,
+     11.0,
+     6.0,
+     {3.0, 4.0},
+     {3.0, 10.0}},
+    {"bent_line",
+     "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)",
+     0.0,
+     21.0,
+     21.0,
+     {0.0, 0.0},
+     {-5.0, 16.0}},
+    {"bent_line",
+     "LINESTRING M (0.0 0.0 0.0,3.0 4.0 5.0,3.0 10.0 11.0,-5.0 16.0 21.0)",
+     1.0,
+     20.5,
+     19.5,
+     {0.6, 0.8},
+     {-4.6, 15.7}},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)",
+     101.0,
+     121.0,
+     10.0,
+     {10.3, 10.4},
+     {13.0, 19.5}},
+    {"measures_twice_the_length_from_100",
+     "LINESTRING M (10.0 10.0 100.0,13.0 14.0 110.0,13.0 20.0 122.0)",
+     110.0,
+     122.0,
+     6.0,
+     {13.0, 14.0},
+     {13.0, 20.0}},
+    {"diagonal_of_irrational_length",
+     "LINESTRING M (0.0 0.0 0.0,1.0 1.0 1.414214,2.0 3.0 3.650282)",
+     0.5,
+     3.0,
+     2.5,
+     {0.353553391, 0.353553391},
+     {1.709185254, 2.418370509}},
+};
+
 #endif
