@@ -51,6 +51,10 @@ TEST(OverlayReference, AreasMatchTheReferenceInBothOrders)
       ASSERT_EQ(GkShapeUnion(a.get(), b.get(), r.get()), GK_SUCCESS) << name;
       expect_area(area_of(r.get()), k.unionArea, name + " union");
       expect_sound(c.get(), r.get(), name + " union");
+      int32_t parts = 0, rings = 0;
+      ASSERT_EQ(GkShapeGetNumParts(r.get(), &parts, &rings), GK_SUCCESS);
+      EXPECT_EQ(parts, k.unionParts) << name << " union";
+      EXPECT_EQ(rings, k.unionRings) << name << " union";
 
       ASSERT_EQ(GkShapeDifference(a.get(), b.get(), r.get()), GK_SUCCESS) << name;
       expect_area(area_of(r.get()), swapped ? k.bMinusA : k.aMinusB, name + " difference");

@@ -86,6 +86,18 @@ PAIRS = [
     ("square_covering_touching_parts",
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
      "POLYGON((-1 -1,21 -1,21 21,-1 21,-1 -1))"),
+    ("squares_sharing_a_whole_edge",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 0,20 0,20 10,10 10,10 0))"),
+    ("touching_parts_and_a_square_sharing_edges_with_both",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((10 0,20 0,20 10,10 10,10 0))"),
+    ("c_shape_closed_into_a_hole",
+     "POLYGON((0 0,30 0,30 10,10 10,10 20,30 20,30 30,0 30,0 0))",
+     "POLYGON((30 0,40 0,40 30,30 30,30 0))"),
+    ("c_shape_closed_by_a_notched_bar",
+     "POLYGON((0 0,30 0,30 10,10 10,10 20,20 20,20 30,0 30,0 0))",
+     "POLYGON((30 0,40 0,40 30,20 30,20 20,30 10,30 0))"),
 ]
 
 SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
@@ -208,15 +220,18 @@ def main():
     print("struct OverlayCase {")
     print("  const char *name, *a, *b;")
     print("  double intersection, unionArea, aMinusB, bMinusA, symmetric;")
+    print("  int unionParts, unionRings;")
     print("};")
     print("")
     print("inline const OverlayCase kOverlayCases[] = {")
     for name, ta, tb in PAIRS:
         a, b = near_origin(wkt.loads(ta), wkt.loads(tb))
-        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r},' % (
-            name, ta, tb, area(a.intersection(b)), area(a.union(b)),
+        union = a.union(b)
+        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r, %d, %d},' % (
+            name, ta, tb, area(a.intersection(b)), area(union),
             area(a.difference(b)), area(b.difference(a)),
-            area(a.symmetric_difference(b))))
+            area(a.symmetric_difference(b)), len(parts_of(union)),
+            sum(1 + len(p.interiors) for p in parts_of(union))))
     print("};")
     print("")
     print("/* Lengths and path counts of the pieces of line overlays; -1 where the")
