@@ -4,12 +4,15 @@
 // refuses, the library refuses with an error.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gk_coordref.h"
 #include "gk_measures.h"
+#include "gk_relate.h"
+#include "ops/relation.h"
 #include "reference/form_cases.h"
 #include "reference/reference_shapes.h"
 
@@ -98,7 +101,23 @@ TEST(FormReference, TextsReadAsTheOtherReaderReadsThem)
     EXPECT_NEAR(length, k.length, 1e-6);
     EXPECT_DOUBLE_EQ(z_sum(s.get()), k.zSum);
 
-    EXPECT_EQ(to_hex(wkb_of(s.get())), k.wkb) << "written as the other writer writes it";
+    // Rebuilt rings may start elsewhere: the same point set, area and count.
+    const auto expect_same = [&](GkShape *other, const std::string &what) {
+      EXPECT_EQ(other->kind, s->kind) << what;
+      if (k.exact) {
+        EXPECT_EQ(entries(other), entries(s.get())) << what;
+      } else {
+        EXPECT_EQ(other->numPoints, s->numPoints) << what;
+        EXPECT_DOUBLE_EQ(area_of(other), area_of(s.get())) << what;
+        std::array<int32_t, 9> m{};
+        uint32_t word = 0;
+        ASSERT_EQ(GkShapeFindRelation(other, s.get(), m.data(), &word), GK_SUCCESS);
+        for (const int cell : {GK_CELL_IE, GK_CELL_BE, GK_CELL_EI, GK_CELL_EB})
+          EXPECT_EQ(m[static_cast<size_t>(cell)], -1) << what << ": the same point set";
+      }
+    };
+    if (k.exact)
+      EXPECT_EQ(to_hex(wkb_of(s.get())), k.wkb) << "written as the other writer writes it";
     for (const char *hex : {k.wkb, k.wkbBig}) {
       const Bytes b = from_hex(hex);
       ShapePtr back = new_shape(c.get());
@@ -106,15 +125,19 @@ TEST(FormReference, TextsReadAsTheOtherReaderReadsThem)
       ASSERT_EQ(GkShapeFromWkb(b.data(), static_cast<int32_t>(b.size()), &wkbType, back.get()),
                 GK_SUCCESS)
           << hex;
-      EXPECT_EQ(back->kind, s->kind);
-      EXPECT_EQ(entries(back.get()), entries(s.get()));
+      expect_same(back.get(), "read from the other writer's binary");
     }
+    const Bytes own = wkb_of(s.get());
+    ShapePtr fromOwn = new_shape(c.get());
+    int32_t wkbType = 0;
+    ASSERT_EQ(GkShapeFromWkb(own.data(), static_cast<int32_t>(own.size()), &wkbType, fromOwn.get()),
+              GK_SUCCESS);
+    expect_same(fromOwn.get(), "read from its own binary");
 
     const std::string text = text_of(s.get());
     ShapePtr again = new_shape(c.get());
     ASSERT_EQ(GkShapeFromText(0, text.c_str(), &type, again.get()), GK_SUCCESS) << text;
-    EXPECT_EQ(again->kind, s->kind);
-    EXPECT_EQ(entries(again.get()), entries(s.get()));
+    expect_same(again.get(), "read from its own text");
     EXPECT_DOUBLE_EQ(z_sum(again.get()), k.zSum);
   }
 }

@@ -14,7 +14,7 @@ binaries GEOS reads; each such row names the rule.
 """
 import shapely
 from shapely import geos, wkb, wkt
-from shapely.geometry import MultiLineString, MultiPoint, MultiPolygon, polygon
+from shapely.geometry import MultiLineString, MultiPoint, MultiPolygon, Polygon, polygon
 
 SAME = None
 
@@ -51,6 +51,13 @@ TEXTS = [
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", SAME),
     ("island_in_a_hole",
      "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))", SAME),
+    ("hole_touching_the_shell_at_a_vertex", "POLYGON((0 0,10 0,10 5,10 10,0 10,0 0),(10 5,4 3,4 7,10 5))", SAME),
+    ("holes_touching_at_a_vertex",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(2 2,10 2,10 10,2 10,2 2),(10 10,18 10,18 18,10 18,10 10))", SAME),
+    ("ring_with_a_repeated_point", "POLYGON((0 0,10 0,10 0,10 10,0 10,0 0))", SAME),
+    ("line_crossing_itself", "LINESTRING(0 0,10 10,10 0,0 10)", SAME),
+    ("multilinestring_parts_crossing", "MULTILINESTRING((0 0,10 10),(0 10,10 0))", SAME),
+    ("multipoint_with_a_repeated_point", "MULTIPOINT(1 2,1 2,3 4)", SAME),
     ("point_empty", "POINT EMPTY", SAME),
     ("multipoint_empty", "multipoint empty", SAME),
     ("linestring_empty", "LINESTRING EMPTY", SAME),
@@ -89,6 +96,8 @@ TEXTS = [
     ("not_a_number", "POINT(nan 2)", "coordinates must fit the grid"),
     ("ring_of_three_points", "POLYGON((0 0,1 0,0 0))", "a ring encloses an area"),
     ("collection", "GEOMETRYCOLLECTION(POINT(1 2))", "the six families only"),
+    ("hole_touching_inside_a_shell_edge", "POLYGON((0 0,10 0,10 10,0 10,0 0),(10 5,4 3,4 7,10 5))",
+     "rings touch only at vertices of both"),
     ("z_missing_after_the_word", "POINT Z (1 2)", "the dimension word asks for z values"),
     ("hole_outside_its_shell",
      "POLYGON((0 0,10 0,10 10,0 10,0 0),(20 20,21 20,21 21,20 20))",
@@ -97,6 +106,10 @@ TEXTS = [
     ("dimension_word_mz", "POINT MZ (1 2 3 4)", "MZ is read as ZM"),
 ]
 
+
+# Rings touching each other, which the library rebuilds: the same point
+# set, its rings started where the rebuild starts them.
+REBUILT = {"holes_touching_at_a_vertex"}
 
 POINT_12 = wkb.dumps(wkt.loads("POINT(1 2)"), hex=True)
 LINE = wkb.dumps(wkt.loads("LINESTRING(0 0,1 1)"), hex=True)
@@ -127,15 +140,24 @@ WKBS = [
 ]
 
 
+def without_repeats(ring):
+    return [c for i, c in enumerate(ring.coords) if i == 0 or c != ring.coords[i - 1]]
+
+
+def settled_polygon(p):
+    p = Polygon(without_repeats(p.exterior), [without_repeats(r) for r in p.interiors])
+    return polygon.orient(p, -1.0)
+
+
 def settled(g):
     """The shape as the library keeps it: one part alone, outer rings
-    clockwise."""
+    clockwise, no point of a ring repeated."""
     if isinstance(g, (MultiPoint, MultiLineString, MultiPolygon)) and len(g.geoms) == 1:
         g = g.geoms[0]
     if g.geom_type == "Polygon":
-        return polygon.orient(g, -1.0)
+        return settled_polygon(g)
     if g.geom_type == "MultiPolygon":
-        return MultiPolygon([polygon.orient(p, -1.0) for p in g.geoms])
+        return MultiPolygon([settled_polygon(p) for p in g.geoms])
     return g
 
 
@@ -173,13 +195,15 @@ def main():
     print("#define GEOMETRY_SHAPE_TESTS_REFERENCE_FORM_CASES_H")
     print("")
     print("/* engineReads: GEOS reads the text; libraryReads: the library does. For")
-    print("   a shape both read: GEOS's coordinate count, area, length and sum of z")
-    print("   values, and its little- and big-endian binary of the shape as the")
+    print("   a shape both read: its coordinate count as the library keeps it,")
+    print("   GEOS's area, length and sum of z values, and its little- and")
+    print("   big-endian binary of the shape as the")
     print('   library keeps it ("" when empty); points -1 where the two read')
-    print('   different shapes by the library\'s rules. */')
+    print('   different shapes by the library\'s rules; exact 0 where the library')
+    print('   rebuilds touching rings, which may start them at other vertices. */')
     print("struct TextFormCase {")
     print("  const char *name, *text;")
-    print("  int engineReads, libraryReads, empty, points;")
+    print("  int engineReads, libraryReads, empty, exact, points;")
     print("  double area, length, zSum;")
     print("  const char *wkb, *wkbBig;")
     print("};")
@@ -192,16 +216,17 @@ def main():
         else:
             library = g is None or rule.startswith("reads:")
         if rule is not SAME and library and g is not None:
-            print('    {"%s", %s, 1, 1, 0, -1, 0.0, 0.0, 0.0, "", ""},' % (name, c_string(text)))
+            print('    {"%s", %s, 1, 1, 0, 0, -1, 0.0, 0.0, 0.0, "", ""},' % (name, c_string(text)))
             continue
         if g is None or g.is_empty or not library:
-            print('    {"%s", %s, %d, %d, %d, 0, 0.0, 0.0, 0.0, "", ""},' % (
+            print('    {"%s", %s, %d, %d, %d, 0, 0, 0.0, 0.0, 0.0, "", ""},' % (
                 name, c_string(text), g is not None, library, g is not None and g.is_empty))
             continue
         s = settled(g)
         z = sum(c[2] for c in coords(g) if len(c) > 2)
-        print('    {"%s",\n     %s,\n     1, 1, 0, %d, %r, %r, %r,\n     "%s",\n     "%s"},' % (
-            name, c_string(text), len(coords(g)), round(g.area, 9), round(g.length, 9), z,
+        print('    {"%s",\n     %s,\n     1, 1, 0, %d, %d, %r, %r, %r,\n     "%s",\n     "%s"},' % (
+            name, c_string(text), name not in REBUILT, len(coords(s)), round(g.area, 9),
+            round(g.length, 9), z,
             wkb.dumps(s, hex=True, output_dimension=2),
             wkb.dumps(s, hex=True, output_dimension=2, big_endian=True)))
     print("};")
