@@ -101,6 +101,11 @@ TEST(MeasureReference, BufferAreasMatchWithinTheArcTolerance)
     ASSERT_EQ(GkShapeGenerateBuffer(s.get(), k.distance, 100000, b.get()), GK_SUCCESS);
     EXPECT_NEAR(area_of(b.get()), k.area, k.tolerance);
     expect_sound(c.get(), b.get(), "buffer");
+    int32_t parts = 0, rings = 0;
+    if (b->kind != GK_SHAPE_NIL)
+      ASSERT_EQ(GkShapeGetNumParts(b.get(), &parts, &rings), GK_SUCCESS);
+    EXPECT_EQ(parts, k.parts);
+    EXPECT_EQ(rings, k.rings) << text_of(b.get());
   }
 }
 

@@ -88,6 +88,21 @@ BUFFERS = [
     ("line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5),
     ("parts_whose_buffers_touch_at_a_point", "MULTILINESTRING((4 1,2 1),(5 6,3 2))", 0.5),
     ("crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1),
+    ("dumbbell_shrunk_into_two_parts",
+     "POLYGON((0 0,10 0,10 4,20 4,20 0,30 0,30 10,20 10,20 6,10 6,10 10,0 10,0 0))", -1.5),
+    ("hole_grown_over_by_shrinking", "POLYGON((0 0,20 0,20 20,0 20,0 0),(9 9,11 9,11 11,9 11,9 9))", -2),
+    ("touching_parts_shrunk", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", -1),
+    ("square_shrunk_to_nothing", SQUARE, -6),
+    ("closed_line", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 1),
+    ("closed_line_filling_its_inside", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 6),
+    ("overlapping_circles", "MULTIPOINT((0 0),(5 0),(2 4))", 4),
+    ("island_in_a_hole_grown",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))", 1),
+    ("island_in_a_hole_grown_into_the_shell",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))", 2),
+    ("star_shrunk", "POLYGON((0 10,8 8,10 0,12 8,20 10,12 12,10 20,8 12,0 10))", -0.5),
+    ("tiny_distance", "LINESTRING(0 0,100 0,100 100)", 0.001),
+    ("zigzag_line", "LINESTRING(0 0,1 5,2 0,3 5,4 0,5 5)", 0.7),
 ]
 
 # name, shape, tolerance (plane units): shapes thinned to within the
@@ -124,6 +139,17 @@ def measured_text(text, first, rate):
             walked += math.hypot(x - px, y - py)
         points.append("%r %r %r" % (x, y, round(first + rate * walked, 6)))
     return "LINESTRING M (%s)" % ",".join(points)
+
+
+# Buffers whose exact form encloses a hole that touches the outer ring at
+# one point: GEOS's arcs, whose vertices miss the point, leave a notch open
+# instead, while the library's arcs keep the vertex. Parts and rings of the
+# exact buffer.
+EXACT_BUFFER_RINGS = {
+    # The start cap reaches x = 7.5 at (7.5 3), where the last segment's
+    # side runs.
+    "line_crossing_itself": (1, 2),
+}
 
 
 def rings(g):
@@ -184,11 +210,13 @@ def main():
             name, ta, tb, round(a.distance(b), 9), round(rings(a).distance(rings(b)), 9)))
     print("};")
     print("")
-    print("/* The buffer's area from arcs of 4096 sides, and the most that arcs of")
-    print("   96 sides may change it: the buffer's perimeter times the sagitta. */")
+    print("/* The buffer's area from arcs of 4096 sides, the most that arcs of 96")
+    print("   sides may change it (the buffer's perimeter times the sagitta), and")
+    print("   its parts and rings. */")
     print("struct BufferCase {")
     print("  const char *name, *shape;")
     print("  double distance, area, tolerance;")
+    print("  int parts, rings;")
     print("};")
     print("")
     print("inline const BufferCase kBufferCases[] = {")
@@ -196,8 +224,12 @@ def main():
         g = wkt.loads(text)
         fine = g.buffer(d, 1024)
         sagitta = abs(d) * (1 - math.cos(math.pi / 96))
-        print('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
-            name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6)))
+        polygons = [p for p in getattr(fine, "geoms", [fine]) if not p.is_empty]
+        parts, count = EXACT_BUFFER_RINGS.get(
+            name, (len(polygons), sum(1 + len(p.interiors) for p in polygons)))
+        print('    {"%s",\n     "%s",\n     %r, %r, %r, %d, %d},' % (
+            name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6),
+            parts, count))
     print("};")
     print("")
     print("struct FilterCase {")

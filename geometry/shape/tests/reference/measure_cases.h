@@ -157,38 +157,66 @@ inline const DistanceCase kDistanceCases[] = {
      "MULTIPOINT((6 10),(13 13))", 1.0, 1.0},
 };
 
-/* The buffer's area from arcs of 4096 sides, and the most that arcs of
-   96 sides may change it: the buffer's perimeter times the sagitta. */
+/* The buffer's area from arcs of 4096 sides, the most that arcs of 96
+   sides may change it (the buffer's perimeter times the sagitta), and
+   its parts and rings. */
 struct BufferCase {
   const char *name, *shape;
   double distance, area, tolerance;
+  int parts, rings;
 };
 
 inline const BufferCase kBufferCases[] = {
-    {"point", "POINT(0 0)", 10.0, 314.159142, 0.33741},
-    {"segment", "LINESTRING(0 0,100 0)", 10.0, 2314.159142, 1.408235},
-    {"right_angle", "LINESTRING(0 0,100 0,100 100)", 10.0, 4292.698928, 2.45608},
-    {"spike_back", "LINESTRING(0 0,100 0,50 0)", 10.0, 2314.159142, 1.408235},
+    {"point", "POINT(0 0)", 10.0, 314.159142, 0.33741, 1, 1},
+    {"segment", "LINESTRING(0 0,100 0)", 10.0, 2314.159142, 1.408235, 1, 1},
+    {"right_angle", "LINESTRING(0 0,100 0,100 100)", 10.0, 4292.698928, 2.45608, 1, 1},
+    {"spike_back", "LINESTRING(0 0,100 0,50 0)", 10.0, 2314.159142, 1.408235, 1, 1},
     {"u_turn_narrower_than_the_buffer", "LINESTRING(0 0,100 0,100 5,0 5)", 10.0, 2913.633304,
-     1.462063},
-    {"square_grown", "POLYGON((0 0,10 0,10 10,0 10,0 0))", 2.0, 192.566366, 0.057289},
-    {"square_shrunk", "POLYGON((0 0,10 0,10 10,0 10,0 0))", -2.0, 36.0, 0.0267},
+     1.462063, 1, 1},
+    {"square_grown", "POLYGON((0 0,10 0,10 10,0 10,0 0))", 2.0, 192.566366, 0.057289, 1, 1},
+    {"square_shrunk", "POLYGON((0 0,10 0,10 10,0 10,0 0))", -2.0, 36.0, 0.0267, 1, 1},
     {"square_with_a_hole_grown", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
-     2.0, 536.566366, 0.125822},
+     2.0, 536.566366, 0.125822, 1, 2},
     {"hole_closed_by_the_buffer", "POLYGON((0 0,20 0,20 20,0 20,0 0),(8 8,12 8,12 12,8 12,8 8))",
-     3.0, 668.274323, 0.159776},
+     3.0, 668.274323, 0.159776, 1, 1},
     {"parts_touching_at_a_corner",
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", 1.0, 282.712387,
-     0.046737},
-    {"two_points", "MULTIPOINT((0 0),(15 0))", 10.0, 582.987166, 0.519035},
+     0.046737, 1, 1},
+    {"two_points", "MULTIPOINT((0 0),(15 0))", 10.0, 582.987166, 0.519035, 1, 1},
     {"line_folding_back_narrower_than_the_buffer", "LINESTRING(0 5,0 2,1 8)", 0.5, 7.811247,
-     0.005183},
+     0.005183, 1, 1},
     {"line_turning_sharply_twice_narrower_than_the_buffer", "LINESTRING(5 4,6 6,0 7,7 2,1 1)", 3.0,
-     120.582238, 0.070406},
-    {"line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5, 18.69192, 0.00995},
+     120.582238, 0.070406, 1, 1},
+    {"line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5, 18.69192, 0.00995, 1, 2},
     {"parts_whose_buffers_touch_at_a_point", "MULTILINESTRING((4 1,2 1),(5 6,3 2))", 0.5, 8.042932,
-     0.006147},
-    {"crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1.0, 29.174736, 0.015942},
+     0.006147, 2, 2},
+    {"crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1.0, 29.174736, 0.015942, 1,
+     2},
+    {"dumbbell_shrunk_into_two_parts",
+     "POLYGON((0 0,10 0,10 4,20 4,20 0,30 0,30 10,20 10,20 6,10 6,10 10,0 10,0 0))", -1.5,
+     98.480159, 0.046279, 2, 2},
+    {"hole_grown_over_by_shrinking", "POLYGON((0 0,20 0,20 20,0 20,0 0),(9 9,11 9,11 11,9 11,9 9))",
+     -2.0, 223.433634, 0.091556, 1, 2},
+    {"touching_parts_shrunk",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", -1.0, 128.0,
+     0.035266, 2, 2},
+    {"square_shrunk_to_nothing", "POLYGON((0 0,10 0,10 10,0 10,0 0))", -6.0, 0.0, 0.001, 0, 0},
+    {"closed_line", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 1.0, 79.141591, 0.042914, 1, 2},
+    {"closed_line_filling_its_inside", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 6.0, 453.097291,
+     0.250606, 1, 1},
+    {"overlapping_circles", "MULTIPOINT((0 0),(5 0),(2 4))", 4.0, 114.38955, 0.088123, 1, 1},
+    {"island_in_a_hole_grown",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 "
+     "8)))",
+     1.0, 454.283183, 0.076261, 2, 3},
+    {"island_in_a_hole_grown_into_the_shell",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 "
+     "8)))",
+     2.0, 572.566366, 0.100122, 1, 1},
+    {"star_shrunk", "POLYGON((0 10,8 8,10 0,12 8,20 10,12 12,10 20,8 12,0 10))", -0.5, 50.474736,
+     0.014956, 1, 1},
+    {"tiny_distance", "LINESTRING(0 0,100 0,100 100)", 0.001, 0.400003, 0.001214, 1, 1},
+    {"zigzag_line", "LINESTRING(0 0,1 5,2 0,3 5,4 0,5 5)", 0.7, 30.124381, 0.014147, 1, 1},
 };
 
 struct FilterCase {
