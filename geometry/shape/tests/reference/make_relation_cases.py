@@ -129,6 +129,12 @@ PAIRS = [
     ("parts_touching_at_a_vertex_and_their_union",
      TWO_SQUARES, "MULTIPOLYGON(((10 10,20 10,20 20,10 20,10 10)),((0 0,10 0,10 10,0 10,0 0)))"),
     ("parts_touching_at_a_vertex_and_one_of_them", TWO_SQUARES, "POLYGON((10 10,20 10,20 20,10 20,10 10))"),
+    ("points_at_a_self_crossing_and_the_line_ends", "LINESTRING(0 0,10 10,10 0,0 10)",
+     "MULTIPOINT((5 5),(0 0),(0 10))"),
+    ("point_where_three_paths_end", "MULTILINESTRING((0 0,5 0),(5 0,10 0),(5 0,5 5))", "POINT(5 0)"),
+    ("points_on_a_closed_line", "LINESTRING(0 0,10 0,10 10,0 0)", "MULTIPOINT((0 0),(10 5),(3 1))"),
+    ("points_at_the_ends_of_joined_and_lone_paths", "MULTILINESTRING((0 0,5 0),(5 0,10 0),(20 0,30 0))",
+     "MULTIPOINT((5 0),(20 0))"),
     ("hole_touching_the_shell_and_an_area_in_the_hole",
      "POLYGON((0 0,10 0,10 10,0 10,0 5,0 0),(0 5,5 2,5 8,0 5))", "POLYGON((1 5,4 4,4 6,1 5))"),
 ]
