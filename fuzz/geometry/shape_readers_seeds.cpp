@@ -77,7 +77,10 @@ VLM_FUZZ_SEEDS(fuzz_gkgeom_text)
     if (GkShapeToText(shape.get(), 0, size, text.data()) == GK_SUCCESS)
       seeds.add(name, std::string_view(text.c_str()));
   }
-  for (const TextFormCase &k : kTextFormCases)
+  for (const TextFormCase &k : kTextFormCases) {
     if (k.text[0] != '\0')
       seeds.add(std::string("reference-") + k.name, std::string_view(k.text));
+    if (k.engineText[0] != '\0')
+      seeds.add(std::string("reference-") + k.name + "-other-writer", std::string_view(k.engineText));
+  }
 }

@@ -88,6 +88,9 @@ TEST(FormReference, TextsReadAsTheOtherReaderReadsThem)
     ASSERT_EQ(rc, GK_SUCCESS);
     if (k.empty) {
       EXPECT_EQ(s->kind, GK_SHAPE_NIL);
+      ShapePtr fromEngine = new_shape(c.get());
+      ASSERT_EQ(GkShapeFromText(0, k.engineText, &type, fromEngine.get()), GK_SUCCESS);
+      EXPECT_EQ(fromEngine->kind, GK_SHAPE_NIL);
       continue;
     }
     if (!k.engineReads || k.points < 0)
@@ -127,6 +130,12 @@ TEST(FormReference, TextsReadAsTheOtherReaderReadsThem)
           << hex;
       expect_same(back.get(), "read from the other writer's binary");
     }
+    ShapePtr fromEngine = new_shape(c.get());
+    ASSERT_EQ(GkShapeFromText(0, k.engineText, &type, fromEngine.get()), GK_SUCCESS)
+        << k.engineText;
+    expect_same(fromEngine.get(), "read from the other writer's text");
+    EXPECT_DOUBLE_EQ(z_sum(fromEngine.get()), k.zSum);
+
     const Bytes own = wkb_of(s.get());
     ShapePtr fromOwn = new_shape(c.get());
     int32_t wkbType = 0;

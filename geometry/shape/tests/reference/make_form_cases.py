@@ -200,12 +200,13 @@ def main():
     print("   big-endian binary of the shape as the")
     print('   library keeps it ("" when empty); points -1 where the two read')
     print('   different shapes by the library\'s rules; exact 0 where the library')
-    print('   rebuilds touching rings, which may start them at other vertices. */')
+    print('   rebuilds touching rings, which may start them at other vertices.')
+    print('   engineText: the shape as GEOS writes it. */')
     print("struct TextFormCase {")
     print("  const char *name, *text;")
     print("  int engineReads, libraryReads, empty, exact, points;")
     print("  double area, length, zSum;")
-    print("  const char *wkb, *wkbBig;")
+    print("  const char *wkb, *wkbBig, *engineText;")
     print("};")
     print("")
     print("inline const TextFormCase kTextFormCases[] = {")
@@ -216,19 +217,20 @@ def main():
         else:
             library = g is None or rule.startswith("reads:")
         if rule is not SAME and library and g is not None:
-            print('    {"%s", %s, 1, 1, 0, 0, -1, 0.0, 0.0, 0.0, "", ""},' % (name, c_string(text)))
+            print('    {"%s", %s, 1, 1, 0, 0, -1, 0.0, 0.0, 0.0, "", "", ""},' % (name, c_string(text)))
             continue
         if g is None or g.is_empty or not library:
-            print('    {"%s", %s, %d, %d, %d, 0, 0, 0.0, 0.0, 0.0, "", ""},' % (
-                name, c_string(text), g is not None, library, g is not None and g.is_empty))
+            print('    {"%s", %s, %d, %d, %d, 0, 0, 0.0, 0.0, 0.0, "", "", %s},' % (
+                name, c_string(text), g is not None, library, g is not None and g.is_empty,
+                c_string(g.wkt) if g is not None and g.is_empty else '""'))
             continue
         s = settled(g)
         z = sum(c[2] for c in coords(g) if len(c) > 2)
-        print('    {"%s",\n     %s,\n     1, 1, 0, %d, %d, %r, %r, %r,\n     "%s",\n     "%s"},' % (
+        print('    {"%s",\n     %s,\n     1, 1, 0, %d, %d, %r, %r, %r,\n     "%s",\n     "%s",\n     %s},' % (
             name, c_string(text), name not in REBUILT, len(coords(s)), round(g.area, 9),
             round(g.length, 9), z,
             wkb.dumps(s, hex=True, output_dimension=2),
-            wkb.dumps(s, hex=True, output_dimension=2, big_endian=True)))
+            wkb.dumps(s, hex=True, output_dimension=2, big_endian=True), c_string(g.wkt)))
     print("};")
     print("")
     print("struct WkbFormCase {")
