@@ -81,6 +81,7 @@ VLM_FUZZ_SEEDS(fuzz_gkgeom_text)
     if (k.text[0] != '\0')
       seeds.add(std::string("reference-") + k.name, std::string_view(k.text));
     if (k.engineText[0] != '\0')
-      seeds.add(std::string("reference-") + k.name + "-other-writer", std::string_view(k.engineText));
+      seeds.add(std::string("reference-") + k.name + "-other-writer",
+                std::string_view(k.engineText));
   }
 }
