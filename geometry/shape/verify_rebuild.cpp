@@ -246,9 +246,7 @@ private:
       const int32_t r = order[k];
       const int32_t c = byArea.find_container(rings, k, rings[r]);
       if (rings[r].ringKind == GK_RING_OUTER) {
-        // Parts keep the order of their outer rings along the boundary
-        // traced, so rebuilding a rebuilt area changes nothing.
-        partOf_[r] = r + 1;
+        partOf_[r] = r + 1; // ordered by area below
         if (c >= 0 && rings[c].ringKind != GK_RING_HOLE)
           return GK_PARTS_OVERLAP;
       } else if (c >= 0 && rings[c].ringKind == GK_RING_OUTER) {
@@ -262,9 +260,16 @@ private:
       if (rings[r].ringKind != GK_RING_DISCARDED)
         kept_.push_back(static_cast<int32_t>(r));
     }
+    // Parts from the largest down; parts of equal area in the order their
+    // outer rings were traced, so rebuilding a rebuilt area changes nothing.
     std::stable_sort(kept_.begin(), kept_.end(), [&](int32_t a, int32_t b) {
-      if (partOf_[a] != partOf_[b])
+      if (partOf_[a] != partOf_[b]) {
+        const double outerA = rings[partOf_[a] - 1].area;
+        const double outerB = rings[partOf_[b] - 1].area;
+        if (outerA != outerB)
+          return outerA > outerB;
         return partOf_[a] < partOf_[b];
+      }
       return rings[a].area > rings[b].area;
     });
     return kept_.empty() ? GK_INTEGRITY_ERROR : GK_SUCCESS;
