@@ -1,7 +1,9 @@
 // Seeds of the shape readers: every sample shape as the stored binary
-// form, well-known binary and text, and the areas as trusted records.
+// form, well-known binary and text, and the areas as trusted records; the
+// texts and binaries the reference tests compare with another reader.
 #include "common/seed_corpus.h"
 #include "geometry/sample_shapes.h"
+#include "shape/tests/reference/form_cases.h"
 
 #include "gk_binary.h"
 #include "gk_text.h"
@@ -27,6 +29,14 @@ vlm_fuzz::Bytes written(GkShape *shape, Sizer size_of, Writer write)
   return bytes;
 }
 
+vlm_fuzz::Bytes from_hex(const char *hex)
+{
+  vlm_fuzz::Bytes bytes;
+  for (const char *p = hex; p[0] != '\0' && p[1] != '\0'; p += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+  return bytes;
+}
+
 } // namespace
 
 VLM_FUZZ_SEEDS(fuzz_gkgeom_binary)
@@ -49,6 +59,12 @@ VLM_FUZZ_SEEDS(fuzz_gkgeom_wkb)
   for (auto &[name, shape] : vlm_fuzz::sample_shapes())
     if (shape->kind != GK_SHAPE_NIL)
       seeds.add(name, written(shape.get(), GkShapeGetWkbSize, GkShapeToWkb));
+  for (const WkbFormCase &k : kWkbFormCases)
+    if (k.wkb[0] != '\0')
+      seeds.add(std::string("reference-") + k.name, from_hex(k.wkb));
+  for (const TextFormCase &k : kTextFormCases)
+    if (k.wkbBig[0] != '\0')
+      seeds.add(std::string("reference-") + k.name + "-big-endian", from_hex(k.wkbBig));
 }
 
 VLM_FUZZ_SEEDS(fuzz_gkgeom_text)
@@ -60,5 +76,12 @@ VLM_FUZZ_SEEDS(fuzz_gkgeom_text)
     std::string text(static_cast<size_t>(size), '\0');
     if (GkShapeToText(shape.get(), 0, size, text.data()) == GK_SUCCESS)
       seeds.add(name, std::string_view(text.c_str()));
+  }
+  for (const TextFormCase &k : kTextFormCases) {
+    if (k.text[0] != '\0')
+      seeds.add(std::string("reference-") + k.name, std::string_view(k.text));
+    if (k.engineText[0] != '\0')
+      seeds.add(std::string("reference-") + k.name + "-other-writer",
+                std::string_view(k.engineText));
   }
 }

@@ -242,12 +242,11 @@ private:
     partOf_.assign(rings.size(), 0);
     const RingOrder byArea(rings);
     const std::vector<int32_t> &order = byArea.order();
-    int32_t parts = 0;
     for (size_t k = order.size(); k-- > 0;) {
       const int32_t r = order[k];
       const int32_t c = byArea.find_container(rings, k, rings[r]);
       if (rings[r].ringKind == GK_RING_OUTER) {
-        partOf_[r] = ++parts;
+        partOf_[r] = r + 1; // ordered by area below
         if (c >= 0 && rings[c].ringKind != GK_RING_HOLE)
           return GK_PARTS_OVERLAP;
       } else if (c >= 0 && rings[c].ringKind == GK_RING_OUTER) {
@@ -261,9 +260,16 @@ private:
       if (rings[r].ringKind != GK_RING_DISCARDED)
         kept_.push_back(static_cast<int32_t>(r));
     }
+    // Parts from the largest down; parts of equal area in the order their
+    // outer rings were traced, so rebuilding a rebuilt area changes nothing.
     std::stable_sort(kept_.begin(), kept_.end(), [&](int32_t a, int32_t b) {
-      if (partOf_[a] != partOf_[b])
+      if (partOf_[a] != partOf_[b]) {
+        const double outerA = rings[partOf_[a] - 1].area;
+        const double outerB = rings[partOf_[b] - 1].area;
+        if (outerA != outerB)
+          return outerA > outerB;
         return partOf_[a] < partOf_[b];
+      }
       return rings[a].area > rings[b].area;
     });
     return kept_.empty() ? GK_INTEGRITY_ERROR : GK_SUCCESS;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "gk_coordref.h"
 #include "gk_edit.h"
 #include "gk_generate.h"
+#include "gk_measures.h"
 #include "gk_relate.h"
 #include "ops/relation.h"
 #include "reference/measure_cases.h"
@@ -99,6 +101,11 @@ TEST(MeasureReference, BufferAreasMatchWithinTheArcTolerance)
     ASSERT_EQ(GkShapeGenerateBuffer(s.get(), k.distance, 100000, b.get()), GK_SUCCESS);
     EXPECT_NEAR(area_of(b.get()), k.area, k.tolerance);
     expect_sound(c.get(), b.get(), "buffer");
+    int32_t parts = 0, rings = 0;
+    if (b->kind != GK_SHAPE_NIL)
+      ASSERT_EQ(GkShapeGetNumParts(b.get(), &parts, &rings), GK_SUCCESS);
+    EXPECT_EQ(parts, k.parts);
+    EXPECT_EQ(rings, k.rings) << text_of(b.get());
   }
 }
 
@@ -130,6 +137,65 @@ TEST(MeasureReference, FilteredShapesStayWithinTheTolerance)
       ASSERT_EQ(GkShapeCalculateDistance(f.get(), point.get(), &d, 0), GK_SUCCESS);
       EXPECT_LE(d, k.tolerance + 1e-6) << "source point " << p.x << " " << p.y;
     }
+  }
+}
+
+std::vector<VL_POINT> plane_points(const GkShape *s)
+{
+  int32_t n = 0;
+  EXPECT_EQ(GkShapeGetNumPoints(s, 0, 0, &n), GK_SUCCESS);
+  std::vector<VL_POINT> points(static_cast<size_t>(n));
+  EXPECT_EQ(GkShapeGetAllPoints(s, 1, nullptr, nullptr, points.data(), nullptr, nullptr),
+            GK_SUCCESS);
+  return points;
+}
+
+// A grid of 1e-6 for x, y and measures.
+CoordRefPtr measured_grid()
+{
+  CoordRefPtr c = micro_grid();
+  EXPECT_EQ(GkCoordRefSetM(c.get(), -1000, 1e6), GK_SUCCESS);
+  return c;
+}
+
+// Measures that grow with the length walked: the point at a measure and the
+// piece between two are where the other library's interpolation by length
+// puts them (the measures in the text are rounded to the grid).
+TEST(MeasureReference, PointsAlongAndPiecesBetweenMeasures)
+{
+  const auto c = measured_grid();
+  for (const AlongCase &k : kAlongCases) {
+    SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(k.measure));
+    ShapePtr s = read_text(c.get(), k.shape);
+    int32_t count = 0;
+    GkShape **list = nullptr;
+    ASSERT_EQ(GkShapeFindAlong(s.get(), k.measure, &count, &list), GK_SUCCESS);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(list[0]->kind, GK_SHAPE_POINT);
+    const std::vector<VL_POINT> p = plane_points(list[0]);
+    GkShapeFreeArray(count, list);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NEAR(p[0].x, k.x, 2e-6);
+    EXPECT_NEAR(p[0].y, k.y, 2e-6);
+  }
+  for (const BetweenCase &k : kBetweenCases) {
+    SCOPED_TRACE(std::string(k.name) + " from " + std::to_string(k.from) + " to " +
+                 std::to_string(k.to));
+    ShapePtr s = read_text(c.get(), k.shape);
+    int32_t count = 0;
+    GkShape **list = nullptr;
+    ASSERT_EQ(GkShapeFindBetween(s.get(), k.from, k.to, &count, &list), GK_SUCCESS);
+    ASSERT_EQ(count, 1);
+    double length = 0;
+    EXPECT_EQ(GkShapeGetLength(list[0], 0, &length), GK_SUCCESS);
+    const std::vector<VL_POINT> p = plane_points(list[0]);
+    GkShapeFreeArray(count, list);
+    EXPECT_NEAR(length, k.length, 4e-6);
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_NEAR(p.front().x, k.start[0], 2e-6);
+    EXPECT_NEAR(p.front().y, k.start[1], 2e-6);
+    EXPECT_NEAR(p.back().x, k.end[0], 2e-6);
+    EXPECT_NEAR(p.back().y, k.end[1], 2e-6);
   }
 }
 

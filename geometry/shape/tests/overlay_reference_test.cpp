@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gk_relate.h"
 #include "reference/overlay_cases.h"
 #include "reference/reference_shapes.h"
+#include "shape/gks_shape.h"
 
 namespace overlay_reference_test
 {
@@ -49,6 +51,10 @@ TEST(OverlayReference, AreasMatchTheReferenceInBothOrders)
       ASSERT_EQ(GkShapeUnion(a.get(), b.get(), r.get()), GK_SUCCESS) << name;
       expect_area(area_of(r.get()), k.unionArea, name + " union");
       expect_sound(c.get(), r.get(), name + " union");
+      int32_t parts = 0, rings = 0;
+      ASSERT_EQ(GkShapeGetNumParts(r.get(), &parts, &rings), GK_SUCCESS);
+      EXPECT_EQ(parts, k.unionParts) << name << " union";
+      EXPECT_EQ(rings, k.unionRings) << name << " union";
 
       ASSERT_EQ(GkShapeDifference(a.get(), b.get(), r.get()), GK_SUCCESS) << name;
       expect_area(area_of(r.get()), swapped ? k.bMinusA : k.aMinusB, name + " difference");
@@ -201,6 +207,73 @@ TEST(OverlayReference, HoleThroughTheFirstVertexRoundTrips)
   const VL_ENVELOPE window{12, 12, 18, 18};
   ASSERT_EQ(GkShapeClip(s.get(), &window, r.get()), GK_SUCCESS);
   EXPECT_GT(area_of(r.get()), 0.0);
+}
+
+// The points of the point shapes among `shapes`, sorted, as "x y,x y".
+std::string point_list(std::vector<GkShape *> shapes)
+{
+  std::vector<VL_POINT> all;
+  for (GkShape *s : shapes) {
+    if (s == nullptr || s->kind == GK_SHAPE_NIL || GksKindFamily(s->kind) != GK_SHAPE_POINT)
+      continue;
+    int32_t n = 0;
+    EXPECT_EQ(GkShapeGetNumPoints(s, 0, 0, &n), GK_SUCCESS);
+    std::vector<VL_POINT> p(static_cast<size_t>(n));
+    EXPECT_EQ(GkShapeGetAllPoints(s, 1, nullptr, nullptr, p.data(), nullptr, nullptr), GK_SUCCESS);
+    all.insert(all.end(), p.begin(), p.end());
+  }
+  std::sort(all.begin(), all.end(), [](const VL_POINT &a, const VL_POINT &b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::string text;
+  char one[64];
+  for (const VL_POINT &p : all) {
+    std::snprintf(one, sizeof one, "%s%.9g %.9g", text.empty() ? "" : ",", p.x, p.y);
+    text += one;
+  }
+  return text;
+}
+
+// Points against points, lines and areas: the points the other shape holds
+// (its boundary, holes' boundaries and line ends included) and the rest.
+TEST(OverlayReference, PointsMatchTheReference)
+{
+  const auto c = micro_grid();
+  for (const PointOverlayCase &k : kPointOverlayCases) {
+    SCOPED_TRACE(k.name);
+    ShapePtr a = read_text(c.get(), k.a);
+    ShapePtr b = read_text(c.get(), k.b);
+    for (const bool swapped : {false, true}) {
+      int32_t count = 0;
+      GkShape **list = nullptr;
+      ASSERT_EQ(swapped ? GkShapeIntersect(b.get(), a.get(), &count, &list)
+                        : GkShapeIntersect(a.get(), b.get(), &count, &list),
+                GK_SUCCESS);
+      EXPECT_EQ(point_list(std::vector<GkShape *>(list, list + count)), k.both)
+          << (swapped ? "(b, a)" : "(a, b)");
+      for (int32_t i = 0; i < count; ++i)
+        expect_sound(c.get(), list[i], "intersection");
+      GkShapeFreeArray(count, list);
+    }
+
+    int32_t count = 0;
+    GkShape **list = nullptr;
+    ShapePtr first = new_shape(c.get()), second = new_shape(c.get());
+    ASSERT_EQ(GkShapeOverlay(a.get(), b.get(), &count, first.get(), &list, second.get()),
+              GK_SUCCESS);
+    EXPECT_EQ(point_list(std::vector<GkShape *>(list, list + count)), k.both) << "overlay";
+    GkShapeFreeArray(count, list);
+    EXPECT_EQ(point_list({first.get()}), k.aMinusB) << "points outside the other shape";
+    if (k.bMinusA == nullptr)
+      continue;
+    EXPECT_EQ(point_list({second.get()}), k.bMinusA);
+    ShapePtr r = new_shape(c.get());
+    ASSERT_EQ(GkShapeDifference(a.get(), b.get(), r.get()), GK_SUCCESS);
+    EXPECT_EQ(point_list({r.get()}), k.aMinusB) << "difference";
+    ASSERT_EQ(GkShapeUnion(a.get(), b.get(), r.get()), GK_SUCCESS);
+    EXPECT_EQ(point_list({r.get()}), k.unionPoints) << "union";
+    expect_sound(c.get(), r.get(), "union");
+  }
 }
 
 } // namespace

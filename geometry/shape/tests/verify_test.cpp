@@ -238,6 +238,31 @@ TEST(Verify, SquaresSharingASideDissolveIntoOneRing)
   EXPECT_EQ(area->envelope.maxx, 21);
 }
 
+// Parts touching at a corner are rebuilt largest first, equal ones in the
+// order given, so verifying the result again leaves it as it is.
+TEST(Verify, RebuiltPartsKeepTheirOrderWhenVerifiedAgain)
+{
+  const struct {
+    const char *name;
+    Points given, rebuilt;
+  } cases[] = {
+      {"equal_parts", join({square(1, 1, 10), square(11, 11, 10)}),
+       join({square(1, 1, 10), square(11, 11, 10)})},
+      {"equal_parts_given_the_other_way", join({square(11, 11, 10), square(1, 1, 10)}),
+       join({square(11, 11, 10), square(1, 1, 10)})},
+      {"larger_part_second", join({square(1, 1, 10), square(11, 11, 20)}),
+       join({square(11, 11, 20), square(1, 1, 10)})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr area = make_shape(GK_SHAPE_MULTIAREA, c.given);
+    ASSERT_EQ(GksShapeVerify(area.get()), GK_SUCCESS);
+    EXPECT_EQ(entries(area.get()), c.rebuilt);
+    ASSERT_EQ(GksShapeVerify(area.get()), GK_SUCCESS);
+    EXPECT_EQ(entries(area.get()), c.rebuilt);
+  }
+}
+
 TEST(Verify, SpikeBackToItsVertexIsDropped)
 {
   ShapePtr area =

@@ -50,6 +50,22 @@ PAIRS = [
     ("nearly_parallel_lines", "LINESTRING(0 0,100000 1)", "LINESTRING(0 0.000003,100000 1.000001)"),
     ("parts_touching_and_a_point", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
      "POINT(15 5)"),
+    ("multipoints_nearest_pair", "MULTIPOINT((0 0),(20 0),(40 0))", "MULTIPOINT((23 4),(-10 -10),(60 9))"),
+    ("multilines_nearest_part_last", "MULTILINESTRING((0 0,1 0),(50 50,60 50))",
+     "MULTILINESTRING((100 100,110 100),(55 53,70 60))"),
+    ("multipolygons_apart", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTIPOLYGON(((-20 20,-10 20,-10 30,-20 30,-20 20)),((43 0,50 0,50 10,43 10,43 0)))"),
+    ("part_inside_the_other_shapes_hole",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((50 50,60 50,60 60,50 60,50 50)))",
+     "MULTIPOLYGON(((9 9,11 9,11 11,9 11,9 9)),((100 100,110 100,110 110,100 110,100 100)))"),
+    ("multipoint_with_a_point_inside_a_part",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTIPOINT((35 4),(-3 -4))"),
+    ("multiline_crossing_a_part", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((30 0,40 0,40 10,30 10,30 0)))",
+     "MULTILINESTRING((100 0,100 10),(35 -5,35 15))"),
+    ("island_in_a_hole_and_points_in_the_gap",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "MULTIPOINT((6 10),(13 13))"),
 ]
 
 # name, shape, distance: the area of the buffer, and how far the buffer's
@@ -72,6 +88,21 @@ BUFFERS = [
     ("line_crossing_itself", "LINESTRING(7 3,2 6,5 3,8 7,8 1)", 0.5),
     ("parts_whose_buffers_touch_at_a_point", "MULTILINESTRING((4 1,2 1),(5 6,3 2))", 0.5),
     ("crossing_parts", "MULTILINESTRING((2 4,7 3,5 2,3 2),(1 5,1 1))", 1),
+    ("dumbbell_shrunk_into_two_parts",
+     "POLYGON((0 0,10 0,10 4,20 4,20 0,30 0,30 10,20 10,20 6,10 6,10 10,0 10,0 0))", -1.5),
+    ("hole_grown_over_by_shrinking", "POLYGON((0 0,20 0,20 20,0 20,0 0),(9 9,11 9,11 11,9 11,9 9))", -2),
+    ("touching_parts_shrunk", "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))", -1),
+    ("square_shrunk_to_nothing", SQUARE, -6),
+    ("closed_line", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 1),
+    ("closed_line_filling_its_inside", "LINESTRING(0 0,10 0,10 10,0 10,0 0)", 6),
+    ("overlapping_circles", "MULTIPOINT((0 0),(5 0),(2 4))", 4),
+    ("island_in_a_hole_grown",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))", 1),
+    ("island_in_a_hole_grown_into_the_shell",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))", 2),
+    ("star_shrunk", "POLYGON((0 10,8 8,10 0,12 8,20 10,12 12,10 20,8 12,0 10))", -0.5),
+    ("tiny_distance", "LINESTRING(0 0,100 0,100 100)", 0.001),
+    ("zigzag_line", "LINESTRING(0 0,1 5,2 0,3 5,4 0,5 5)", 0.7),
 ]
 
 # name, shape, tolerance (plane units): shapes thinned to within the
@@ -83,6 +114,42 @@ FILTERS = [
     ("zigzag_line", "LINESTRING(0 0,1 0.2,2 -0.2,3 0.3,4 -0.1,5 4,6 0.1,7 -0.3,8 0)", 0.5),
     ("nearly_straight_ring_start", "POLYGON((5 0.1,10 0,10 10,0 10,0 0,5 0.1))", 0.2),
 ]
+
+# name, line, first measure, measure per plane unit, measures to find
+# along, (from, to) ranges to find between: the line's measures grow with
+# the length walked, so GEOS's interpolation at the matching length and its
+# substring between two lengths give the points and pieces.
+MEASURED = [
+    ("bent_line", "LINESTRING(0 0,3 4,3 10,-5 16)", 0, 1,
+     [0, 2.5, 5, 7, 21, 12.5], [(2.5, 8), (5, 11), (0, 21), (1, 20.5)]),
+    ("measures_twice_the_length_from_100", "LINESTRING(10 10,13 14,13 20)", 100, 2,
+     [100, 105, 110, 111.5, 122], [(101, 121), (110, 122)]),
+    ("diagonal_of_irrational_length", "LINESTRING(0 0,1 1,2 3)", 0, 1,
+     [1, 2.5], [(0.5, 3)]),
+]
+
+
+def measured_text(text, first, rate):
+    """The line as text with measures first + rate x length walked."""
+    line = wkt.loads(text)
+    walked, points = 0.0, []
+    for i, (x, y) in enumerate(line.coords):
+        if i > 0:
+            px, py = line.coords[i - 1]
+            walked += math.hypot(x - px, y - py)
+        points.append("%r %r %r" % (x, y, round(first + rate * walked, 6)))
+    return "LINESTRING M (%s)" % ",".join(points)
+
+
+# Buffers whose exact form encloses a hole that touches the outer ring at
+# one point: GEOS's arcs, whose vertices miss the point, leave a notch open
+# instead, while the library's arcs keep the vertex. Parts and rings of the
+# exact buffer.
+EXACT_BUFFER_RINGS = {
+    # The start cap reaches x = 7.5 at (7.5 3), where the last segment's
+    # side runs.
+    "line_crossing_itself": (1, 2),
+}
 
 
 def rings(g):
@@ -143,11 +210,13 @@ def main():
             name, ta, tb, round(a.distance(b), 9), round(rings(a).distance(rings(b)), 9)))
     print("};")
     print("")
-    print("/* The buffer's area from arcs of 4096 sides, and the most that arcs of")
-    print("   96 sides may change it: the buffer's perimeter times the sagitta. */")
+    print("/* The buffer's area from arcs of 4096 sides, the most that arcs of 96")
+    print("   sides may change it (the buffer's perimeter times the sagitta), and")
+    print("   its parts and rings. */")
     print("struct BufferCase {")
     print("  const char *name, *shape;")
     print("  double distance, area, tolerance;")
+    print("  int parts, rings;")
     print("};")
     print("")
     print("inline const BufferCase kBufferCases[] = {")
@@ -155,8 +224,12 @@ def main():
         g = wkt.loads(text)
         fine = g.buffer(d, 1024)
         sagitta = abs(d) * (1 - math.cos(math.pi / 96))
-        print('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
-            name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6)))
+        polygons = [p for p in getattr(fine, "geoms", [fine]) if not p.is_empty]
+        parts, count = EXACT_BUFFER_RINGS.get(
+            name, (len(polygons), sum(1 + len(p.interiors) for p in polygons)))
+        print('    {"%s",\n     "%s",\n     %r, %r, %r, %d, %d},' % (
+            name, text, float(d), round(fine.area, 6), round(fine.length * sagitta + 1e-3, 6),
+            parts, count))
     print("};")
     print("")
     print("struct FilterCase {")
@@ -171,6 +244,39 @@ def main():
         count = sum(1 + len(p.interiors) for p in getattr(g, "geoms", [g])) \
             if g.geom_type.endswith("Polygon") else len(getattr(g, "geoms", [g]))
         print('    {"%s",\n     "%s",\n     %r, %d},' % (name, text, float(tolerance), count))
+    print("};")
+    print("")
+    print("/* Points found along a line at a measure and pieces found between two")
+    print("   measures: the point, and the piece's length and ends. */")
+    print("struct AlongCase {")
+    print("  const char *name, *shape;")
+    print("  double measure, x, y;")
+    print("};")
+    print("")
+    print("struct BetweenCase {")
+    print("  const char *name, *shape;")
+    print("  double from, to, length, start[2], end[2];")
+    print("};")
+    print("")
+    along, between = [], []
+    for name, text, first, rate, measures, ranges in MEASURED:
+        line, shape = wkt.loads(text), measured_text(text, first, rate)
+        for m in measures:
+            p = line.interpolate((m - first) / rate)
+            along.append('    {"%s",\n     "%s",\n     %r, %r, %r},' % (
+                name, shape, float(m), round(p.x, 9), round(p.y, 9)))
+        for a, b in ranges:
+            piece = ops.substring(line, (a - first) / rate, (b - first) / rate)
+            c = piece.coords
+            between.append('    {"%s",\n     "%s",\n     %r, %r, %r, {%r, %r}, {%r, %r}},' % (
+                name, shape, float(a), float(b), round(piece.length, 9), round(c[0][0], 9),
+                round(c[0][1], 9), round(c[-1][0], 9), round(c[-1][1], 9)))
+    print("inline const AlongCase kAlongCases[] = {")
+    print("\n".join(along))
+    print("};")
+    print("")
+    print("inline const BetweenCase kBetweenCases[] = {")
+    print("\n".join(between))
     print("};")
     print("")
     print("#endif")

@@ -86,6 +86,18 @@ PAIRS = [
     ("square_covering_touching_parts",
      "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
      "POLYGON((-1 -1,21 -1,21 21,-1 21,-1 -1))"),
+    ("squares_sharing_a_whole_edge",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 0,20 0,20 10,10 10,10 0))"),
+    ("touching_parts_and_a_square_sharing_edges_with_both",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))",
+     "POLYGON((10 0,20 0,20 10,10 10,10 0))"),
+    ("c_shape_closed_into_a_hole",
+     "POLYGON((0 0,30 0,30 10,10 10,10 20,30 20,30 30,0 30,0 0))",
+     "POLYGON((30 0,40 0,40 30,30 30,30 0))"),
+    ("c_shape_closed_by_a_notched_bar",
+     "POLYGON((0 0,30 0,30 10,10 10,10 20,20 20,20 30,0 30,0 0))",
+     "POLYGON((30 0,40 0,40 30,20 30,20 20,30 10,30 0))"),
 ]
 
 SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
@@ -126,6 +138,31 @@ LINE_PAIRS = [
      "LINESTRING(150000 100000.000002,200000 149999.999999)",
      "POLYGON((150000 100000,100000 250000,150000 249999.999998,150000 100000))"),
 ]
+
+# name, points A, points, line or area B: the points of A that B holds and
+# those it does not hold (holes, boundaries and line ends included).
+POINT_PAIRS = [
+    ("points_inside_on_the_edge_in_the_hole_and_outside",
+     "MULTIPOINT((2 2),(10 0),(10 10),(0 5),(25 5),(12 12))", HOLED),
+    ("point_at_a_hole_vertex", "POINT(15 5)", HOLED),
+    ("point_in_a_hole", "POINT(7 7)", HOLED),
+    ("points_in_an_island_its_hole_and_the_shell",
+     "MULTIPOINT((10 10),(6 6),(2 2),(12 12))",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))"),
+    ("points_on_touching_parts", "MULTIPOINT((10 10),(5 5),(10 15),(15 5))",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"),
+    ("points_on_a_line_vertices_ends_and_beside", "MULTIPOINT((0 0),(5 5),(7 3),(8 2),(10 0),(11 0))",
+     "LINESTRING(0 0,5 5,10 0)"),
+    ("points_on_a_multiline_join", "MULTIPOINT((5 0),(2 0),(5 1))", "MULTILINESTRING((0 0,5 0),(5 0,10 0))"),
+    ("points_and_points", "MULTIPOINT((0 0),(1 1),(2 2))", "MULTIPOINT((1 1),(3 3),(2 2))"),
+    ("point_and_the_same_point", "POINT(4 4)", "POINT(4 4)"),
+]
+
+
+def point_list(g):
+    """The points of a point shape, sorted, as "x y,x y"."""
+    coords = sorted(p.coords[0] for p in parts_of(g) if p.geom_type == "Point")
+    return ",".join("%.9g %.9g" % c for c in coords)
 
 
 def near_origin(a, b):
@@ -183,15 +220,18 @@ def main():
     print("struct OverlayCase {")
     print("  const char *name, *a, *b;")
     print("  double intersection, unionArea, aMinusB, bMinusA, symmetric;")
+    print("  int unionParts, unionRings;")
     print("};")
     print("")
     print("inline const OverlayCase kOverlayCases[] = {")
     for name, ta, tb in PAIRS:
         a, b = near_origin(wkt.loads(ta), wkt.loads(tb))
-        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r},' % (
-            name, ta, tb, area(a.intersection(b)), area(a.union(b)),
+        union = a.union(b)
+        print('    {"%s",\n     "%s",\n     "%s",\n     %r, %r, %r, %r, %r, %d, %d},' % (
+            name, ta, tb, area(a.intersection(b)), area(union),
             area(a.difference(b)), area(b.difference(a)),
-            area(a.symmetric_difference(b))))
+            area(a.symmetric_difference(b)), len(parts_of(union)),
+            sum(1 + len(p.interiors) for p in parts_of(union))))
     print("};")
     print("")
     print("/* Lengths and path counts of the pieces of line overlays; -1 where the")
@@ -218,6 +258,22 @@ def main():
             length(b.difference(a)) if lines_only else -1.0,
             length(a.union(b)) if lines_only else -1.0,
             length(a.symmetric_difference(b)) if lines_only else -1.0))
+    print("};")
+    print("")
+    print("/* Points as sorted \"x y,x y\" lists; bMinusA and unionPoints only")
+    print("   when B holds points too (nullptr otherwise). */")
+    print("struct PointOverlayCase {")
+    print("  const char *name, *a, *b, *both, *aMinusB, *bMinusA, *unionPoints;")
+    print("};")
+    print("")
+    print("inline const PointOverlayCase kPointOverlayCases[] = {")
+    for name, ta, tb in POINT_PAIRS:
+        a, b = wkt.loads(ta), wkt.loads(tb)
+        points = b.geom_type.endswith("Point")
+        quoted = lambda g: '"%s"' % point_list(g) if points else "nullptr"
+        print('    {"%s",\n     "%s",\n     "%s",\n     "%s", "%s", %s, %s},' % (
+            name, ta, tb, point_list(a.intersection(b)), point_list(a.difference(b)),
+            quoted(b.difference(a)), quoted(a.union(b))))
     print("};")
     print("")
     print("#endif")

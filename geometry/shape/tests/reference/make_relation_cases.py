@@ -7,7 +7,7 @@ Run it with the system interpreter after editing PAIRS:
     /usr/bin/python3 make_relation_cases.py > relation_cases.h
 """
 import shapely
-from shapely import geos, wkt
+from shapely import geos, ops, wkt
 
 SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
 TWO_SQUARES = "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"
@@ -99,10 +99,54 @@ PAIRS = [
      "LINESTRING(100000 99999.999999,200000 100001.000001)"),
     ("multiline_parts_touching_and_an_area", "MULTILINESTRING((0 0,5 5),(5 5,10 0))",
      "POLYGON((0 5,10 5,10 10,0 10,0 5))"),
+    ("point_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "POINT(10 10)"),
+    ("point_on_a_hole_edge", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "POINT(10 5)"),
+    ("point_at_a_hole_vertex", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "POINT(15 15)"),
+    ("point_at_a_shell_vertex", SQUARE, "POINT(10 0)"),
+    ("points_in_a_hole_on_its_edge_and_inside",
+     "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))", "MULTIPOINT((10 10),(5 10),(2 2))"),
+    ("points_all_in_holes", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "MULTIPOINT((10 10),(12 12))"),
+    ("points_on_the_boundary_only", SQUARE, "MULTIPOINT((0 0),(10 5),(5 10))"),
+    ("points_on_a_line_vertex_and_outside", "LINESTRING(0 0,5 5,10 0)", "MULTIPOINT((5 5),(5 0))"),
+    ("points_and_points_partly_shared", "MULTIPOINT((0 0),(1 1),(2 2))", "MULTIPOINT((1 1),(3 3))"),
+    ("points_and_the_same_points", "MULTIPOINT((0 0),(1 1))", "MULTIPOINT((1 1),(0 0))"),
+    ("point_in_an_island_in_a_hole",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "POINT(10 10)"),
+    ("point_between_an_island_and_its_hole",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "POINT(6 10)"),
+    ("island_in_a_hole_and_the_hole_filled",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))"),
+    ("island_in_a_hole_and_a_line_across_all",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 8)))",
+     "LINESTRING(-5 10,25 10)"),
+    ("parts_sharing_an_edge_and_a_square_over_the_edge",
+     "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 0,20 0,20 10,10 10,10 0)))",
+     "POLYGON((5 2,15 2,15 8,5 8,5 2))"),
+    ("parts_touching_at_a_vertex_and_their_union",
+     TWO_SQUARES, "MULTIPOLYGON(((10 10,20 10,20 20,10 20,10 10)),((0 0,10 0,10 10,0 10,0 0)))"),
+    ("parts_touching_at_a_vertex_and_one_of_them", TWO_SQUARES, "POLYGON((10 10,20 10,20 20,10 20,10 10))"),
+    ("points_at_a_self_crossing_and_the_line_ends", "LINESTRING(0 0,10 10,10 0,0 10)",
+     "MULTIPOINT((5 5),(0 0),(0 10))"),
+    ("point_where_three_paths_end", "MULTILINESTRING((0 0,5 0),(5 0,10 0),(5 0,5 5))", "POINT(5 0)"),
+    ("points_on_a_closed_line", "LINESTRING(0 0,10 0,10 10,0 0)", "MULTIPOINT((0 0),(10 5),(3 1))"),
+    ("points_at_the_ends_of_joined_and_lone_paths", "MULTILINESTRING((0 0,5 0),(5 0,10 0),(20 0,30 0))",
+     "MULTIPOINT((5 0),(20 0))"),
+    ("hole_touching_the_shell_and_an_area_in_the_hole",
+     "POLYGON((0 0,10 0,10 10,0 10,0 5,0 0),(0 5,5 2,5 8,0 5))", "POLYGON((1 5,4 4,4 6,1 5))"),
 ]
 
 ORDER = [4, 3, 5, 1, 0, 2, 7, 6, 8]  # BB BI BE IB II IE EB EI EE from GEOS's II IB IE BI BB BE EI EB EE
 CELL = {"F": -1, "0": 0, "1": 1, "2": 2}
+
+
+def settled(g):
+    """The library's verification merges the parts of a multipolygon that
+    share an edge into one area: GEOS relates their union."""
+    return ops.unary_union(g) if g.geom_type == "MultiPolygon" else g
 
 
 def matrix(a, b):
@@ -136,7 +180,7 @@ def main():
     print("")
     print("inline const RelationCase kRelationCases[] = {")
     for name, ta, tb in PAIRS:
-        a, b = wkt.loads(ta), wkt.loads(tb)
+        a, b = settled(wkt.loads(ta)), settled(wkt.loads(tb))
         both = a.intersection(b)
         dimension = -1 if both.is_empty else max(
             {"Point": 0, "MultiPoint": 0, "LineString": 1, "MultiLineString": 1, "Polygon": 2,
