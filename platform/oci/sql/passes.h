@@ -219,4 +219,14 @@ void drop_constraint_states(Tokens &element, bool not_valid);
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
 
+// A select-list item of + and - over a term that surely is a TIMESTAMP
+// (SYSTIMESTAMP, a TIMESTAMP literal, TO_TIMESTAMP, FROM_TZ, ...), or such
+// a term alone, as oracompat.typed_datetime(item): a TIMESTAMP [WITH TIME
+// ZONE] or the INTERVAL DAY TO SECOND of a difference, not a DATE or days.
+void type_datetime_items(Tokens &tokens);
+
+// "TO SECOND(n)" of n >= 6 (PostgreSQL keeps six digits) as "TO SECOND":
+// the modifier of DAY TO SECOND(6) marks the difference of two timestamps.
+void drop_full_second_fractions(Tokens &tokens);
+
 } // namespace vlmoci::sql

@@ -543,6 +543,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   number_range_keys(tokens);
   rewrite_spatial(tokens);
   rewrite_contains(tokens);
+  drop_full_second_fractions(tokens);
+  type_datetime_items(tokens);
   tokens = rewrite_expressions(tokens);
   call_package_constants(tokens);
   qualify_dictionary_views(tokens);
