@@ -229,4 +229,9 @@ void type_datetime_items(Tokens &tokens);
 // the modifier of DAY TO SECOND(6) marks the difference of two timestamps.
 void drop_full_second_fractions(Tokens &tokens);
 
+// "x AT TIME ZONE z" as "CAST(x AS timestamptz) AT TIME ZONE
+// oracompat.zone_setting(z)" (a TIMESTAMP is the session's local time, an
+// offset is Oracle's), "x AT LOCAL" as one of the session's zone.
+void rewrite_at_time_zone(Tokens &tokens);
+
 } // namespace vlmoci::sql

@@ -545,6 +545,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   rewrite_contains(tokens);
   drop_full_second_fractions(tokens);
   type_datetime_items(tokens);
+  rewrite_at_time_zone(tokens);
   tokens = rewrite_expressions(tokens);
   call_package_constants(tokens);
   qualify_dictionary_views(tokens);

@@ -78,3 +78,16 @@ BEGIN
          || lpad(trunc(mod(total, 60))::text, 2, '0') || '.'
          || lpad(round(mod(total, 1) * 1000000)::text, 6, '0');
 END $$;
+
+-- A zone of AT TIME ZONE as PostgreSQL reads it as Oracle means it: an
+-- offset '-05:00' is behind UTC (PostgreSQL reads '-05:00' as a POSIX zone,
+-- ahead of it), a region as it stands.
+CREATE OR REPLACE FUNCTION oracompat.zone_setting(zone text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE
+    WHEN m IS NULL THEN trim(zone)
+    ELSE format('<%s%s:%s>%s%s:%s', m[1], m[2], m[3], CASE m[1] WHEN '-' THEN '+' ELSE '-' END, m[2], m[3])
+  END
+  FROM (SELECT regexp_match(trim(zone), '^([+-])(\d{1,2}):(\d{2})$')) AS r(m)
+$$;

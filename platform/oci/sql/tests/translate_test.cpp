@@ -163,6 +163,12 @@ TEST(Translate, Expressions)
        "FROM u"},
       {"SELECT INTERVAL '1 2:3:4' DAY TO SECOND(6), INTERVAL '1' DAY(3) TO SECOND(9) FROM t",
        "SELECT INTERVAL '1 2:3:4' DAY TO SECOND, INTERVAL '1' DAY TO SECOND FROM t"},
+      // AT TIME ZONE and AT LOCAL over a timestamptz, zones as Oracle reads them.
+      {"SELECT u.t AT TIME ZONE '-05:00', FROM_TZ(t, 'UTC') AT LOCAL, t AT TIME ZONE :z FROM u",
+       "SELECT CAST(u.t AS timestamptz) AT TIME ZONE oracompat.zone_setting('-05:00'), "
+       "CAST(oracompat.from_tz(t, 'UTC') AS timestamptz) AT TIME ZONE "
+       "oracompat.zone_setting(current_setting('TimeZone')), CAST(t AS timestamptz) AT TIME ZONE "
+       "oracompat.zone_setting($1) FROM u"},
   };
   for (const Case &c : cases)
     expect_translation(c);
