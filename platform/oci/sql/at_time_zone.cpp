@@ -41,8 +41,7 @@ std::size_t primary_start(const Tokens &tokens, std::size_t last)
     return tokens.size();
   }
   // A dotted name: t.c, pkg.f(...).
-  for (std::size_t dot = prev_code(tokens, k);
-       dot < tokens.size() && tokens[dot].is_symbol(".");
+  for (std::size_t dot = prev_code(tokens, k); dot < tokens.size() && tokens[dot].is_symbol(".");
        dot = prev_code(tokens, k)) {
     std::size_t name = prev_code(tokens, dot);
     if (name >= tokens.size() || !is_name(tokens[name]))
@@ -100,8 +99,9 @@ void rewrite_at_time_zone(Tokens &tokens)
     if (first >= i)
       continue;
     // z first, then x: positions before the zone stay where they are.
-    Tokens setting = {word("AT", tokens[i].space), word("TIME"), word("ZONE"), word("oracompat"),
-                      symbol("."), word("zone_setting", ""), symbol("(")};
+    Tokens setting = {
+        word("AT", tokens[i].space), word("TIME"), word("ZONE"), word("oracompat"), symbol("."),
+        word("zone_setting", ""),    symbol("(")};
     if (local) {
       setting.push_back(word("current_setting", ""));
       setting.push_back(symbol("("));

@@ -37,7 +37,8 @@ bool surely_timestamp(const Tokens &tokens, std::size_t b, std::size_t e)
   if (t.is("SYSTIMESTAMP") || t.is("CURRENT_TIMESTAMP") || t.is("LOCALTIMESTAMP"))
     return after >= e || call_alone(tokens, b, e);
   if (t.is("TIMESTAMP"))
-    return after < e && tokens[after].kind == TokenKind::String && next_code(tokens, after + 1) >= e;
+    return after < e && tokens[after].kind == TokenKind::String &&
+           next_code(tokens, after + 1) >= e;
   for (const char *f : {"TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "FROM_TZ", "SYS_EXTRACT_UTC"}) {
     if (t.is(f))
       return call_alone(tokens, b, e);
@@ -139,13 +140,14 @@ std::size_t type_item(Tokens &tokens, std::size_t b, std::size_t e)
   if (!timestamp || first >= end)
     return 0;
   // The statement's time alone is typed already.
-  if (terms.size() == 1 && (tokens[first].is("SYSTIMESTAMP") || tokens[first].is("CURRENT_TIMESTAMP") ||
-                            tokens[first].is("LOCALTIMESTAMP") || tokens[first].is("CAST")))
+  if (terms.size() == 1 &&
+      (tokens[first].is("SYSTIMESTAMP") || tokens[first].is("CURRENT_TIMESTAMP") ||
+       tokens[first].is("LOCALTIMESTAMP") || tokens[first].is("CAST")))
     return 0;
   Tokens name;
   if (end == e) {
-    Token alias{TokenKind::PostgresName,
-                terms.size() > 1 ? "?column?" : lower(tokens[first].text), " "};
+    Token alias{TokenKind::PostgresName, terms.size() > 1 ? "?column?" : lower(tokens[first].text),
+                " "};
     name = {word("AS"), alias};
   }
   const std::size_t added = name.size() + 5;
@@ -187,12 +189,13 @@ void drop_full_second_fractions(Tokens &tokens)
       continue;
     std::size_t to = prev_code(tokens, i);
     std::size_t open = next_code(tokens, i + 1);
-    if (to >= tokens.size() || !tokens[to].is("TO") || open >= tokens.size() || !tokens[open].is_symbol("("))
+    if (to >= tokens.size() || !tokens[to].is("TO") || open >= tokens.size() ||
+        !tokens[open].is_symbol("("))
       continue;
     std::size_t n = next_code(tokens, open + 1);
     std::size_t close = n < tokens.size() ? next_code(tokens, n + 1) : n;
-    if (close >= tokens.size() || !tokens[close].is_symbol(")") || tokens[n].kind != TokenKind::Number ||
-        std::atoi(tokens[n].text.c_str()) < 6)
+    if (close >= tokens.size() || !tokens[close].is_symbol(")") ||
+        tokens[n].kind != TokenKind::Number || std::atoi(tokens[n].text.c_str()) < 6)
       continue;
     tokens.erase(tokens.begin() + at(open), tokens.begin() + at(close + 1));
   }

@@ -150,17 +150,19 @@ TEST(Translate, Expressions)
       // Arithmetic over a term that surely is a TIMESTAMP is typed by its
       // result (named as before, aliases kept); a number term makes a DATE,
       // a sum of unknown operands or other operators stay as written.
-      {"SELECT SYSTIMESTAMP - t, t - TO_TIMESTAMP(:s) diff, TIMESTAMP '2004-01-01 00:00:00' AS x FROM u",
-       "SELECT oracompat.typed_datetime(CAST(statement_timestamp() AS timestamptz(6)) - t) AS \"?column?\", "
-       "oracompat.typed_datetime(t - oracompat.to_timestamp($1)) diff, "
+      {"SELECT SYSTIMESTAMP - t, t - TO_TIMESTAMP(:s) diff, TIMESTAMP '2004-01-01 00:00:00' AS x"
+       " FROM u",
+       "SELECT oracompat.typed_datetime(CAST(statement_timestamp() AS timestamptz(6)) - t) AS "
+       "\"?column?\", oracompat.typed_datetime(t - oracompat.to_timestamp($1)) diff, "
        "oracompat.typed_datetime(TIMESTAMP '2004-01-01 00:00:00') AS x FROM u"},
       {"SELECT a FROM u WHERE t > (SELECT LOCALTIMESTAMP + INTERVAL '1' DAY(3) FROM DUAL)",
        "SELECT a FROM u WHERE t > (SELECT oracompat.typed_datetime(CAST(statement_timestamp() AS "
        "timestamp(6)) + INTERVAL '1' DAY) AS \"?column?\")"},
-      {"SELECT SYSTIMESTAMP - 1, t - d, SYSTIMESTAMP, CASE WHEN a = 1 THEN SYSTIMESTAMP - t END FROM u",
-       "SELECT CAST(statement_timestamp() AS timestamptz(6)) - 1, t - d, CAST(statement_timestamp() AS "
-       "timestamptz(6)), CASE WHEN a = 1 THEN CAST(statement_timestamp() AS timestamptz(6)) - t END "
-       "FROM u"},
+      {"SELECT SYSTIMESTAMP - 1, t - d, SYSTIMESTAMP, CASE WHEN a = 1 THEN SYSTIMESTAMP - t END"
+       " FROM u",
+       "SELECT CAST(statement_timestamp() AS timestamptz(6)) - 1, t - d, "
+       "CAST(statement_timestamp() AS timestamptz(6)), CASE WHEN a = 1 THEN "
+       "CAST(statement_timestamp() AS timestamptz(6)) - t END FROM u"},
       {"SELECT INTERVAL '1 2:3:4' DAY TO SECOND(6), INTERVAL '1' DAY(3) TO SECOND(9) FROM t",
        "SELECT INTERVAL '1 2:3:4' DAY TO SECOND, INTERVAL '1' DAY TO SECOND FROM t"},
       // AT TIME ZONE and AT LOCAL over a timestamptz, zones as Oracle reads them.
