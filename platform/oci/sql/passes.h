@@ -234,4 +234,9 @@ void drop_full_second_fractions(Tokens &tokens);
 // offset is Oracle's), "x AT LOCAL" as one of the session's zone.
 void rewrite_at_time_zone(Tokens &tokens);
 
+// EXTRACT(field FROM x) of a date or time field from an x that surely is a
+// TIMESTAMP WITH TIME ZONE (SYSTIMESTAMP, CURRENT_TIMESTAMP, FROM_TZ,
+// TO_TIMESTAMP_TZ) as EXTRACT(field FROM SYS_EXTRACT_UTC(x)): in UTC.
+void extract_in_utc(Tokens &tokens);
+
 } // namespace vlmoci::sql

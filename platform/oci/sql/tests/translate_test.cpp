@@ -171,6 +171,14 @@ TEST(Translate, Expressions)
        "CAST(oracompat.from_tz(t, 'UTC') AS timestamptz) AT TIME ZONE "
        "oracompat.zone_setting(current_setting('TimeZone')), CAST(t AS timestamptz) AT TIME ZONE "
        "oracompat.zone_setting($1) FROM u"},
+      // EXTRACT from a TIMESTAMP WITH TIME ZONE reads UTC (the zone's own
+      // fields and other operands as they are).
+      {"SELECT EXTRACT(HOUR FROM SYSTIMESTAMP), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP), "
+       "EXTRACT(DAY FROM FROM_TZ(t, '+02:00')), EXTRACT(HOUR FROM t) FROM u",
+       "SELECT EXTRACT(HOUR FROM oracompat.sys_extract_utc(CAST(statement_timestamp() AS "
+       "timestamptz(6)))), EXTRACT(TIMEZONE_HOUR FROM CAST(statement_timestamp() AS "
+       "timestamptz(6))), EXTRACT(DAY FROM oracompat.sys_extract_utc(oracompat.from_tz(t, "
+       "'+02:00'))), EXTRACT(HOUR FROM t) FROM u"},
   };
   for (const Case &c : cases)
     expect_translation(c);
