@@ -248,6 +248,9 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " n := SQL%BULK_EXCEPTIONS.COUNT; s := SQLERRM(-SQL%BULK_EXCEPTIONS(n).ERROR_CODE); END;",
       "CREATE OR REPLACE TRIGGER t_upd BEFORE UPDATE ON t REFERENCING OLD AS o FOR EACH ROW"
       " BEGIN IF UPDATING('SAL') OR UPDATING('\"x\"') THEN :new.n := :o.n; END IF; END;",
+      "SELECT DISTINCT SYSTIMESTAMP - t x, TO_TIMESTAMP(:s) + INTERVAL '1' DAY(3) TO SECOND(9),"
+      " -(t) - CAST(d AS TIMESTAMP) \"Y\", (SELECT TIMESTAMP '2004-01-01 00:00:00' - 1 FROM DUAL)"
+      " FROM t WHERE a AT TIME ZONE '-05:00' > f(b).c AT LOCAL",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

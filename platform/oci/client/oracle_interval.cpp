@@ -115,6 +115,10 @@ bool interval_layout(int type_modifier, IntervalLayout &layout)
     layout.fraction = layout.year_to_month ? 0 : 9;
     return true;
   }
+  if (fields == (kDay | kHour | kMinute | kSecond) && precision == 6) { // a difference
+    layout.leading = 9;
+    return true;
+  }
   layout.year_to_month = (fields & (kYear | kMonth)) != 0 &&
                          (fields & (kDay | kHour | kMinute | kSecond)) == 0;
   if (layout.year_to_month || !(fields & kSecond))

@@ -37,9 +37,10 @@ bool parse_interval_text(std::string_view text, IntervalValue &value);
 // untyped interval: DATE - DATE, fetched as days). A modifier of every
 // field is what the translator gives the results of NUMTODSINTERVAL and
 // TO_DSINTERVAL (fraction 6: DAY(9) TO SECOND(9)) and of NUMTOYMINTERVAL
-// and TO_YMINTERVAL (fraction 0: YEAR(9) TO MONTH); others are literals
-// and columns (leading precision 2, a fraction only when SECOND is one of
-// the fields).
+// and TO_YMINTERVAL (fraction 0: YEAR(9) TO MONTH), DAY TO SECOND(6) what
+// it gives the difference of two timestamps (DAY(9) TO SECOND(6)); others
+// are literals and columns (leading precision 2, a fraction only when
+// SECOND is one of the fields).
 bool interval_layout(int type_modifier, IntervalLayout &layout);
 
 // The layout of a recorded Oracle declaration ("INTERVAL DAY(3) TO

@@ -266,6 +266,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     std::string relation = quoted_name(message);
     return ora_error(names_sequence(sql, relation) ? 2289 : 942);
   }
+  // A zone of AT TIME ZONE the server does not know.
+  if (is("22023") && message.starts_with("time zone \"") && contains(message, "not recognized"))
+    return ora_error_text(1882, "timezone region  not found");
   // A table dropped as a view or a view as a table: Oracle finds no such object.
   if (is("42809") && (contains(message, "is not a table") || contains(message, "is not a view")))
     return ora_error(942);

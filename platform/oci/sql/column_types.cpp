@@ -1,5 +1,7 @@
 #include "sql/column_types.h"
 
+#include <cstdlib>
+
 #include "sql/passes.h"
 
 #include <vector>
@@ -78,7 +80,10 @@ ColumnType datetime_type(const Tokens& tokens, std::size_t first, std::size_t en
   if (days) {
     std::string fraction = precision_at(tokens, at, end, "6");
     if (fraction.empty()) return type;
-    type.postgres = "interval day to second(" + fraction + ")";
+    // Six digits are PostgreSQL's whole fraction, written without a modifier:
+    // DAY TO SECOND(6) marks the difference of two timestamps.
+    type.postgres = std::atoi(fraction.c_str()) >= 6 ? std::string("interval day to second")
+                                                     : "interval day to second(" + fraction + ")";
     type.oracle = "INTERVAL DAY(" + leading + ") TO SECOND(" + fraction + ")";
   } else {
     type.postgres = "interval year to month";

@@ -224,4 +224,24 @@ std::string later_function(const Tokens &tokens);
 // Whether a call of CONCAT or NVL has other than two arguments (ORA-00909).
 bool wrong_argument_count(const Tokens &tokens);
 
+// A select-list item of + and - over a term that surely is a TIMESTAMP
+// (SYSTIMESTAMP, a TIMESTAMP literal, TO_TIMESTAMP, FROM_TZ, ...), or such
+// a term alone, as oracompat.typed_datetime(item): a TIMESTAMP [WITH TIME
+// ZONE] or the INTERVAL DAY TO SECOND of a difference, not a DATE or days.
+void type_datetime_items(Tokens &tokens);
+
+// "TO SECOND(n)" of n >= 6 (PostgreSQL keeps six digits) as "TO SECOND":
+// the modifier of DAY TO SECOND(6) marks the difference of two timestamps.
+void drop_full_second_fractions(Tokens &tokens);
+
+// "x AT TIME ZONE z" as "CAST(x AS timestamptz) AT TIME ZONE
+// oracompat.zone_setting(z)" (a TIMESTAMP is the session's local time, an
+// offset is Oracle's), "x AT LOCAL" as one of the session's zone.
+void rewrite_at_time_zone(Tokens &tokens);
+
+// EXTRACT(field FROM x) of a date or time field from an x that surely is a
+// TIMESTAMP WITH TIME ZONE (SYSTIMESTAMP, CURRENT_TIMESTAMP, FROM_TZ,
+// TO_TIMESTAMP_TZ) as EXTRACT(field FROM SYS_EXTRACT_UTC(x)): in UTC.
+void extract_in_utc(Tokens &tokens);
+
 } // namespace vlmoci::sql

@@ -544,6 +544,10 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   number_range_keys(tokens);
   rewrite_spatial(tokens);
   rewrite_contains(tokens);
+  drop_full_second_fractions(tokens);
+  type_datetime_items(tokens);
+  rewrite_at_time_zone(tokens);
+  extract_in_utc(tokens);
   tokens = rewrite_expressions(tokens);
   call_package_constants(tokens);
   qualify_dictionary_views(tokens);

@@ -33,6 +33,9 @@ BEGIN
   IF pg_typeof(a) = 'timestamp'::regtype THEN
     RETURN oracompat.to_char(a::text::timestamp);
   END IF;
+  IF pg_typeof(a) = 'interval'::regtype THEN
+    RETURN oracompat.to_char(a::text::interval);
+  END IF;
   RETURN a::text;
 END $$;
 

@@ -70,7 +70,8 @@ $$;
 
 CREATE OR REPLACE VIEW oracompat.dictionary_column AS
   SELECT a.attrelid, a.attnum, oracompat.oracle_name(a.attname) AS column_name,
-         coalesce(split_part(ct.oracle_type, '(', 1),
+         -- TIMESTAMP and INTERVAL types show their precisions
+         coalesce(dt.datetime_type, split_part(ct.oracle_type, '(', 1),
                   CASE a.atttypid
                     WHEN 'numeric'::regtype THEN 'NUMBER'
                     WHEN 'varchar'::regtype THEN 'VARCHAR2'
@@ -83,16 +84,22 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
          CASE
            WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4 THEN a.atttypmod - 4
            WHEN ct.oracle_type ~ '^(RAW|NVARCHAR2|NCHAR)\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int
+           WHEN dt.datetime_type ~ '^TIMESTAMP\(\d+\) WITH TIME ZONE' THEN 13
+           WHEN dt.datetime_type ~ '^(TIMESTAMP|INTERVAL DAY)' THEN 11
+           WHEN dt.datetime_type ~ '^INTERVAL YEAR' THEN 5
            WHEN a.atttypid = 'timestamp'::regtype THEN 7
            WHEN a.atttypid IN ('bytea'::regtype, 'text'::regtype) THEN 4000
            ELSE 22
          END AS data_length,
          CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN ((a.atttypmod - 4) >> 16) & 65535
-              WHEN ct.oracle_type ~ '^FLOAT\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int END
+              WHEN ct.oracle_type ~ '^FLOAT\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int
+              WHEN dt.datetime_type ~ '^INTERVAL' THEN substring(dt.datetime_type from '\((\d+)\)')::int END
            AS data_precision,
          -- the scale is 11 bits with a sign (NUMBER(5,-2))
          CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0
-              THEN (((a.atttypmod - 4) & 2047) # 1024) - 1024 END
+              THEN (((a.atttypmod - 4) & 2047) # 1024) - 1024
+              WHEN dt.datetime_type ~ '^INTERVAL YEAR' THEN 0
+              WHEN dt.datetime_type IS NOT NULL THEN substring(dt.datetime_type from '\((\d+)\)[^(]*$')::int END
            AS data_scale,
          CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END AS nullable,
          oracompat.oracle_expression(pg_get_expr(d.adbin, d.adrelid)) AS data_default,
@@ -103,6 +110,20 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
              AND NOT b.attisdropped AND b.attname <> 'rowid')::numeric AS column_id
     FROM pg_attribute a
     LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
+    -- A TIMESTAMP or INTERVAL declared, else one of a view's column types
+    -- (a DATE is a timestamp without fraction digits)
+    CROSS JOIN LATERAL (SELECT CASE
+      WHEN ct.oracle_type ~ '^(TIMESTAMP|INTERVAL)' THEN ct.oracle_type
+      WHEN ct.oracle_type IS NOT NULL THEN NULL
+      WHEN a.atttypid = 'timestamp'::regtype AND a.atttypmod BETWEEN 1 AND 6
+        THEN format('TIMESTAMP(%s)', a.atttypmod)
+      WHEN a.atttypid = 'timestamptz'::regtype AND a.atttypmod >= 0
+        THEN format('TIMESTAMP(%s) WITH TIME ZONE', a.atttypmod)
+      ELSE CASE format_type(a.atttypid, NULL)
+        WHEN 'oracompat.timestamp_value' THEN 'TIMESTAMP(6)'
+        WHEN 'oracompat.timestamp_tz_value' THEN 'TIMESTAMP(6) WITH TIME ZONE'
+        WHEN 'oracompat.timestamp_difference' THEN 'INTERVAL DAY(9) TO SECOND(6)' END
+      END AS datetime_type) dt
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
    WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid';
 

@@ -549,6 +549,9 @@ TEST(StoredValue, IntervalTypesFromModifiersAndDeclarations)
       {(1 << 3) << 16 | 0xFFFF, "", true, {false, 2, 0}},    // INTERVAL '1' DAY
       {(1 << 12) << 16 | 0xFFFF, "", true, {false, 2, 6}},   // INTERVAL '0.2' SECOND
       {(1 << 2 | 1 << 1) << 16 | 0xFFFF, "", true, {true, 2, 0}},
+      {(1 << 3 | 7 << 10) << 16 | 0xFFFF, "", true, {false, 2, 6}}, // DAY TO SECOND
+      {(1 << 3 | 7 << 10) << 16 | 6, "", true, {false, 9, 6}},      // TIMESTAMP - TIMESTAMP
+      {(1 << 3 | 7 << 10) << 16 | 3, "", true, {false, 2, 3}},      // DAY TO SECOND(3)
       {-1, "INTERVAL DAY(3) TO SECOND(2)", true, {false, 3, 2}},
       {-1, "INTERVAL YEAR(4) TO MONTH", true, {true, 4, 0}},
       {-1, "NUMBER(10)", false, {}},

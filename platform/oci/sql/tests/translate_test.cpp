@@ -149,6 +149,38 @@ TEST(Translate, Expressions)
       {"SELECT CURRENT_DATE, SESSIONTIMEZONE, LOCALTIMESTAMP FROM t",
        "SELECT oracompat.current_date(), oracompat.sessiontimezone(), "
        "CAST(statement_timestamp() AS timestamp(6)) FROM t"},
+      // Arithmetic over a term that surely is a TIMESTAMP is typed by its
+      // result (named as before, aliases kept); a number term makes a DATE,
+      // a sum of unknown operands or other operators stay as written.
+      {"SELECT SYSTIMESTAMP - t, t - TO_TIMESTAMP(:s) diff, TIMESTAMP '2004-01-01 00:00:00' AS x"
+       " FROM u",
+       "SELECT oracompat.typed_datetime(CAST(statement_timestamp() AS timestamptz(6)) - t) AS "
+       "\"?column?\", oracompat.typed_datetime(t - oracompat.to_timestamp($1)) diff, "
+       "oracompat.typed_datetime(TIMESTAMP '2004-01-01 00:00:00') AS x FROM u"},
+      {"SELECT a FROM u WHERE t > (SELECT LOCALTIMESTAMP + INTERVAL '1' DAY(3) FROM DUAL)",
+       "SELECT a FROM u WHERE t > (SELECT oracompat.typed_datetime(CAST(statement_timestamp() AS "
+       "timestamp(6)) + INTERVAL '1' DAY) AS \"?column?\")"},
+      {"SELECT SYSTIMESTAMP - 1, t - d, SYSTIMESTAMP, CASE WHEN a = 1 THEN SYSTIMESTAMP - t END"
+       " FROM u",
+       "SELECT CAST(statement_timestamp() AS timestamptz(6)) - 1, t - d, "
+       "CAST(statement_timestamp() AS timestamptz(6)), CASE WHEN a = 1 THEN "
+       "CAST(statement_timestamp() AS timestamptz(6)) - t END FROM u"},
+      {"SELECT INTERVAL '1 2:3:4' DAY TO SECOND(6), INTERVAL '1' DAY(3) TO SECOND(9) FROM t",
+       "SELECT INTERVAL '1 2:3:4' DAY TO SECOND, INTERVAL '1' DAY TO SECOND FROM t"},
+      // AT TIME ZONE and AT LOCAL over a timestamptz, zones as Oracle reads them.
+      {"SELECT u.t AT TIME ZONE '-05:00', FROM_TZ(t, 'UTC') AT LOCAL, t AT TIME ZONE :z FROM u",
+       "SELECT CAST(u.t AS timestamptz) AT TIME ZONE oracompat.zone_setting('-05:00'), "
+       "CAST(oracompat.from_tz(t, 'UTC') AS timestamptz) AT TIME ZONE "
+       "oracompat.zone_setting(current_setting('TimeZone')), CAST(t AS timestamptz) AT TIME ZONE "
+       "oracompat.zone_setting($1) FROM u"},
+      // EXTRACT from a TIMESTAMP WITH TIME ZONE reads UTC (the zone's own
+      // fields and other operands as they are).
+      {"SELECT EXTRACT(HOUR FROM SYSTIMESTAMP), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP), "
+       "EXTRACT(DAY FROM FROM_TZ(t, '+02:00')), EXTRACT(HOUR FROM t) FROM u",
+       "SELECT EXTRACT(HOUR FROM oracompat.sys_extract_utc(CAST(statement_timestamp() AS "
+       "timestamptz(6)))), EXTRACT(TIMEZONE_HOUR FROM CAST(statement_timestamp() AS "
+       "timestamptz(6))), EXTRACT(DAY FROM oracompat.sys_extract_utc(oracompat.from_tz(t, "
+       "'+02:00'))), EXTRACT(HOUR FROM t) FROM u"},
   };
   for (const Case &c : cases)
     expect_translation(c);
