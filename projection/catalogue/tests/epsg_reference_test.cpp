@@ -99,6 +99,8 @@ TEST(EpsgReference, SpheroidsMeridiansUnitsAndGeographicSystems)
 {
   int32_t seen[4] = {0, 0, 0, 0};
   for (const Line &line : reference().objects) {
+    if (line.tag == "geogtran")
+      continue;
     const std::string where = line.tag + " " + std::to_string(line.code);
     void *object = kp_factory(line.code);
     ASSERT_NE(object, nullptr) << where;
@@ -137,6 +139,49 @@ TEST(EpsgReference, SpheroidsMeridiansUnitsAndGeographicSystems)
   EXPECT_GT(seen[1], 10);
   EXPECT_GT(seen[2], 20);
   EXPECT_GT(seen[3], 250);
+}
+
+// Each geographic transformation of the Helmert family keeps the record's
+// method, systems and values: translations to a micrometre, rotations to
+// 1e-9 arc-seconds, scale differences to 1e-9 parts per million. A row may
+// take the other rotation convention with the rotations' signs turned, and
+// one whose values are all zero any method of the family.
+TEST(EpsgReference, TransformationsKeepTheirMethodSystemsAndValues)
+{
+  int32_t seen = 0;
+  for (const Line &line : reference().objects) {
+    if (line.tag != "geogtran")
+      continue;
+    ++seen;
+    const std::string where = "geogtran " + std::to_string(line.code);
+    void *object = kp_factory(line.code);
+    ASSERT_NE(object, nullptr) << where;
+    ASSERT_TRUE(kp_geogtran_p(object)) << where;
+    KP_GEOGTRAN gt = static_cast<KP_GEOGTRAN>(object);
+    const int32_t method = kp_factory_code(kp_geogtran_method(gt));
+    const int32_t recorded = static_cast<int32_t>(line.values[0]);
+    bool zero = true;
+    for (size_t k = 3; k < line.values.size(); ++k)
+      zero = zero && line.values[k] == 0.0;
+    const bool turned = (method == 9606 && recorded == 9607) || (method == 9607 && recorded == 9606);
+    if (!zero && !turned)
+      EXPECT_EQ(method, recorded) << where;
+    EXPECT_EQ(kp_factory_code(kp_geogtran_geogcs1(gt)), static_cast<int32_t>(line.values[1]))
+        << where;
+    EXPECT_EQ(kp_factory_code(kp_geogtran_geogcs2(gt)), static_cast<int32_t>(line.values[2]))
+        << where;
+    KP_PARAMETER slots[16] = {};
+    kp_geogtran_parameters(gt, slots);
+    for (size_t k = 3; k < line.values.size(); ++k) {
+      const int32_t slot = static_cast<int32_t>(k - 3);
+      const double value = slots[slot] ? kp_parameter_value(slots[slot]) : 0.0;
+      const double sign = turned && slot >= 3 && slot <= 5 ? -1.0 : 1.0;
+      EXPECT_NEAR(value, sign * line.values[k], slot < 3 || slot > 6 ? 1e-6 : 1e-9)
+          << where << " slot " << slot;
+    }
+    kp_geogtran_del(gt);
+  }
+  EXPECT_GT(seen, 400);
 }
 
 // Each projected system puts the centre of its area of use, and two points

@@ -13,6 +13,10 @@ Lines (degrees, metres, radians per angular unit, metres per linear unit):
   primem CODE LONGITUDE
   unit CODE FACTOR
   geogcs CODE A INVERSE_F PRIMEM_LONGITUDE UNIT_FACTOR
+  geogtran CODE METHOD SOURCE TARGET DX DY DZ [RX RY RZ DS [XO YO ZO]]
+                       (the methods 9603, 9606, 9607 and 9636: metres,
+                        arc-seconds, parts per million; rows that join
+                        the systems the record joins)
   projcs CODE
   point LON LAT X Y   (Greenwich longitude and latitude; x and y in the
                        system's unit, as proj writes them with -f %.6f)
@@ -159,6 +163,40 @@ def geogcs_as_recorded():
             and r["datum_code"] in datums and not own_values(datums[r["datum_code"]])}
 
 
+HELMERT_METHODS = ("9603", "9606", "9607", "9636")
+
+
+def geogtran():
+    recorded = geogcs_as_recorded()
+    for row in rows("geogtran.tsv"):
+        code = row["code"]
+        if (row["method_code"] not in HELMERT_METHODS or not own_record(row, code)
+                or own_values(row) or row["source_code"] not in recorded
+                or row["target_code"] not in recorded):
+            continue
+        found = one("select method_code, source_crs_code, target_crs_code, tx, ty, tz, "
+                    "translation_uom_code, rx, ry, rz, rotation_uom_code, scale_difference, "
+                    "scale_difference_uom_code, px, py, pz, pivot_uom_code from "
+                    "helmert_transformation where auth_name='EPSG' and code=?", code)
+        if not found:
+            continue
+        (method, source, target, tx, ty, tz, t_uom, rx, ry, rz, r_uom, ds, s_uom,
+         px, py, pz, p_uom) = found
+        # Rows that join other geographic systems than the record's are the
+        # catalogue's own.
+        if (str(source), str(target)) != (row["source_code"], row["target_code"]):
+            continue
+        values = [v * factor(t_uom) for v in (tx, ty, tz)]
+        if method != 9603:
+            seconds = factor(r_uom) / factor(9104)
+            values += [v * seconds for v in (rx, ry, rz)]
+            values.append(ds * factor(s_uom) / factor(9202))
+        if method == 9636:
+            values += [v * factor(p_uom) for v in (px, py, pz)]
+        print(f"geogtran {code} {method} {source} {target} "
+              + " ".join(number(v) for v in values))
+
+
 def projcs_codes():
     recorded = geogcs_as_recorded()
 
@@ -232,4 +270,5 @@ spheroids()
 primems()
 units()
 geogcs()
+geogtran()
 projcs()
