@@ -37,9 +37,15 @@ struct Projected {
   std::vector<Point> points;
 };
 
+struct Text {
+  int32_t code;
+  std::string text;
+};
+
 struct Fixture {
   std::vector<Line> objects;
   std::vector<Projected> projected;
+  std::vector<Text> texts;
 };
 
 Fixture read_reference()
@@ -61,6 +67,12 @@ Fixture read_reference()
       continue;
     }
     fields >> line.code;
+    if (line.tag == "text") {
+      std::string written;
+      std::getline(fields >> std::ws, written);
+      f.texts.push_back({line.code, written});
+      continue;
+    }
     if (line.tag == "projcs") {
       f.projected.push_back({line.code, {}});
       continue;
@@ -89,6 +101,27 @@ void expect_spheroid(KP_SPHEROID spheroid, double a, double inverse_f, const std
   EXPECT_NEAR(kp_spheroid_axis(spheroid), a, 1e-9 * a) << where;
   EXPECT_NEAR(inverse_flattening(kp_spheroid_flattening(spheroid)), inverse_f, 1e-9 * inverse_f)
       << where;
+}
+
+// The system puts the reference's points where the reference does, to 1 mm.
+void expect_places_points_alike(KP_PROJCS pcs, const Projected &p, const std::string &where)
+{
+  KP_GEOGCS gcs = kp_projcs_geogcs(pcs);
+  const double meridian = kp_primem_longitude(kp_geogcs_primem(gcs));
+  const double angular = kp_unit_factor(kp_geogcs_unit(gcs));
+  const double linear = kp_unit_factor(kp_projcs_unit(pcs));
+  std::vector<double> points;
+  for (const Point &q : p.points) {
+    points.push_back((q.lon - meridian) * kDegree / angular);
+    points.push_back(q.lat * kDegree / angular);
+  }
+  const int32_t n = static_cast<int32_t>(p.points.size());
+  EXPECT_EQ(kp_geog_to_proj(pcs, n, points.data()), n) << where;
+  for (int32_t i = 0; i < n; ++i) {
+    const Point &q = p.points[i];
+    EXPECT_NEAR(points[2 * i], q.x, 1e-3 / linear) << where << " " << q.lon << " " << q.lat;
+    EXPECT_NEAR(points[2 * i + 1], q.y, 1e-3 / linear) << where << " " << q.lon << " " << q.lat;
+  }
 }
 
 // Axes and flattening to a part in 1e9; prime meridians to 5e-9 degrees
@@ -195,24 +228,57 @@ TEST(EpsgReference, ProjectedSystemsPlacePointsAlike)
     ASSERT_NE(object, nullptr) << where;
     ASSERT_TRUE(kp_projcs_p(object)) << where;
     KP_PROJCS pcs = static_cast<KP_PROJCS>(object);
-    KP_GEOGCS gcs = kp_projcs_geogcs(pcs);
-    const double meridian = kp_primem_longitude(kp_geogcs_primem(gcs));
-    const double angular = kp_unit_factor(kp_geogcs_unit(gcs));
-    const double linear = kp_unit_factor(kp_projcs_unit(pcs));
-    std::vector<double> points;
-    for (const Point &q : p.points) {
-      points.push_back((q.lon - meridian) * kDegree / angular);
-      points.push_back(q.lat * kDegree / angular);
-    }
-    const int32_t n = static_cast<int32_t>(p.points.size());
-    EXPECT_EQ(kp_geog_to_proj(pcs, n, points.data()), n) << where;
-    for (int32_t i = 0; i < n; ++i) {
-      const Point &q = p.points[i];
-      EXPECT_NEAR(points[2 * i], q.x, 1e-3 / linear) << where << " " << q.lon << " " << q.lat;
-      EXPECT_NEAR(points[2 * i + 1], q.y, 1e-3 / linear) << where << " " << q.lon << " " << q.lat;
-    }
+    expect_places_points_alike(pcs, p, where);
     kp_projcs_del(pcs);
   }
+}
+
+const Line *object_line(const std::string &tag, int32_t code)
+{
+  for (const Line &line : reference().objects)
+    if (line.tag == tag && line.code == code)
+      return &line;
+  return nullptr;
+}
+
+const Projected *projected_system(int32_t code)
+{
+  for (const Projected &p : reference().projected)
+    if (p.code == code)
+      return &p;
+  return nullptr;
+}
+
+// The reference's own bracketed texts of the same systems read as systems
+// that agree with the reference: a geographic system's spheroid, prime
+// meridian and unit, a projected system's points to 1 mm.
+TEST(EpsgReference, TextsWrittenByTheReferenceReadAlike)
+{
+  int32_t geographic = 0, projected = 0;
+  for (const Text &t : reference().texts) {
+    const std::string where = "text " + std::to_string(t.code);
+    if (const Line *line = object_line("geogcs", t.code)) {
+      ++geographic;
+      KP_GEOGCS gcs = kp_geogcs_from_string(t.text.c_str());
+      ASSERT_NE(gcs, nullptr) << where;
+      expect_spheroid(kp_datum_spheroid(kp_geogcs_datum(gcs)), line->values[0], line->values[1],
+                      where);
+      EXPECT_NEAR(kp_primem_longitude(kp_geogcs_primem(gcs)), line->values[2], 5e-9) << where;
+      EXPECT_NEAR(kp_unit_factor(kp_geogcs_unit(gcs)), line->values[3], 1e-12 * line->values[3])
+          << where;
+      kp_geogcs_del(gcs);
+      continue;
+    }
+    const Projected *p = projected_system(t.code);
+    ASSERT_NE(p, nullptr) << where;
+    ++projected;
+    KP_PROJCS pcs = kp_projcs_from_string(t.text.c_str());
+    ASSERT_NE(pcs, nullptr) << where;
+    expect_places_points_alike(pcs, *p, where);
+    kp_projcs_del(pcs);
+  }
+  EXPECT_GT(geographic, 60);
+  EXPECT_GT(projected, 200);
 }
 
 // Systems on geographic systems that count in grads (left out of the

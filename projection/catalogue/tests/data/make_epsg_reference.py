@@ -20,6 +20,9 @@ Lines (degrees, metres, radians per angular unit, metres per linear unit):
   projcs CODE
   point LON LAT X Y   (Greenwich longitude and latitude; x and y in the
                        system's unit, as proj writes them with -f %.6f)
+  text CODE TEXT      (every eighth projected system and every fourth
+                       geographic system: its bracketed text as
+                       `projinfo -o WKT1_ESRI` writes it)
 Rows whose source remarks that the catalogue keeps values of its own (and
 systems on geographic systems that do) are left out. The points are the centre of the system's area of use and two points
 between it and the area's corners. Projected systems whose definition proj
@@ -143,6 +146,8 @@ def geogcs():
         unit = factor(uom) or factor(9102)
         print(f"geogcs {code} {number(a)} {number(inverse_f)} {number(meridian(pm))} "
               f"{number(unit)}")
+        if int(code) % 4 == 0:
+            print_text(code)
 
 
 # Remarks of a row that keeps values of its own where the record differs.
@@ -239,7 +244,15 @@ def area_points(code):
     return points
 
 
+def print_text(code):
+    written = subprocess.run(["projinfo", "-o", "WKT1_ESRI", "-q", f"EPSG:{code}"],
+                             capture_output=True, text=True).stdout.strip()
+    if written and "\n" not in written:
+        print(f"text {code} {written}")
+
+
 def projcs():
+    written = 0
     for code in projcs_codes():
         if not one("select 1 from projected_crs where auth_name='EPSG' and code=?", code):
             continue
@@ -258,6 +271,9 @@ def projcs():
         if len(out) != len(points) or any("*" in line for line in out):
             continue
         print(f"projcs {code}")
+        if written % 8 == 0:
+            print_text(code)
+        written += 1
         for (lon, lat), line in zip(points, out):
             x, y = line.split()[:2]
             print(f"point {lon} {lat} {x} {y}")
