@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_build_paths.h"
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "vlm_build_paths.h"
 
 namespace epsg_reference_test
 {
@@ -196,7 +196,8 @@ TEST(EpsgReference, TransformationsKeepTheirMethodSystemsAndValues)
     bool zero = true;
     for (size_t k = 3; k < line.values.size(); ++k)
       zero = zero && line.values[k] == 0.0;
-    const bool turned = (method == 9606 && recorded == 9607) || (method == 9607 && recorded == 9606);
+    const bool turned =
+        (method == 9606 && recorded == 9607) || (method == 9607 && recorded == 9606);
     if (!zero && !turned)
       EXPECT_EQ(method, recorded) << where;
     EXPECT_EQ(kp_factory_code(kp_geogtran_geogcs1(gt)), static_cast<int32_t>(line.values[1]))
@@ -291,9 +292,9 @@ TEST(EpsgReference, MeridiansOfSystemsInGrads)
     double meridian_degrees; // east of the geographic system's prime meridian
     double false_easting;
   } cases[] = {
-      {2088, 11.0, 500000.0},  // Carthage / TM 11 NE
-      {22391, 9.9, 500000.0},  // Carthage / Nord Tunisie (11 grads)
-      {27582, 0.0, 600000.0},  // NTF (Paris) / France II, on the Paris meridian
+      {2088, 11.0, 500000.0}, // Carthage / TM 11 NE
+      {22391, 9.9, 500000.0}, // Carthage / Nord Tunisie (11 grads)
+      {27582, 0.0, 600000.0}, // NTF (Paris) / France II, on the Paris meridian
   };
   for (const Case &c : cases) {
     KP_PROJCS pcs = static_cast<KP_PROJCS>(kp_factory(c.code));

@@ -240,8 +240,8 @@ TEST(ProjectionReference, InverseOfReferenceCoordinatesAgrees)
     kp_proj_to_geog(pcs.get(), s.count(), plane.data());
     const bool ellipsoid = s.spheroid.inverse_flattening != 0.0;
     const bool equal_area =
-        authalic_series(s) || (ellipsoid && (s.projection == "Cylindrical_Equal_Area" ||
-                                             s.projection == "Behrmann"));
+        authalic_series(s) ||
+        (ellipsoid && (s.projection == "Cylindrical_Equal_Area" || s.projection == "Behrmann"));
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
       const double lon = inverses[k][2 * i], lat = inverses[k][2 * i + 1];
@@ -279,8 +279,8 @@ TEST(ProjectionReference, RoundTripWithinANanodegree)
     ASSERT_EQ(kp_proj_to_geog(pcs.get(), s.count(), points.data()), s.count()) << s.label;
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
-      const bool outline = (s.projection == "Aitoff" || s.projection == "Hammer_Aitoff") &&
-                           std::fabs(p.lat) > 89.99;
+      const bool outline =
+          (s.projection == "Aitoff" || s.projection == "Hammer_Aitoff") && std::fabs(p.lat) > 89.99;
       const bool antipode = s.label.size() > 4 && s.label.substr(s.label.size() - 4) == "-far";
       const double tolerance = authalic_series(s) ? 2e-8 : outline || antipode ? 1e-8 : 1e-9;
       const std::string where = s.label + " " + std::to_string(p.lon) + " " + std::to_string(p.lat);
