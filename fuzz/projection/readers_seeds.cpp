@@ -73,6 +73,23 @@ std::vector<Text> hand_texts()
            ",PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER[\"Standard_Parallel_1\",33.0],"
            "PARAMETER[\"Standard_Parallel_2\",45.0],PARAMETER[\"Central_Meridian\",-96.0],"
            "UNIT[\"Foot_US\",0.3048006096012192]]"},
+      {"projcs-grads-paris", kProjcs,
+       "PROJCS[\"NTF_Paris_France_II\",GEOGCS[\"GCS_NTF_Paris\",DATUM[\"D_NTF\","
+       "SPHEROID[\"Clarke_1880_IGN\",6378249.2,293.466021293627]],PRIMEM[\"Paris\",2.33722917],"
+       "UNIT[\"Grad\",0.0157079632679489]],PROJECTION[\"Lambert_Conformal_Conic\"],"
+       "PARAMETER[\"False_Easting\",600000.0],PARAMETER[\"False_Northing\",2200000.0],"
+       "PARAMETER[\"Central_Meridian\",0.0],PARAMETER[\"Standard_Parallel_1\",52.0],"
+       "PARAMETER[\"Scale_Factor\",0.99987742],PARAMETER[\"Latitude_Of_Origin\",52.0],"
+       "UNIT[\"Meter\",1.0]]"},
+      {"projcs-hotine-east-west", kProjcs,
+       "PROJCS[\"EOV\",GEOGCS[\"GCS_Hungarian_1972\",DATUM[\"D_Hungarian_1972\","
+       "SPHEROID[\"GRS_1967\",6378160.0,298.247167427]],PRIMEM[\"Greenwich\",0.0],"
+       "UNIT[\"Degree\",0.0174532925199433]],"
+       "PROJECTION[\"Hotine_Oblique_Mercator_Azimuth_Center\"],"
+       "PARAMETER[\"False_Easting\",650000.0],PARAMETER[\"False_Northing\",200000.0],"
+       "PARAMETER[\"Scale_Factor\",0.99993],PARAMETER[\"Azimuth\",90.0],"
+       "PARAMETER[\"Longitude_Of_Center\",19.0485717777778],"
+       "PARAMETER[\"Latitude_Of_Center\",47.1443937222222],UNIT[\"Meter\",1.0]]"},
   };
 }
 

@@ -217,6 +217,64 @@ TEST(GeodesicReference, DirectProblem)
   }
 }
 
+struct EllipsoidPair {
+  double a, inverse_f;
+  Pair pair;
+  Reference ref; // azi2 here is the azimuth at point 2 back to point 1
+};
+
+std::vector<EllipsoidPair> read_ellipsoid_pairs()
+{
+  std::vector<EllipsoidPair> pairs;
+  std::ifstream in(std::string(vlm_build::source_dir) +
+                   "/projection/geodesy/tests/data/geodesic_ellipsoids_reference.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("pair ", 0) != 0)
+      continue;
+    std::istringstream fields(line.substr(5));
+    EllipsoidPair e{};
+    fields >> e.a >> e.inverse_f >> e.pair.lat1 >> e.pair.lon1 >> e.pair.lat2 >> e.pair.lon2 >>
+        e.ref.azi1 >> e.ref.azi2 >> e.ref.s12;
+    pairs.push_back(e);
+  }
+  return pairs;
+}
+
+// Meridional, equatorial, nearly antipodal, coincident and millimetre-apart
+// pairs on five ellipsoids and a sphere: the distance to 0.1 mm (1 mm on the
+// ellipsoid of flattening 1/150, where Vincenty's series, truncated at the
+// fourth power of u^2, lose a few parts in 1e10 over long lines), both
+// azimuths to 1e-5 arc-seconds (a millimetre line's to 1e-4 degrees, its
+// ends being given to 1e-9 degrees), except where the library's own rules
+// fix them: at a pole, between coincident points, and between exact
+// antipodes on the equator, where every meridian is a shortest line.
+TEST(GeodesicReference, InverseOnSeveralEllipsoids)
+{
+  const std::vector<EllipsoidPair> pairs = read_ellipsoid_pairs();
+  ASSERT_EQ(pairs.size(), 132u);
+  for (const EllipsoidPair &e : pairs) {
+    const Pair &p = e.pair;
+    const double f = e.inverse_f == 0.0 ? 0.0 : 1.0 / e.inverse_f;
+    double s = NAN, az12 = NAN, az21 = NAN;
+    kp_geodesic_distance(e.a, f * (2.0 - f), p.lon1 * kDeg, p.lat1 * kDeg, p.lon2 * kDeg,
+                         p.lat2 * kDeg, &s, &az12, &az21);
+    const std::string where = describe(p) + " a=" + std::to_string(e.a);
+    EXPECT_NEAR(s, e.ref.s12, e.inverse_f == 150.0 ? 1e-3 : kDistanceTolerance) << where;
+    const bool coincident = e.ref.s12 == 0.0;
+    const bool antipodes = p.lat1 == 0.0 && p.lat2 == 0.0 && std::fabs(p.lon2 - p.lon1) == 180.0;
+    if (coincident || antipodes)
+      continue;
+    const double tolerance = e.ref.s12 < 1.0 ? 1e-4 * kDeg : kAzimuthTolerance;
+    if (!at_pole(p.lat1)) {
+      EXPECT_NEAR(kp_delta(az12 - e.ref.azi1 * kDeg), 0.0, tolerance) << where;
+    }
+    if (!at_pole(p.lat2)) {
+      EXPECT_NEAR(kp_delta(az21 - e.ref.azi2 * kDeg), 0.0, tolerance) << where;
+    }
+  }
+}
+
 TEST(GeodesicReference, PoleToPoleFollowsThePolarRule)
 {
   double s = NAN, az12 = NAN, az21 = NAN;

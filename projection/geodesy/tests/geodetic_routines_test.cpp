@@ -1,6 +1,11 @@
 #include "kp_geodetic.h"
 
 #include <gtest/gtest.h>
+#include "vlm_build_paths.h"
+#include <vector>
+#include <string>
+#include <sstream>
+#include <fstream>
 
 #include <cmath>
 #include <limits>
@@ -168,6 +173,84 @@ TEST(GeodeticGeocentric, PolarAxisAndCentre)
         EXPECT_EQ(phi, c.phi);
         EXPECT_EQ(lambda, 0.0);
         EXPECT_NEAR(h, c.h, 1e-9);
+    }
+}
+
+struct GeocentricReference {
+    bool from_geodetic;
+    double a, inverse_f;
+    double lat, lon, h, x, y, z;
+};
+
+std::vector<GeocentricReference> read_geocentric_reference()
+{
+    std::vector<GeocentricReference> rows;
+    std::ifstream in(std::string(vlm_build::source_dir) +
+                     "/projection/geodesy/tests/data/geocentric_reference.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        GeocentricReference r{};
+        r.from_geodetic = tag == "geodetic";
+        if (!r.from_geodetic && tag != "geocentric")
+            continue;
+        fields >> r.a >> r.inverse_f;
+        if (r.from_geodetic)
+            fields >> r.lat >> r.lon >> r.h >> r.x >> r.y >> r.z;
+        else
+            fields >> r.x >> r.y >> r.z >> r.lat >> r.lon >> r.h;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Against an independent tool on three ellipsoids and a sphere: geocentric
+// coordinates of positions from the poles to geostationary height to 10
+// micrometres (the Clarke 1866 axes round its flattening by a micrometre);
+// geodetic positions of those coordinates, and of points within 100 km of
+// the surface, to a millimetre along the ground and in height. Further out
+// the tool's own inverse drifts (18 cm at 2000 km deep, 56 km at 140 km from
+// the centre): there the position found goes back to its point to 1 mm, except
+// within 1000 km of the centre, where Bowring's two evaluations stop short
+// (0.6 m at 140 km).
+TEST(GeodeticGeocentric, AgreesWithReference)
+{
+    const std::vector<GeocentricReference> rows = read_geocentric_reference();
+    ASSERT_EQ(rows.size(), 116u);
+    for (const GeocentricReference &r : rows) {
+        const double f = r.inverse_f == 0.0 ? 0.0 : 1.0 / r.inverse_f;
+        const double e2 = f * (2.0 - f);
+        std::ostringstream where;
+        where << r.a << " " << r.lat << " " << r.lon << " " << r.h << " / " << r.x << " " << r.y
+              << " " << r.z;
+        if (r.from_geodetic) {
+            double x, y, z;
+            kp_curv_to_cart(r.a, e2, r.lat * kDeg, r.lon * kDeg, r.h, &x, &y, &z);
+            EXPECT_NEAR(x, r.x, 1e-5) << where.str();
+            EXPECT_NEAR(y, r.y, 1e-5) << where.str();
+            EXPECT_NEAR(z, r.z, 1e-5) << where.str();
+        }
+        double phi, lambda, h;
+        kp_cart_to_curv(r.a, e2, r.x, r.y, r.z, &phi, &lambda, &h);
+        if (!r.from_geodetic && std::fabs(r.h) > 1e5) {
+            if (std::hypot(r.x, r.y, r.z) < 1e6)
+                continue;
+            double x, y, z;
+            kp_curv_to_cart(r.a, e2, phi, lambda, h, &x, &y, &z);
+            EXPECT_LT(std::hypot(x - r.x, y - r.y, z - r.z), 1e-3) << where.str();
+            continue;
+        }
+        const double radius = r.a + std::fabs(r.h);
+        EXPECT_NEAR((phi - r.lat * kDeg) * radius, 0.0, 1e-3) << where.str();
+        if (std::fabs(r.lat) != 90.0) {
+            EXPECT_NEAR(std::remainder(lambda - r.lon * kDeg, 2.0 * kPi) * radius *
+                            std::cos(r.lat * kDeg),
+                        0.0, 1e-3)
+                << where.str();
+        }
+        EXPECT_NEAR(h, r.h, 1e-3) << where.str();
     }
 }
 

@@ -323,8 +323,8 @@ TEST(Ntv2Convert, AgreesWithReferencePoints)
     const ReferenceGrid g = read_ntv2_reference();
     ASSERT_EQ(g.subgrids.size(), 2u);
     ASSERT_EQ(g.nodes[0].size(), 35u);
-    ASSERT_EQ(g.forward.size(), 10u);
-    ASSERT_EQ(g.inverse.size(), 10u);
+    ASSERT_EQ(g.forward.size(), 19u);
+    ASSERT_EQ(g.inverse.size(), 19u);
     fixtures::DataHome home;
     fixtures::ntv2_file(g.subgrids, true, false).write(home.file("ntv2/reference.gsb"));
     const auto check = [](const std::vector<ReferenceGrid::Move> &moves, bool inverse) {
@@ -341,6 +341,43 @@ TEST(Ntv2Convert, AgreesWithReferencePoints)
     };
     check(g.forward, false);
     check(g.inverse, true);
+}
+
+// Points a hair past each edge of the reference grid, among points on its
+// last row and column: both ways the outside ones stay as they were, bit for
+// bit, and only the others count.
+TEST(Ntv2Convert, PointsOutsideEveryGridStayAndAreNotCounted)
+{
+    const ReferenceGrid g = read_ntv2_reference();
+    fixtures::DataHome home;
+    fixtures::ntv2_file(g.subgrids, true, false).write(home.file("ntv2/reference.gsb"));
+    const double outside[][2] = {{-99.99999, 41.0}, {-103.00001, 41.0}, {-101.0, 39.99999},
+                                 {-101.0, 42.00001}, {-103.00001, 42.00001}, {-99.99999, 39.99999}};
+    for (const bool inverse : {false, true}) {
+        const std::vector<ReferenceGrid::Move> &moves = inverse ? g.inverse : g.forward;
+        std::vector<double> points;
+        for (const auto &o : outside) {
+            const std::vector<double> p = radians(o[0], o[1]);
+            points.insert(points.end(), p.begin(), p.end());
+        }
+        // The last row's and column's points of the fixture.
+        for (std::size_t k = 10; k < 13; ++k) {
+            const std::vector<double> p = radians(moves[k].lon, moves[k].lat);
+            points.insert(points.end(), p.begin(), p.end());
+        }
+        const std::vector<double> before = points;
+        const auto convert = inverse ? kp_ntv2_inv : kp_ntv2_fwd;
+        EXPECT_EQ(convert(nullptr, nullptr, nullptr, "Dataset_reference", 9, points.data(), nullptr, nullptr,
+                          nullptr, nullptr),
+                  3)
+            << inverse;
+        for (std::size_t k = 0; k < 12; ++k)
+            EXPECT_EQ(points[k], before[k]) << inverse << " " << k;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(points[12 + 2 * k] / kDeg, moves[10 + k].lon2, 1e-9) << inverse << " " << k;
+            EXPECT_NEAR(points[13 + 2 * k] / kDeg, moves[10 + k].lat2, 1e-9) << inverse << " " << k;
+        }
+    }
 }
 
 TEST(Ntv2Paths, FilesAreFoundByNameCaseAndExtension)

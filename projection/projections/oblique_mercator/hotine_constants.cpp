@@ -127,8 +127,12 @@ int32_t hotine_azimuth_setup(const double *spheroid, const double *parameters, d
   alpha = folded_azimuth(alpha);
   const Common c = common_terms(spheroid, k0, phic);
   const double gamma0 = std::asin(std::sin(alpha) / c.d);
-  const double t = clamp_unit(c.g * std::tan(gamma0));
-  const double lambda0 = kp_delta(lambdac - std::asin(t) / c.b);
+  // asin(G tan gamma0) as an arc tangent: G = +-sqrt(D^2 - 1) gives
+  // 1 - (G tan gamma0)^2 = D^2 cos^2 alpha / (D^2 - sin^2 alpha), so the
+  // angle keeps its digits where the sine nears 1 (a central line that runs
+  // east-west at the centre), which the arc sine would lose by the square root.
+  const double arc = std::atan2(c.g * std::sin(alpha), c.d * std::fabs(std::cos(alpha)));
+  const double lambda0 = kp_delta(lambdac - arc / c.b);
   return store(c, lambda0, gamma0, alpha, centre_u(c, k0, std::cos(alpha), lambdac, lambda0),
                values);
 }

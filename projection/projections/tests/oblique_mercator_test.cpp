@@ -141,6 +141,37 @@ TEST(HotineRows, HotineRowsRotateByTheAzimuth)
   EXPECT_NEAR(b[3], 0.0, 1e-6);
 }
 
+// A central line that runs east-west at the centre: the centre comes to the
+// origin (the arc sine of a sine rounded next to 1 once put it 4 cm east), and
+// a point of the Hungarian national grid lands where the reference puts it.
+TEST(HotineRows, CentreOfAnEastWestCentralLineIsTheOrigin)
+{
+  struct Case {
+    Spheroid spheroid;
+    double lat, lon;
+  } cases[] = {
+      {{6378160.0, 298.247167427}, 47.14439372222222, 19.04857177777778},
+      {{6378137.0, 298.257223563}, -35.0, 140.0},
+      {{6378137.0, 298.257223563}, 60.0, -100.0},
+  };
+  for (const Case &c : cases) {
+    Projcs pcs = make_projcs(c.spheroid, projection_named("Hotine_Oblique_Mercator_Azimuth_Center"),
+                             {{"Latitude_Of_Center", c.lat},
+                              {"Longitude_Of_Center", c.lon},
+                              {"Azimuth", 90.0},
+                              {"Scale_Factor", 0.99993}});
+    double point[] = {c.lon, c.lat, 19.505, 47.16};
+    ASSERT_EQ(kp_geog_to_proj(pcs.get(), 2, point), 2);
+    EXPECT_NEAR(point[0], 0.0, 1e-6) << c.lat;
+    EXPECT_NEAR(point[1], 0.0, 1e-6) << c.lat;
+    if (c.lon == cases[0].lon) {
+      // proj +proj=somerc of the same centre and scale on GRS 1967.
+      EXPECT_NEAR(point[2], 34607.846002, 1e-3);
+      EXPECT_NEAR(point[3], 1835.944994, 1e-3);
+    }
+  }
+}
+
 Direct azimuth_form(double phic, double lambdac, double alpha)
 {
   return Direct(kp_hotine_azimuth_natorigin_fwd, kp_hotine_azimuth_natorigin_inv, 6378137.0,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,148 @@ TEST(ProjectionReference, InverseReturnsEveryPointToOneMillimetre)
                 authalic ? 3e-3 : 1e-3)
           << s.label << " " << p.lon << " " << p.lat;
     }
+  }
+}
+
+// The reference's inverse of each fixture point's x and y: longitude and
+// latitude per system label, NaN where it gives none.
+std::vector<std::vector<double>> read_inverse_reference(const std::vector<ReferenceSystem> &systems)
+{
+  std::ifstream in(std::string(vlm_build::source_dir) +
+                   "/projection/projections/tests/data/inverse_reference.txt");
+  std::vector<std::vector<double>> inverses;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag, lon, lat;
+    fields >> tag;
+    if (tag == "system") {
+      fields >> lon;
+      EXPECT_EQ(lon, systems[inverses.size()].label);
+      inverses.emplace_back();
+    } else if (tag == "inverse" && !inverses.empty()) {
+      fields >> lon >> lat;
+      inverses.back().push_back(lon == "*" ? std::nan("") : std::stod(lon));
+      inverses.back().push_back(lat == "*" ? std::nan("") : std::stod(lat));
+    }
+  }
+  return inverses;
+}
+
+bool authalic_series(const ReferenceSystem &s)
+{
+  return s.spheroid.inverse_flattening != 0.0 &&
+         (s.projection.rfind("Albers", 0) == 0 || s.projection == "Lambert_Azimuthal_Equal_Area");
+}
+
+// The inverse of the reference's own x and y agrees with the reference's
+// inverse of them to 1 mm on the ground. Not compared: Times and Robinson,
+// whose reference formulas differ from ours; Cassini's ellipsoidal series
+// beyond a degree of its meridian; the reference's own slips (its polyconic
+// sphere gives latitude 95 for 85, its azimuthal equidistant sphere stops
+// 1e-6 degrees short of the pole). The ellipsoidal equal-area projections
+// agree to 5 mm (the reference's inverse series for the cylinder, our
+// authalic-latitude series for Albers and Lambert), except within 15 degrees
+// of a pole, where an Albers cone moves its latitudes so little that a few
+// millimetres in the plane are decimetres on the ground.
+TEST(ProjectionReference, InverseOfReferenceCoordinatesAgrees)
+{
+  const std::vector<std::vector<double>> inverses = read_inverse_reference(reference());
+  ASSERT_EQ(inverses.size(), reference().size());
+  int32_t compared = 0;
+  for (size_t k = 0; k < reference().size(); ++k) {
+    const ReferenceSystem &s = reference()[k];
+    ASSERT_EQ(inverses[k].size(), 2 * s.points.size()) << s.label;
+    if (s.projection == "Times" || s.projection == "Robinson")
+      continue;
+    Projcs pcs = s.projcs();
+    std::vector<double> plane;
+    for (const ReferencePoint &p : s.points) {
+      plane.push_back(p.x);
+      plane.push_back(p.y);
+    }
+    kp_proj_to_geog(pcs.get(), s.count(), plane.data());
+    const bool ellipsoid = s.spheroid.inverse_flattening != 0.0;
+    const bool equal_area =
+        authalic_series(s) ||
+        (ellipsoid && (s.projection == "Cylindrical_Equal_Area" || s.projection == "Behrmann"));
+    for (int32_t i = 0; i < s.count(); ++i) {
+      const ReferencePoint &p = s.points[i];
+      const double lon = inverses[k][2 * i], lat = inverses[k][2 * i + 1];
+      if (std::isnan(lon) || std::fabs(lat) > 90.0 ||
+          (s.projection == "Azimuthal_Equidistant" && std::fabs(p.lat) == 90.0) ||
+          (s.projection == "Cassini" && ellipsoid &&
+           std::fabs(p.lon - parameter(s, "Central_Meridian")) > 1.0) ||
+          (authalic_series(s) && std::fabs(p.lat) > 75.0))
+        continue;
+      ++compared;
+      EXPECT_LT(ground_distance(lon, lat, plane[2 * i], plane[2 * i + 1], s.spheroid.a),
+                equal_area ? kAlbersSeries : 1e-3)
+          << s.label << " " << p.lon << " " << p.lat;
+    }
+  }
+  EXPECT_GT(compared, 4000);
+}
+
+// Forward then inverse returns every point within 1e-9 degrees of latitude
+// and of longitude on its parallel, except where a series stands in for a
+// closed inverse: Cassini's on the ellipsoid (checked to 1 mm above) and the
+// authalic latitude's of Albers and Lambert (2e-8 degrees); and, within
+// 1e-8 degrees (a millimetre), where the inverse loses digits to
+// cancellation: Aitoff's and Hammer's outline a hair from the poles on the
+// antimeridian, and the points about the antipode of a far-reaching
+// azimuthal system's centre.
+TEST(ProjectionReference, RoundTripWithinANanodegree)
+{
+  for (const ReferenceSystem &s : reference()) {
+    if (s.projection == "Cassini" && s.spheroid.inverse_flattening != 0.0)
+      continue;
+    Projcs pcs = s.projcs();
+    std::vector<double> points = s.geographic();
+    kp_geog_to_proj(pcs.get(), s.count(), points.data());
+    ASSERT_EQ(kp_proj_to_geog(pcs.get(), s.count(), points.data()), s.count()) << s.label;
+    for (int32_t i = 0; i < s.count(); ++i) {
+      const ReferencePoint &p = s.points[i];
+      const bool outline =
+          (s.projection == "Aitoff" || s.projection == "Hammer_Aitoff") && std::fabs(p.lat) > 89.99;
+      const bool antipode = s.label.size() > 4 && s.label.substr(s.label.size() - 4) == "-far";
+      const double tolerance = authalic_series(s) ? 2e-8 : outline || antipode ? 1e-8 : 1e-9;
+      const std::string where = s.label + " " + std::to_string(p.lon) + " " + std::to_string(p.lat);
+      EXPECT_NEAR(points[2 * i + 1], p.lat, tolerance) << where;
+      EXPECT_NEAR(std::remainder(points[2 * i] - p.lon, 360.0) * std::cos(p.lat * kDegree), 0.0,
+                  tolerance)
+          << where;
+    }
+  }
+}
+
+// Plane points over and far beyond every map: the inverse writes both
+// coordinates or neither, counts exactly the points it wrote, and writes
+// longitudes reduced to [-180, 180].
+TEST(ProjectionReference, InverseOfAnyPlanePointIsWholeOrNone)
+{
+  const double v[] = {-3e7, -2e7, -1e7, -5e6, -1e6, 0.0, 1e6, 5e6, 1e7, 2e7, 3e7};
+  std::vector<double> grid;
+  for (double y : v)
+    for (double x : v) {
+      grid.push_back(x);
+      grid.push_back(y);
+    }
+  const int32_t n = static_cast<int32_t>(grid.size() / 2);
+  for (const ReferenceSystem &s : reference()) {
+    Projcs pcs = s.projcs();
+    std::vector<double> points = grid;
+    const int32_t count = kp_proj_to_geog(pcs.get(), n, points.data());
+    int32_t written = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const double lon = points[2 * i], lat = points[2 * i + 1];
+      EXPECT_EQ(std::isnan(lon), std::isnan(lat)) << s.label << " " << i;
+      if (std::isnan(lon))
+        continue;
+      ++written;
+      EXPECT_LE(std::fabs(lon), 180.0) << s.label << " " << grid[2 * i] << " " << grid[2 * i + 1];
+    }
+    EXPECT_EQ(count, written) << s.label;
   }
 }
 

@@ -278,6 +278,49 @@ TEST(Readers, NonsenseNumbersAreRefused)
   kp_coordsys_del(cs);
 }
 
+// Texts as an independent tool writes them (a grads system on the Paris
+// meridian, an oblique Mercator line) read whole. The reader works on the
+// flat token table, so a text with one bracket taken out reads as the whole
+// text or not at all, and only cuts within the last unit's factor read; every
+// text cut before it is refused.
+TEST(Readers, CutAndUnbalancedTextsAreRefused)
+{
+  const std::string texts[] = {
+      "PROJCS[\"NTF_Paris_France_II\",GEOGCS[\"GCS_NTF_Paris\",DATUM[\"D_NTF\",SPHEROID["
+      "\"Clarke_1880_IGN\",6378249.2,293.466021293627]],PRIMEM[\"Paris\",2.33722917],UNIT["
+      "\"Grad\",0.0157079632679489]],PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER["
+      "\"False_Easting\",600000.0],PARAMETER[\"False_Northing\",2200000.0],PARAMETER["
+      "\"Central_Meridian\",0.0],PARAMETER[\"Standard_Parallel_1\",52.0],PARAMETER["
+      "\"Scale_Factor\",0.99987742],PARAMETER[\"Latitude_Of_Origin\",52.0],UNIT[\"Meter\",1.0]]",
+      "PROJCS[\"EOV\",GEOGCS[\"GCS_Hungarian_1972\",DATUM[\"D_Hungarian_1972\",SPHEROID["
+      "\"GRS_1967\",6378160.0,298.247167427]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\","
+      "0.0174532925199433]],PROJECTION[\"Hotine_Oblique_Mercator_Azimuth_Center\"],PARAMETER["
+      "\"False_Easting\",650000.0],PARAMETER[\"False_Northing\",200000.0],PARAMETER["
+      "\"Scale_Factor\",0.99993],PARAMETER[\"Azimuth\",90.0],PARAMETER[\"Longitude_Of_Center\","
+      "19.0485717777778],PARAMETER[\"Latitude_Of_Center\",47.1443937222222],UNIT[\"Meter\",1.0]]",
+  };
+  for (const std::string &text : texts) {
+    KP_COORDSYS whole = kp_coordsys_from_string(text.c_str());
+    ASSERT_NE(whole, nullptr) << text;
+    const size_t last_factor = text.rfind(',') + 1;
+    for (size_t cut = 0; cut < last_factor + 1; ++cut) {
+      const std::string prefix = text.substr(0, cut);
+      EXPECT_EQ(kp_coordsys_from_string(prefix.c_str()), nullptr) << prefix;
+    }
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (text[at] != '[' && text[at] != ']')
+        continue;
+      std::string unbalanced = text;
+      unbalanced.erase(at, 1);
+      KP_COORDSYS read = kp_coordsys_from_string(unbalanced.c_str());
+      if (read != nullptr)
+        EXPECT_TRUE(kp_coordsys_eq(read, whole)) << unbalanced;
+      kp_coordsys_del(read);
+    }
+    kp_coordsys_del(whole);
+  }
+}
+
 TEST(Readers, ProjcsAnywhereInTheTextSelectsTheProjectedReader)
 {
   std::string text = kGeogcsText;

@@ -79,9 +79,13 @@ def grid_bytes():
     return b"".join(out)
 
 
-# Inside the parent only, inside the child, on the child's edges, on nodes.
+# Inside the parent only, inside the child, on the child's edges, on nodes;
+# then on the parent's last row and column (north and west, where no cell
+# lies beyond), its other edges and corners, and a hair inside them.
 POINTS = [(-100.2, 40.1), (-100.75, 41.3), (-102.9, 41.95), (-101.3, 41.2), (-101.6, 40.9),
-          (-101.0, 41.0), (-102.0, 40.5), (-101.5, 41.5), (-100.5, 41.5), (-102.37, 40.63)]
+          (-101.0, 41.0), (-102.0, 40.5), (-101.5, 41.5), (-100.5, 41.5), (-102.37, 40.63),
+          (-101.3, 42.0), (-103.0, 41.2), (-103.0, 42.0), (-100.0, 40.0), (-100.0, 41.7),
+          (-102.2, 40.0), (-103.0, 40.0), (-100.0, 42.0), (-102.99999, 41.99999)]
 
 
 def run(path, points, inverse):
