@@ -502,7 +502,10 @@ private:
     if (!succeeded(made.get())) {
       if (c.lost())
         return c.lost_error();
-      OraError e = compile_error(made.get());
+      // A type the declarations name that does not exist is a name the
+      // block cannot resolve.
+      OraError e = compile_error(
+          made.get(), field(made.get(), PG_DIAG_SQLSTATE) == "42704" ? 201 : 103);
       c.run(kBackToSavepoint);
       c.run(kRelease);
       return e;

@@ -800,6 +800,9 @@ private:
         index_types_[name] = {!text_keys, element, ""};
         return 0;
       }
+      element = array_element(name, b + 5, to, element);
+      if (element.empty())
+        return kPlsqlError;
       types_[name] = element + "[]";
       constructed_[name] = "NULL"; // a nested table: made by its constructor
       return 0;
@@ -809,7 +812,7 @@ private:
     if (array + 5 < e && (t_[array].is("VARRAY") || (array > b + 3 && t_[array].is("ARRAY"))) &&
         t_[array + 1].is_symbol("(") && t_[array + 2].kind == TokenKind::Number &&
         t_[array + 3].is_symbol(")") && t_[array + 4].is("OF")) {
-      std::string element = type_of(array + 5, e);
+      std::string element = array_element(name, array + 5, e, type_of(array + 5, e));
       if (element.empty())
         return kPlsqlError;
       types_[name] = element + "[]";
@@ -817,6 +820,53 @@ private:
       return 0;
     }
     return kPlsqlError;
+  }
+
+  // The element type of a nested table or VARRAY type `name` written at
+  // [from, to) as `element`. PL/pgSQL has no array of "x%TYPE": a table's
+  // "t%ROWTYPE" is its row type, and "t.c%TYPE" a domain of the session
+  // over the column's type, made before the block; empty when neither fits.
+  std::string array_element(const std::string &name, std::size_t from, std::size_t to,
+                            const std::string &element)
+  {
+    if (element.find('%') == std::string::npos)
+      return element;
+    if (to - from < 3 || !t_[to - 2].is_symbol("%"))
+      return {};
+    const Tokens named(t_.begin() + sql::at(from), t_.begin() + sql::at(to - 2));
+    if (t_[to - 1].is("ROWTYPE")) {
+      if (named.size() == 1 && cursors_.count(sql::upper(named[0].text)))
+        return {};
+      if (!(named.size() == 1 || (named.size() == 3 && named[1].is_symbol("."))))
+        return {};
+      Tokens table = named;
+      table.front().space.clear();
+      return sql::render(table);
+    }
+    if (!t_[to - 1].is("TYPE") || context_.kind != BodyKind::Anonymous ||
+        !(named.size() == 3 || named.size() == 5))
+      return {};
+    for (std::size_t k = 0; k < named.size(); ++k) {
+      if (k % 2 == 0 ? !sql::is_name(named[k]) : !named[k].is_symbol("."))
+        return {};
+    }
+    Tokens table(named.begin(), named.end() - 2);
+    table.front().space.clear();
+    const std::string domain = "pg_temp.vlm_type_" + text_hash() + "_" + sql::lower(name);
+    const std::string made =
+        "DECLARE column_type text := (SELECT format_type(atttypid, atttypmod) FROM pg_attribute"
+        " WHERE attrelid = " +
+        sql::quote_literal(sql::render(table)) + "::regclass AND attname = " +
+        sql::quote_literal(sql::catalog_name(named.back())) +
+        " AND NOT attisdropped); BEGIN IF column_type IS NULL THEN RAISE EXCEPTION " +
+        sql::quote_literal("identifier '" + sql::upper(sql::render(table)) + "." +
+                           sql::upper(named.back().text) +
+                           "' must be declared") +
+        " USING ERRCODE = '42704'; END IF; EXECUTE format('CREATE DOMAIN " + domain +
+        " AS %s', column_type); END";
+    out_.types += "DROP DOMAIN IF EXISTS " + domain + " CASCADE; DO " +
+                  sql::dollar_quote(made, "vlm_type") + "; ";
+    return domain;
   }
 
   // An SQL statement or query in [from, to), with Oracle SQL rewritten.
@@ -1530,7 +1580,7 @@ private:
     return 0;
   }
 
-  // "x.EXTEND [(n)]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
+  // "x.EXTEND [(n [, i])]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
   // for other statements.
   int extend_or_trim(std::size_t from, std::size_t end, Tokens &out)
   {
@@ -1593,7 +1643,14 @@ private:
       return code;
     if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
         variables_.count(sql::upper(t_[from].text))) {
-      out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
+      // A nested table or VARRAY stays made, with no elements (one not
+      // made is ORA-06531).
+      const std::string &x = t_[from].text;
+      out.push_back(sql::word(limits_.count(sql::upper(x))
+                                  ? x + " := oracompat.collection_trim(" + x + ", cardinality(" +
+                                        x + "));"
+                                  : x + " := NULL;",
+                              t_[from].space));
       return 0;
     }
     std::size_t name_end = from;
