@@ -196,6 +196,8 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+  // bulk_returning's answer for a statement it rewrote.
+  static constexpr int kReturnedInBulk = 1;
   // The rows of each FORALL iteration, by its index (SQL%BULK_ROWCOUNT).
   static constexpr const char *kBulkRowCount = "vlm_bulk_rowcount";
   // The failed iterations of FORALL ... SAVE EXCEPTIONS: pairs of the
@@ -914,6 +916,16 @@ private:
     if (part.front().is("DELETE"))
       type = sql::StatementType::Delete;
     bool locks_rows = false;
+    if (type == sql::StatementType::Insert || type == sql::StatementType::Update ||
+        type == sql::StatementType::Delete) {
+      const int code = bulk_returning(part, type);
+      if (code == kReturnedInBulk) {
+        expressions(part, out, true);
+        return 0;
+      }
+      if (code != 0)
+        return code;
+    }
     if (type == sql::StatementType::Unknown) {
       part = sql::rewrite_expressions(part);
     } else if (sql::rewrite_dml(part, type, locks_rows) != 0) {
@@ -921,6 +933,71 @@ private:
     }
     expressions(part, out, true);
     return 0;
+  }
+
+  // "DML RETURNING items BULK COLLECT INTO v1, ..." as a query of the rows
+  // the DML returns, one row of arrays: "WITH vlm_dml AS (DML RETURNING
+  // items AS vlm_c1, ...) SELECT coalesce(array_agg(vlm_c1), '{}'), ...
+  // INTO v1, ... FROM vlm_dml" (its count of rows is SQL%ROWCOUNT's).
+  // kReturnedInBulk when rewritten, 0 for other DML.
+  int bulk_returning(Tokens &part, sql::StatementType type)
+  {
+    std::size_t returning = sql::find_top_level(part, 0, part.size(), "RETURNING");
+    if (returning == part.size())
+      returning = sql::find_top_level(part, 0, part.size(), "RETURN");
+    if (returning == part.size())
+      return 0;
+    const std::size_t bulk = sql::find_top_level(part, returning + 1, part.size(), "BULK");
+    if (bulk == part.size())
+      return 0;
+    const std::size_t collect = sql::next_code(part, bulk + 1);
+    const std::size_t into = sql::next_code(part, collect + 1);
+    if (into >= part.size() || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return kPlsqlError;
+    auto items = sql::split_commas(part, returning + 1, bulk);
+    auto targets = sql::split_commas(part, into + 1, part.size());
+    if (items.empty() || items.size() != targets.size())
+      return kPlsqlError;
+    Tokens dml(part.begin(), part.begin() + sql::at(returning));
+    dml.push_back(sql::word("RETURNING"));
+    std::string head;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string column = "vlm_c" + std::to_string(k + 1);
+      if (k > 0)
+        dml.push_back(sql::symbol(","));
+      dml.insert(dml.end(), part.begin() + sql::at(items[k].first),
+                 part.begin() + sql::at(items[k].second));
+      dml.push_back(sql::word("AS"));
+      dml.push_back(sql::word(column));
+      const std::size_t target = sql::next_code(part, targets[k].first);
+      const bool map =
+          target < targets[k].second && index_tables_.count(sql::upper(part[target].text));
+      head += std::string(k ? ", " : " ") +
+              (map ? "oracompat.index_of(array_agg(" + column + "))"
+                   : "coalesce(array_agg(" + column + "), '{}')");
+    }
+    if (counts_rows_)
+      head += ", count(*)";
+    bool locks_rows = false;
+    if (sql::rewrite_dml(dml, type, locks_rows) != 0)
+      return kPlsqlError;
+    Tokens rewritten;
+    if (sql::tokenize("WITH vlm_dml AS (", rewritten).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), dml.begin(), dml.end());
+    Tokens select;
+    if (sql::tokenize(") SELECT" + head + " INTO", select).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), select.begin(), select.end());
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(into + 1), part.end());
+    if (counts_rows_) {
+      rewritten.push_back(sql::symbol(","));
+      rewritten.push_back(sql::word(kRowCount));
+    }
+    rewritten.push_back(sql::word("FROM vlm_dml"));
+    part = std::move(rewritten);
+    rows_counted_ = true;
+    return kReturnedInBulk;
   }
 
   // "SELECT items BULK COLLECT INTO v1, ... FROM ..." as one row of arrays:
@@ -1035,8 +1112,9 @@ private:
     if (int code = query(i, end, out); code != 0)
       return code;
     out.push_back(sql::symbol(";"));
-    if (counts_rows_)
+    if (counts_rows_ && !rows_counted_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    rows_counted_ = false;
     return 0;
   }
 
@@ -1116,6 +1194,15 @@ private:
       if (start && t.is("INSERT") && record_insert(i, to, out)) {
         i = statement_end(t_, i) + 1;
         continue;
+      }
+      if (start && t.is("UPDATE")) {
+        const int code = record_update(i, to, out);
+        if (code > 0)
+          return code;
+        if (code == 0) {
+          i = statement_end(t_, i) + 1;
+          continue;
+        }
       }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
@@ -1472,6 +1559,50 @@ private:
     if (counts_rows_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
     return true;
+  }
+
+  // "UPDATE t [alias] SET ROW = r [WHERE ...];" of a record r: the fields
+  // of r by position into t's columns, in the rows the WHERE finds (their
+  // ctids); -1 for other statements.
+  int record_update(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const std::size_t end = statement_end(t_, i);
+    std::size_t set = i + 1;
+    while (set < end && !t_[set].is("SET"))
+      ++set;
+    if (end >= to || set + 4 > end || !t_[set + 1].is("ROW") || !t_[set + 2].is_symbol("=") ||
+        t_[set + 3].kind != TokenKind::Word || !variables_.count(sql::upper(t_[set + 3].text)))
+      return -1;
+    const std::size_t where = set + 4;
+    if (where < end && !t_[where].is("WHERE"))
+      return kPlsqlError;
+    std::string table;
+    std::size_t k = i + 1;
+    for (; k < set && (sql::is_name(t_[k]) || t_[k].is_symbol(".")); ++k) {
+      table += t_[k].is_symbol(".") ? std::string(".") : sql::sql_name(t_[k]);
+      if (k + 1 < set && sql::is_name(t_[k]) && sql::is_name(t_[k + 1])) {
+        k += 2; // past its alias
+        break;
+      }
+    }
+    if (table.empty() || k != set)
+      return kPlsqlError;
+    Tokens rows;
+    if (sql::tokenize("SELECT ctid FROM", rows).code != 0)
+      return kPlsqlError;
+    rows.insert(rows.end(), t_.begin() + sql::at(i + 1), t_.begin() + sql::at(set));
+    rows.insert(rows.end(), t_.begin() + sql::at(where), t_.begin() + sql::at(end));
+    bool locks_rows = false;
+    if (sql::rewrite_dml(rows, sql::StatementType::Select, locks_rows) != 0)
+      return kPlsqlError;
+    out.push_back(sql::word("EXECUTE oracompat.record_update(" + sql::quote_literal(table) +
+                                ") USING " + t_[set + 3].text + ", ARRAY(",
+                            t_[i].space));
+    expressions(rows, out, true);
+    out.push_back(sql::word(");", ""));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    return 0;
   }
 
   // "USING [IN] a, [IN] OUT b" of EXECUTE IMMEDIATE: IN values as they are,
@@ -2165,6 +2296,8 @@ private:
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_rowcounts_ = false; // the block reads SQL%BULK_ROWCOUNT(i)
   bool bulk_exceptions_ = false; // FORALL ... SAVE EXCEPTIONS or SQL%BULK_EXCEPTIONS
+  // The statement just translated set the row count itself.
+  bool rows_counted_ = false;
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
