@@ -1121,7 +1121,7 @@ private:
   // "INSERT INTO t [alias] VALUES (...)" without a column list: a check
   // that the values fill exactly t's columns (PostgreSQL would leave the
   // last ones NULL, or fill the hidden row id).
-  void insert_width_check(std::size_t i, std::size_t end, Tokens &out) const
+  void insert_width_check(std::size_t i, std::size_t end, Tokens &out)
   {
     if (i + 3 >= end || !t_[i].is("INSERT") || !t_[i + 1].is("INTO"))
       return;
@@ -1144,9 +1144,27 @@ private:
     if (close >= end || !(close + 1 == end || t_[close + 1].is("RETURNING")))
       return;
     const std::size_t values = sql::split_commas(t_, k + 2, close).size();
+    if (context_.kind == BodyKind::Anonymous) {
+      // Checked first when the block is made, as Oracle checks it when the
+      // block compiles; again when it runs, should the table change.
+      out_.types += "SELECT oracompat.compile_insert_width(" + sql::quote_literal(table) + ", " +
+                    std::to_string(values) + ", " + std::to_string(line_of(i)) + "); ";
+    }
     out.push_back(sql::word("PERFORM oracompat.check_insert_width(" + sql::quote_literal(table) +
                                 ", " + std::to_string(values) + ");",
                             t_[i].space));
+  }
+
+  // The line of the block token i is on, from 1.
+  std::size_t line_of(std::size_t i) const
+  {
+    std::size_t line = 1;
+    for (std::size_t k = 0; k <= i && k < t_.size(); ++k) {
+      line += static_cast<std::size_t>(std::count(t_[k].space.begin(), t_[k].space.end(), '\n'));
+      if (k < i)
+        line += static_cast<std::size_t>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+    }
+    return line;
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").

@@ -29,3 +29,23 @@ CREATE OR REPLACE FUNCTION oracompat.record_update(target regclass) RETURNS text
   FROM (SELECT attname, attnum, row_number() OVER (ORDER BY attnum) AS n
         FROM pg_attribute
         WHERE attrelid = target AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid') a $$;
+
+-- "INSERT INTO t VALUES (...)" without a column list at line `line` of a
+-- block being made: values that do not fill t's columns fail the block's
+-- compilation (a table not there yet is left to the run).
+CREATE OR REPLACE FUNCTION oracompat.compile_insert_width(target text, given int, line int)
+  RETURNS void LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  wanted int;
+  at text := format('ORA-06550: line %s, column 1:', line);
+BEGIN
+  SELECT count(*) INTO wanted FROM pg_attribute
+  WHERE attrelid = to_regclass(target) AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid';
+  IF wanted = 0 OR given = wanted THEN
+    RETURN;
+  END IF;
+  RAISE EXCEPTION '%', concat_ws(E'\n', at,
+    CASE WHEN given < wanted THEN 'PL/SQL: ORA-00947: not enough values'
+         ELSE 'PL/SQL: ORA-00913: too many values' END,
+    at, 'PL/SQL: SQL Statement ignored') USING ERRCODE = 'P6550';
+END $$;
