@@ -386,6 +386,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch
     return ora_error(6592);
+  if (is("2F005")) // a function that ended without RETURN
+    return ora_error(6503);
   // A record inserted whole with fewer fields than the table has columns.
   if (is("42P10") && contains(message, "columns available but"))
     return ora_error(947);

@@ -600,12 +600,17 @@ private:
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
-    if (type_to == type_from + 1 && index_type != index_types_.end()) {
+    // DBMS_OUTPUT.CHARARR: lines by number.
+    const bool output_lines = type_to == type_from + 3 && t_[type_from].is("DBMS_OUTPUT") &&
+                              t_[type_from + 1].is_symbol(".") && t_[type_from + 2].is("CHARARR");
+    if ((type_to == type_from + 1 && index_type != index_types_.end()) || output_lines) {
       // An empty map, and a variable of its element type that reads and
       // writes elements.
-      IndexTable table = index_type->second;
+      IndexTable table = output_lines ? IndexTable{true, "varchar(255)", ""} : index_type->second;
       table.element_variable = "vlm_e_" + sql::lower(head.text);
       index_tables_[sql::upper(head.text)] = table;
+      if (table.element.ends_with("%ROWTYPE") || record_types_.count(table.element))
+        row_elements_[sql::upper(head.text)] = table.element_variable;
       append(out, t_, b, type_from);
       out.push_back(
           sql::word("jsonb := '{}'; " + table.element_variable + " " + table.element + ";"));
@@ -614,6 +619,14 @@ private:
     if (auto made = constructed_.find(sql::upper(t_[type_from].text));
         type_to == type_from + 1 && made != constructed_.end())
       limits_[sql::upper(head.text)] = made->second;
+    if (type_to == type_from + 1 && type.ends_with("[]") &&
+        (row_collection_types_.count(sql::upper(t_[type_from].text)) ||
+         record_types_.count(type.substr(0, type.size() - 2)))) {
+      // A row of the query goes through a variable of the element type.
+      const std::string element = "vlm_e_" + sql::lower(head.text);
+      row_elements_[sql::upper(head.text)] = element;
+      out.push_back(sql::word(element + " " + type.substr(0, type.size() - 2) + ";", " "));
+    }
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
         sql::upper(type).ends_with("%TYPE"))
       scaled_.insert(sql::upper(head.text));
@@ -781,6 +794,7 @@ private:
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" +
                     fields + "); ";
       types_[name] = type;
+      record_types_.insert(type);
       if (defaulted)
         record_defaults_[name] = std::move(defaults);
       return 0;
@@ -843,6 +857,7 @@ private:
         return {};
       Tokens table = named;
       table.front().space.clear();
+      row_collection_types_.insert(name);
       return sql::render(table);
     }
     if (!t_[to - 1].is("TYPE") || context_.kind != BodyKind::Anonymous ||
@@ -897,6 +912,8 @@ private:
       }
     }
     if (part.front().is("SELECT")) {
+      if (int code = bulk_collect_rows(part, out); code != 0)
+        return code == kReturnedInBulk ? 0 : code;
       if (int code = bulk_collect_query(part); code != 0)
         return code;
     }
@@ -997,6 +1014,48 @@ private:
     rewritten.push_back(sql::word("FROM vlm_dml"));
     part = std::move(rewritten);
     rows_counted_ = true;
+    return kReturnedInBulk;
+  }
+
+  // "SELECT items BULK COLLECT INTO x FROM ..." of a collection of records:
+  // each row put by position into a variable of the element type, then
+  // appended to x. kReturnedInBulk when written, 0 for other queries.
+  int bulk_collect_rows(const Tokens &part, Tokens &out)
+  {
+    const std::size_t bulk = sql::find_top_level(part, 0, part.size(), "BULK");
+    if (bulk >= part.size())
+      return 0;
+    const std::size_t collect = sql::next_code(part, bulk + 1);
+    const std::size_t into = sql::next_code(part, collect + 1);
+    const std::size_t target = sql::next_code(part, into + 1);
+    const std::size_t from = sql::find_top_level(part, bulk, part.size(), "FROM");
+    if (target >= from || sql::next_code(part, target + 1) != from)
+      return 0;
+    const std::string x = part[target].text;
+    auto element = row_elements_.find(sql::upper(x));
+    if (element == row_elements_.end() || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return 0;
+    Tokens rows(part.begin(), part.begin() + sql::at(bulk));
+    rows.insert(rows.end(), part.begin() + sql::at(from), part.end());
+    bool locks_rows = false;
+    if (sql::rewrite_dml(rows, sql::StatementType::Select, locks_rows) != 0)
+      return kPlsqlError;
+    const std::string &e = element->second;
+    const bool map = index_tables_.count(sql::upper(x)) != 0;
+    out.push_back(sql::word(x + " := '{}'; FOR " + e + " IN", part.front().space));
+    expressions(rows, out, true);
+    out.push_back(sql::word(
+        "LOOP " + x + " := " +
+        (map ? x + " || jsonb_build_object((oracompat.index_count(" + x + ") + 1)::text, " + e +
+                   "::text)"
+             : x + " || " + e) +
+        "; END LOOP"));
+    if (counts_rows_) {
+      out.push_back(sql::word(std::string("; ") + kRowCount + " := " +
+                              (map ? "oracompat.index_count(" + x + ")" : "cardinality(" + x + ")"),
+                              ""));
+      rows_counted_ = true;
+    }
     return kReturnedInBulk;
   }
 
@@ -1771,14 +1830,20 @@ private:
       return Tokens(t_.begin() + sql::at(arguments[k].first),
                     t_.begin() + sql::at(arguments[k].second));
     };
-    out.push_back(sql::word(lines ? "SELECT lines, numlines INTO" : "SELECT line, status INTO",
+    const Tokens first = argument(0);
+    const bool map = first.size() == 1 && index_tables_.count(sql::upper(first[0].text));
+    out.push_back(sql::word(!lines ? "SELECT line, status INTO"
+                            : map  ? "SELECT oracompat.index_of(lines), numlines INTO"
+                                   : "SELECT lines, numlines INTO",
                             t_[from].space));
     expressions(argument(0), out);
     out.push_back(sql::symbol(","));
     expressions(argument(1), out);
-    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines(" : "FROM dbms_output.get_line("));
-    if (lines)
+    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines((" : "FROM dbms_output.get_line("));
+    if (lines) {
       expressions(argument(1), out);
+      out.push_back(sql::word(")::integer", ""));
+    }
     out.push_back(sql::symbol(")"));
     out.push_back(sql::symbol(";"));
     return 0;
@@ -2332,6 +2397,10 @@ private:
   // Upper case: index-by table types, and variables of them.
   std::map<std::string, IndexTable> index_types_;
   std::map<std::string, IndexTable> index_tables_;
+  std::set<std::string> row_collection_types_; // upper case: nested tables of t%ROWTYPE
+  std::set<std::string> record_types_;         // the composite types of RECORD types
+  // Upper case: collections of records, with their element variable.
+  std::map<std::string, std::string> row_elements_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler
