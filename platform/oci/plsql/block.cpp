@@ -628,7 +628,7 @@ private:
       out.push_back(sql::word(element + " " + type.substr(0, type.size() - 2) + ";", " "));
     }
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
-        sql::upper(type).ends_with("%TYPE"))
+        sql::upper(type).ends_with("%TYPE") || column_types_.count(type))
       scaled_.insert(sql::upper(head.text));
     if (type.starts_with("varchar") || type.starts_with("char"))
       character_.insert(sql::upper(head.text));
@@ -883,6 +883,7 @@ private:
         " AS %s', column_type); END";
     out_.types += "DROP DOMAIN IF EXISTS " + domain + " CASCADE; DO " +
                   sql::dollar_quote(made, "vlm_type") + "; ";
+    column_types_.insert(domain + "[]");
     return domain;
   }
 
@@ -1832,9 +1833,10 @@ private:
     };
     const Tokens first = argument(0);
     const bool map = first.size() == 1 && index_tables_.count(sql::upper(first[0].text));
-    out.push_back(sql::word(!lines ? "SELECT line, status INTO"
-                            : map  ? "SELECT oracompat.index_of(lines), numlines INTO"
-                                   : "SELECT lines, numlines INTO",
+    // The columns qualified: a variable may bear their names.
+    out.push_back(sql::word(!lines ? "SELECT vlm_out.line, vlm_out.status INTO"
+                            : map  ? "SELECT oracompat.index_of(vlm_out.lines), vlm_out.numlines INTO"
+                                   : "SELECT vlm_out.lines, vlm_out.numlines INTO",
                             t_[from].space));
     expressions(argument(0), out);
     out.push_back(sql::symbol(","));
@@ -1845,6 +1847,7 @@ private:
       out.push_back(sql::word(")::integer", ""));
     }
     out.push_back(sql::symbol(")"));
+    out.push_back(sql::word("vlm_out"));
     out.push_back(sql::symbol(";"));
     return 0;
   }
@@ -2399,6 +2402,7 @@ private:
   std::map<std::string, IndexTable> index_tables_;
   std::set<std::string> row_collection_types_; // upper case: nested tables of t%ROWTYPE
   std::set<std::string> record_types_;         // the composite types of RECORD types
+  std::set<std::string> column_types_;         // arrays of the domains of "t.c%TYPE"
   // Upper case: collections of records, with their element variable.
   std::map<std::string, std::string> row_elements_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
