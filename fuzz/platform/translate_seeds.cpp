@@ -246,6 +246,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " n := SQL%BULK_EXCEPTIONS.COUNT; s := SQLERRM(-SQL%BULK_EXCEPTIONS(n).ERROR_CODE); END;",
       "CREATE OR REPLACE TRIGGER t_upd BEFORE UPDATE ON t REFERENCING OLD AS o FOR EACH ROW"
       " BEGIN IF UPDATING('SAL') OR UPDATING('\"x\"') THEN :new.n := :o.n; END IF; END;",
+      "DECLARE TYPE a IS TABLE OF t.c%TYPE; x a := a(1); TYPE r IS TABLE OF t%ROWTYPE; y r;"
+      " l DBMS_OUTPUT.CHARARR; n INTEGER := 9; w t%ROWTYPE; BEGIN x.EXTEND(2, 1); x.DELETE;"
+      " SELECT * BULK COLLECT INTO y FROM t; UPDATE t u SET ROW = w WHERE u.c = 1; DELETE FROM t"
+      " RETURNING c BULK COLLECT INTO x; INSERT INTO t VALUES (1); DBMS_OUTPUT.GET_LINES(l, n); END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)
