@@ -234,7 +234,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
 
   // A value that does not fit a PL/SQL variable.
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
-    return ora_error(6502);
+    return ora_error_text(6502, std::string("PL/SQL: numeric or value error: ") +
+                                    (is("22001")   ? "character string buffer too small"
+                                     : is("22003") ? "number precision too large"
+                                                   : "character to number conversion error"));
   // A constraint added to a table whose rows break it.
   if (is_alter_table(sql) && (is("23505") || is("23514") || is("23503"))) {
     const std::string name = qualified(schema, constraint.empty() ? quoted_name(message) : constraint);

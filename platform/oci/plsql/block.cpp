@@ -1310,6 +1310,13 @@ private:
         i = end + 1;
         continue;
       }
+      if (start && i + 5 < to && t.is_symbol("<") && t_[i + 1].is_symbol("<") &&
+          sql::is_name(t_[i + 2]) && t_[i + 3].is_symbol(">") && t_[i + 4].is_symbol(">") &&
+          t_[i + 5].is("DECLARE")) { // the label of a nested block
+        append(out, t_, i, i + 5);
+        i += 5;
+        continue;
+      }
       if (start && t.is("DECLARE")) { // a nested block
         std::size_t begin = body_begin(i + 1, to);
         if (begin == to)
@@ -1969,9 +1976,13 @@ private:
       if (sql::upper(record) == name)
         return true;
     }
-    // FOR r IN ... LOOP: r belongs to the block.
+    // FOR r IN ... LOOP: r belongs to the block, and so does a label
+    // (label.x names a variable of the block or loop it labels).
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
       if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == name && t_[k + 2].is("IN"))
+        return true;
+      if (k > 0 && t_[k - 1].is_symbol("<") && t_[k].is_symbol("<") &&
+          sql::upper(t_[k + 1].text) == name && t_[k + 2].is_symbol(">"))
         return true;
     }
     return false;
