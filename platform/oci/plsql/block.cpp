@@ -574,6 +574,13 @@ private:
       return cursor(b, e, out);
     if (head.is("TYPE"))
       return type_declaration(b, e);
+    if (head.is("SUBTYPE")) { // SUBTYPE s IS type: the type under another name
+      const std::string type = b + 3 < e && t_[b + 2].is("IS") ? type_of(b + 3, e) : "";
+      if (type.empty())
+        return kPlsqlError;
+      types_[sql::upper(t_[b + 1].text)] = type;
+      return 0;
+    }
     if (b + 1 < e &&
         t_[b + 1].is("EXCEPTION")) { // a user-defined exception: an SQLSTATE of its own
       if (b + 2 != e)
