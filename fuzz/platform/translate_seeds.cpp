@@ -250,6 +250,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " l DBMS_OUTPUT.CHARARR; n INTEGER := 9; w t%ROWTYPE; BEGIN x.EXTEND(2, 1); x.DELETE;"
       " SELECT * BULK COLLECT INTO y FROM t; UPDATE t u SET ROW = w WHERE u.c = 1; DELETE FROM t"
       " RETURNING c BULK COLLECT INTO x; INSERT INTO t VALUES (1); DBMS_OUTPUT.GET_LINES(l, n); END;",
+      "DECLARE SUBTYPE s IS VARCHAR2(5); x s; BEGIN <<b>> DECLARE x NUMBER; BEGIN x := b.x; END;"
+      " END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)
