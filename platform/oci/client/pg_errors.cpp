@@ -233,8 +233,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   }
 
   // A value that does not fit a PL/SQL variable.
-  // NULL given to a variable declared NOT NULL.
-  if (is("22004") && contains(message, "declared NOT NULL"))
+  // NULL given to a variable declared NOT NULL, or as a FOR loop's bound.
+  if (is("22004") &&
+      (contains(message, "declared NOT NULL") || contains(message, "of FOR loop cannot be null")))
     return ora_error(6502);
   if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
     return ora_error_text(6502, std::string("PL/SQL: numeric or value error: ") +
