@@ -251,7 +251,7 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " SELECT * BULK COLLECT INTO y FROM t; UPDATE t u SET ROW = w WHERE u.c = 1; DELETE FROM t"
       " RETURNING c BULK COLLECT INTO x; INSERT INTO t VALUES (1); DBMS_OUTPUT.GET_LINES(l, n); END;",
       "DECLARE SUBTYPE s IS VARCHAR2(5); x s; BEGIN <<b>> DECLARE x NUMBER; BEGIN x := b.x; END;"
-      " END;",
+      " EXECUTE IMMEDIATE 'SELECT a FROM t WHERE b = :1' || x BULK COLLECT INTO y USING x; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

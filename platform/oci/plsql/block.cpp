@@ -1171,6 +1171,58 @@ private:
     return 0;
   }
 
+  // "EXECUTE IMMEDIATE text BULK COLLECT INTO v1, ... [USING ...];" from
+  // `bulk` to `end` (its ";"), `text` the query's translated text: the rows
+  // of the query, each appended to the collections by position.
+  int dynamic_bulk_collect(std::size_t bulk, std::size_t end, const Tokens &text,
+                           const std::string &space, Tokens &out)
+  {
+    const std::size_t into = bulk + 2;
+    if (into >= end || !t_[bulk + 1].is("COLLECT") || !t_[into].is("INTO"))
+      return kPlsqlError;
+    const std::size_t using_word = sql::find_top_level(t_, into, end, "USING");
+    std::vector<std::string> names;
+    for (auto [b, e] : sql::split_commas(t_, into + 1, using_word)) {
+      const std::size_t name = sql::next_code(t_, b);
+      if (name >= e || !sql::is_name(t_[name]) || sql::next_code(t_, name + 1) < e)
+        return kPlsqlError;
+      names.push_back(t_[name].text);
+    }
+    if (names.empty())
+      return kPlsqlError;
+    auto count = [this](const std::string &name) {
+      return index_tables_.count(sql::upper(name)) ? "oracompat.index_count(" + name + ")"
+                                                   : "coalesce(array_length(" + name + ", 1), 0)";
+    };
+    std::string head;
+    for (const std::string &name : names)
+      head += name + " := '{}'; ";
+    out.push_back(sql::word(head + "FOR vlm_bulk_row IN EXECUTE", space));
+    out.insert(out.end(), text.begin(), text.end());
+    if (using_word < end) {
+      Tokens values(t_.begin() + sql::at(using_word), t_.begin() + sql::at(end));
+      using_modes(values);
+      expressions(values, out);
+    }
+    std::string body = "LOOP SELECT array_agg(value ORDER BY n) INTO vlm_bulk_values FROM "
+                       "json_each_text(row_to_json(vlm_bulk_row)) WITH ORDINALITY AS f(key, "
+                       "value, n); ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::string value = "vlm_bulk_values[" + std::to_string(k + 1) + "]";
+      if (index_tables_.count(sql::upper(names[k])))
+        body += names[k] + " := " + names[k] + " || jsonb_build_object((" + count(names[k]) +
+                " + 1)::text, " + value + "); ";
+      else
+        body += names[k] + "[" + count(names[k]) + " + 1] := " + value + "; ";
+    }
+    body += "END LOOP;";
+    if (counts_rows_)
+      body += std::string(" ") + kRowCount + " := " + count(names.front()) + ";";
+    out.push_back(sql::word(body));
+    bulk_fetches_ = true;
+    return 0;
+  }
+
   // One SQL statement at i ending at `end` (its ";"), with the row count
   // kept when the block reads SQL%ROWCOUNT.
   int sql_statement(std::size_t i, std::size_t end, Tokens &out)
@@ -1338,10 +1390,18 @@ private:
         std::size_t end = statement_end(t_, i);
         if (end >= to)
           return kPlsqlError;
-        out.push_back(sql::word("EXECUTE", t.space));
-        const std::size_t text_end = dynamic_text(i + 2, end, out);
+        Tokens text;
+        const std::size_t text_end = dynamic_text(i + 2, end, text);
         if (text_end == i + 2)
           return kPlsqlError;
+        if (t_[text_end].is("BULK")) {
+          if (int code = dynamic_bulk_collect(text_end, end, text, t.space, out); code != 0)
+            return code;
+          i = end + 1;
+          continue;
+        }
+        out.push_back(sql::word("EXECUTE", t.space));
+        out.insert(out.end(), text.begin(), text.end());
         Tokens rest(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end + 1));
         if (rest.front().is("INTO")) {
           // A query's INTO fails without exactly one row, as in Oracle.
@@ -2027,7 +2087,8 @@ private:
     for (int depth = 0; text_end < end; ++text_end) {
       const Token &k = t_[text_end];
       depth += k.is_symbol("(") ? 1 : k.is_symbol(")") ? -1 : 0;
-      if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN")))
+      if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN") ||
+                         k.is("BULK")))
         break;
     }
     if (text_end == text)
