@@ -251,6 +251,12 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       "SELECT DISTINCT SYSTIMESTAMP - t x, TO_TIMESTAMP(:s) + INTERVAL '1' DAY(3) TO SECOND(9),"
       " -(t) - CAST(d AS TIMESTAMP) \"Y\", (SELECT TIMESTAMP '2004-01-01 00:00:00' - 1 FROM DUAL)"
       " FROM t WHERE a AT TIME ZONE '-05:00' > f(b).c AT LOCAL",
+      "DECLARE TYPE a IS TABLE OF t.c%TYPE; x a := a(1); TYPE r IS TABLE OF t%ROWTYPE; y r;"
+      " l DBMS_OUTPUT.CHARARR; n INTEGER := 9; w t%ROWTYPE; BEGIN x.EXTEND(2, 1); x.DELETE;"
+      " SELECT * BULK COLLECT INTO y FROM t; UPDATE t u SET ROW = w WHERE u.c = 1; DELETE FROM t"
+      " RETURNING c BULK COLLECT INTO x; INSERT INTO t VALUES (1); DBMS_OUTPUT.GET_LINES(l, n); END;",
+      "DECLARE SUBTYPE s IS VARCHAR2(5); x s; BEGIN <<b>> DECLARE x NUMBER; BEGIN x := b.x; END;"
+      " EXECUTE IMMEDIATE 'SELECT a FROM t WHERE b = :1' || x BULK COLLECT INTO y USING x; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

@@ -84,6 +84,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {3115, "unsupported network datatype or representation"},
     {4043, "object %s does not exist"},
     {6502, "PL/SQL: numeric or value error"},
+    {6503, "PL/SQL: Function returned without value"},
     {6510, "PL/SQL: unhandled user-defined exception"},
     {6511, "PL/SQL: cursor already open"},
     {6592, "CASE not found while executing CASE statement"},

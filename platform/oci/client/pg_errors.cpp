@@ -233,8 +233,15 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   }
 
   // A value that does not fit a PL/SQL variable.
-  if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
+  // NULL given to a variable declared NOT NULL, or as a FOR loop's bound.
+  if (is("22004") &&
+      (contains(message, "declared NOT NULL") || contains(message, "of FOR loop cannot be null")))
     return ora_error(6502);
+  if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
+    return ora_error_text(6502, std::string("PL/SQL: numeric or value error: ") +
+                                    (is("22001")   ? "character string buffer too small"
+                                     : is("22003") ? "number precision too large"
+                                                   : "character to number conversion error"));
   // A constraint added to a table whose rows break it.
   if (is_alter_table(sql) && (is("23505") || is("23514") || is("23503"))) {
     const std::string name = qualified(schema, constraint.empty() ? quoted_name(message) : constraint);
@@ -389,6 +396,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1427);
   if (is("20000")) // a CASE statement without a matching branch
     return ora_error(6592);
+  if (is("2F005")) // a function that ended without RETURN
+    return ora_error(6503);
   // A record inserted whole with fewer fields than the table has columns.
   if (is("42P10") && contains(message, "columns available but"))
     return ora_error(947);

@@ -502,7 +502,15 @@ private:
     if (!succeeded(made.get())) {
       if (c.lost())
         return c.lost_error();
-      OraError e = compile_error(made.get());
+      // A type the declarations name that does not exist is a name the
+      // block cannot resolve; a check made with the block gives its own
+      // ORA-06550.
+      const bool checked =
+          std::string_view(field(made.get(), PG_DIAG_MESSAGE_PRIMARY)).starts_with("ORA-06550: ");
+      OraError e = checked ? ora_error_from_result(made.get())
+                           : compile_error(made.get(),
+                                           field(made.get(), PG_DIAG_SQLSTATE) == "42704" ? 201
+                                                                                          : 103);
       c.run(kBackToSavepoint);
       c.run(kRelease);
       return e;

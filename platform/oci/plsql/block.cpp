@@ -196,6 +196,8 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+  // bulk_returning's answer for a statement it rewrote.
+  static constexpr int kReturnedInBulk = 1;
   // The rows of each FORALL iteration, by its index (SQL%BULK_ROWCOUNT).
   static constexpr const char *kBulkRowCount = "vlm_bulk_rowcount";
   // The failed iterations of FORALL ... SAVE EXCEPTIONS: pairs of the
@@ -572,6 +574,13 @@ private:
       return cursor(b, e, out);
     if (head.is("TYPE"))
       return type_declaration(b, e);
+    if (head.is("SUBTYPE")) { // SUBTYPE s IS type: the type under another name
+      const std::string type = b + 3 < e && t_[b + 2].is("IS") ? type_of(b + 3, e) : "";
+      if (type.empty())
+        return kPlsqlError;
+      types_[sql::upper(t_[b + 1].text)] = type;
+      return 0;
+    }
     if (b + 1 < e &&
         t_[b + 1].is("EXCEPTION")) { // a user-defined exception: an SQLSTATE of its own
       if (b + 2 != e)
@@ -598,12 +607,17 @@ private:
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
-    if (type_to == type_from + 1 && index_type != index_types_.end()) {
+    // DBMS_OUTPUT.CHARARR: lines by number.
+    const bool output_lines = type_to == type_from + 3 && t_[type_from].is("DBMS_OUTPUT") &&
+                              t_[type_from + 1].is_symbol(".") && t_[type_from + 2].is("CHARARR");
+    if ((type_to == type_from + 1 && index_type != index_types_.end()) || output_lines) {
       // An empty map, and a variable of its element type that reads and
       // writes elements.
-      IndexTable table = index_type->second;
+      IndexTable table = output_lines ? IndexTable{true, "varchar(255)", ""} : index_type->second;
       table.element_variable = "vlm_e_" + sql::lower(head.text);
       index_tables_[sql::upper(head.text)] = table;
+      if (table.element.ends_with("%ROWTYPE") || record_types_.count(table.element))
+        row_elements_[sql::upper(head.text)] = table.element_variable;
       append(out, t_, b, type_from);
       out.push_back(
           sql::word("jsonb := '{}'; " + table.element_variable + " " + table.element + ";"));
@@ -612,8 +626,16 @@ private:
     if (auto made = constructed_.find(sql::upper(t_[type_from].text));
         type_to == type_from + 1 && made != constructed_.end())
       limits_[sql::upper(head.text)] = made->second;
+    if (type_to == type_from + 1 && type.ends_with("[]") &&
+        (row_collection_types_.count(sql::upper(t_[type_from].text)) ||
+         record_types_.count(type.substr(0, type.size() - 2)))) {
+      // A row of the query goes through a variable of the element type.
+      const std::string element = "vlm_e_" + sql::lower(head.text);
+      row_elements_[sql::upper(head.text)] = element;
+      out.push_back(sql::word(element + " " + type.substr(0, type.size() - 2) + ";", " "));
+    }
     if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
-        sql::upper(type).ends_with("%TYPE"))
+        sql::upper(type).ends_with("%TYPE") || column_types_.count(type))
       scaled_.insert(sql::upper(head.text));
     if (type.starts_with("varchar") || type.starts_with("char"))
       character_.insert(sql::upper(head.text));
@@ -779,6 +801,7 @@ private:
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" +
                     fields + "); ";
       types_[name] = type;
+      record_types_.insert(type);
       if (defaulted)
         record_defaults_[name] = std::move(defaults);
       return 0;
@@ -800,6 +823,9 @@ private:
         index_types_[name] = {!text_keys, element, ""};
         return 0;
       }
+      element = array_element(name, b + 5, to, element);
+      if (element.empty())
+        return kPlsqlError;
       types_[name] = element + "[]";
       constructed_[name] = "NULL"; // a nested table: made by its constructor
       return 0;
@@ -809,7 +835,7 @@ private:
     if (array + 5 < e && (t_[array].is("VARRAY") || (array > b + 3 && t_[array].is("ARRAY"))) &&
         t_[array + 1].is_symbol("(") && t_[array + 2].kind == TokenKind::Number &&
         t_[array + 3].is_symbol(")") && t_[array + 4].is("OF")) {
-      std::string element = type_of(array + 5, e);
+      std::string element = array_element(name, array + 5, e, type_of(array + 5, e));
       if (element.empty())
         return kPlsqlError;
       types_[name] = element + "[]";
@@ -817,6 +843,55 @@ private:
       return 0;
     }
     return kPlsqlError;
+  }
+
+  // The element type of a nested table or VARRAY type `name` written at
+  // [from, to) as `element`. PL/pgSQL has no array of "x%TYPE": a table's
+  // "t%ROWTYPE" is its row type, and "t.c%TYPE" a domain of the session
+  // over the column's type, made before the block; empty when neither fits.
+  std::string array_element(const std::string &name, std::size_t from, std::size_t to,
+                            const std::string &element)
+  {
+    if (element.find('%') == std::string::npos)
+      return element;
+    if (to - from < 3 || !t_[to - 2].is_symbol("%"))
+      return {};
+    const Tokens named(t_.begin() + sql::at(from), t_.begin() + sql::at(to - 2));
+    if (t_[to - 1].is("ROWTYPE")) {
+      if (named.size() == 1 && cursors_.count(sql::upper(named[0].text)))
+        return {};
+      if (!(named.size() == 1 || (named.size() == 3 && named[1].is_symbol("."))))
+        return {};
+      Tokens table = named;
+      table.front().space.clear();
+      row_collection_types_.insert(name);
+      return sql::render(table);
+    }
+    if (!t_[to - 1].is("TYPE") || context_.kind != BodyKind::Anonymous ||
+        !(named.size() == 3 || named.size() == 5))
+      return {};
+    for (std::size_t k = 0; k < named.size(); ++k) {
+      if (k % 2 == 0 ? !sql::is_name(named[k]) : !named[k].is_symbol("."))
+        return {};
+    }
+    Tokens table(named.begin(), named.end() - 2);
+    table.front().space.clear();
+    const std::string domain = "pg_temp.vlm_type_" + text_hash() + "_" + sql::lower(name);
+    const std::string made =
+        "DECLARE column_type text := (SELECT format_type(atttypid, atttypmod) FROM pg_attribute"
+        " WHERE attrelid = " +
+        sql::quote_literal(sql::render(table)) + "::regclass AND attname = " +
+        sql::quote_literal(sql::catalog_name(named.back())) +
+        " AND NOT attisdropped); BEGIN IF column_type IS NULL THEN RAISE EXCEPTION " +
+        sql::quote_literal("identifier '" + sql::upper(sql::render(table)) + "." +
+                           sql::upper(named.back().text) +
+                           "' must be declared") +
+        " USING ERRCODE = '42704'; END IF; EXECUTE format('CREATE DOMAIN " + domain +
+        " AS %s', column_type); END";
+    out_.types += "DROP DOMAIN IF EXISTS " + domain + " CASCADE; DO " +
+                  sql::dollar_quote(made, "vlm_type") + "; ";
+    column_types_.insert(domain + "[]");
+    return domain;
   }
 
   // An SQL statement or query in [from, to), with Oracle SQL rewritten.
@@ -845,6 +920,8 @@ private:
       }
     }
     if (part.front().is("SELECT")) {
+      if (int code = bulk_collect_rows(part, out); code != 0)
+        return code == kReturnedInBulk ? 0 : code;
       if (int code = bulk_collect_query(part); code != 0)
         return code;
     }
@@ -864,6 +941,16 @@ private:
     if (part.front().is("DELETE"))
       type = sql::StatementType::Delete;
     bool locks_rows = false;
+    if (type == sql::StatementType::Insert || type == sql::StatementType::Update ||
+        type == sql::StatementType::Delete) {
+      const int code = bulk_returning(part, type);
+      if (code == kReturnedInBulk) {
+        expressions(part, out, true);
+        return 0;
+      }
+      if (code != 0)
+        return code;
+    }
     if (type == sql::StatementType::Unknown) {
       part = sql::rewrite_expressions(part);
     } else if (sql::rewrite_dml(part, type, locks_rows) != 0) {
@@ -871,6 +958,113 @@ private:
     }
     expressions(part, out, true);
     return 0;
+  }
+
+  // "DML RETURNING items BULK COLLECT INTO v1, ..." as a query of the rows
+  // the DML returns, one row of arrays: "WITH vlm_dml AS (DML RETURNING
+  // items AS vlm_c1, ...) SELECT coalesce(array_agg(vlm_c1), '{}'), ...
+  // INTO v1, ... FROM vlm_dml" (its count of rows is SQL%ROWCOUNT's).
+  // kReturnedInBulk when rewritten, 0 for other DML.
+  int bulk_returning(Tokens &part, sql::StatementType type)
+  {
+    std::size_t returning = sql::find_top_level(part, 0, part.size(), "RETURNING");
+    if (returning == part.size())
+      returning = sql::find_top_level(part, 0, part.size(), "RETURN");
+    if (returning == part.size())
+      return 0;
+    const std::size_t bulk = sql::find_top_level(part, returning + 1, part.size(), "BULK");
+    if (bulk == part.size())
+      return 0;
+    const std::size_t collect = sql::next_code(part, bulk + 1);
+    const std::size_t into = sql::next_code(part, collect + 1);
+    if (into >= part.size() || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return kPlsqlError;
+    auto items = sql::split_commas(part, returning + 1, bulk);
+    auto targets = sql::split_commas(part, into + 1, part.size());
+    if (items.empty() || items.size() != targets.size())
+      return kPlsqlError;
+    Tokens dml(part.begin(), part.begin() + sql::at(returning));
+    dml.push_back(sql::word("RETURNING"));
+    std::string head;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string column = "vlm_c" + std::to_string(k + 1);
+      if (k > 0)
+        dml.push_back(sql::symbol(","));
+      dml.insert(dml.end(), part.begin() + sql::at(items[k].first),
+                 part.begin() + sql::at(items[k].second));
+      dml.push_back(sql::word("AS"));
+      dml.push_back(sql::word(column));
+      const std::size_t target = sql::next_code(part, targets[k].first);
+      const bool map =
+          target < targets[k].second && index_tables_.count(sql::upper(part[target].text));
+      head += std::string(k ? ", " : " ") +
+              (map ? "oracompat.index_of(array_agg(" + column + "))"
+                   : "coalesce(array_agg(" + column + "), '{}')");
+    }
+    if (counts_rows_)
+      head += ", count(*)";
+    bool locks_rows = false;
+    if (sql::rewrite_dml(dml, type, locks_rows) != 0)
+      return kPlsqlError;
+    Tokens rewritten;
+    if (sql::tokenize("WITH vlm_dml AS (", rewritten).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), dml.begin(), dml.end());
+    Tokens select;
+    if (sql::tokenize(") SELECT" + head + " INTO", select).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), select.begin(), select.end());
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(into + 1), part.end());
+    if (counts_rows_) {
+      rewritten.push_back(sql::symbol(","));
+      rewritten.push_back(sql::word(kRowCount));
+    }
+    rewritten.push_back(sql::word("FROM vlm_dml"));
+    part = std::move(rewritten);
+    rows_counted_ = true;
+    return kReturnedInBulk;
+  }
+
+  // "SELECT items BULK COLLECT INTO x FROM ..." of a collection of records:
+  // each row put by position into a variable of the element type, then
+  // appended to x. kReturnedInBulk when written, 0 for other queries.
+  int bulk_collect_rows(const Tokens &part, Tokens &out)
+  {
+    const std::size_t bulk = sql::find_top_level(part, 0, part.size(), "BULK");
+    if (bulk >= part.size())
+      return 0;
+    const std::size_t collect = sql::next_code(part, bulk + 1);
+    const std::size_t into = sql::next_code(part, collect + 1);
+    const std::size_t target = sql::next_code(part, into + 1);
+    const std::size_t from = sql::find_top_level(part, bulk, part.size(), "FROM");
+    if (target >= from || sql::next_code(part, target + 1) != from)
+      return 0;
+    const std::string x = part[target].text;
+    auto element = row_elements_.find(sql::upper(x));
+    if (element == row_elements_.end() || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return 0;
+    Tokens rows(part.begin(), part.begin() + sql::at(bulk));
+    rows.insert(rows.end(), part.begin() + sql::at(from), part.end());
+    bool locks_rows = false;
+    if (sql::rewrite_dml(rows, sql::StatementType::Select, locks_rows) != 0)
+      return kPlsqlError;
+    const std::string &e = element->second;
+    const bool map = index_tables_.count(sql::upper(x)) != 0;
+    out.push_back(sql::word(x + " := '{}'; FOR " + e + " IN", part.front().space));
+    expressions(rows, out, true);
+    out.push_back(sql::word(
+        "LOOP " + x + " := " +
+        (map ? x + " || jsonb_build_object((oracompat.index_count(" + x + ") + 1)::text, " + e +
+                   "::text)"
+             : x + " || " + e) +
+        "; END LOOP"));
+    if (counts_rows_) {
+      out.push_back(sql::word(std::string("; ") + kRowCount + " := " +
+                              (map ? "oracompat.index_count(" + x + ")" : "cardinality(" + x + ")"),
+                              ""));
+      rows_counted_ = true;
+    }
+    return kReturnedInBulk;
   }
 
   // "SELECT items BULK COLLECT INTO v1, ... FROM ..." as one row of arrays:
@@ -977,6 +1171,58 @@ private:
     return 0;
   }
 
+  // "EXECUTE IMMEDIATE text BULK COLLECT INTO v1, ... [USING ...];" from
+  // `bulk` to `end` (its ";"), `text` the query's translated text: the rows
+  // of the query, each appended to the collections by position.
+  int dynamic_bulk_collect(std::size_t bulk, std::size_t end, const Tokens &text,
+                           const std::string &space, Tokens &out)
+  {
+    const std::size_t into = bulk + 2;
+    if (into >= end || !t_[bulk + 1].is("COLLECT") || !t_[into].is("INTO"))
+      return kPlsqlError;
+    const std::size_t using_word = sql::find_top_level(t_, into, end, "USING");
+    std::vector<std::string> names;
+    for (auto [b, e] : sql::split_commas(t_, into + 1, using_word)) {
+      const std::size_t name = sql::next_code(t_, b);
+      if (name >= e || !sql::is_name(t_[name]) || sql::next_code(t_, name + 1) < e)
+        return kPlsqlError;
+      names.push_back(t_[name].text);
+    }
+    if (names.empty())
+      return kPlsqlError;
+    auto count = [this](const std::string &name) {
+      return index_tables_.count(sql::upper(name)) ? "oracompat.index_count(" + name + ")"
+                                                   : "coalesce(array_length(" + name + ", 1), 0)";
+    };
+    std::string head;
+    for (const std::string &name : names)
+      head += name + " := '{}'; ";
+    out.push_back(sql::word(head + "FOR vlm_bulk_row IN EXECUTE", space));
+    out.insert(out.end(), text.begin(), text.end());
+    if (using_word < end) {
+      Tokens values(t_.begin() + sql::at(using_word), t_.begin() + sql::at(end));
+      using_modes(values);
+      expressions(values, out);
+    }
+    std::string body = "LOOP SELECT array_agg(value ORDER BY n) INTO vlm_bulk_values FROM "
+                       "json_each_text(row_to_json(vlm_bulk_row)) WITH ORDINALITY AS f(key, "
+                       "value, n); ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::string value = "vlm_bulk_values[" + std::to_string(k + 1) + "]";
+      if (index_tables_.count(sql::upper(names[k])))
+        body += names[k] + " := " + names[k] + " || jsonb_build_object((" + count(names[k]) +
+                " + 1)::text, " + value + "); ";
+      else
+        body += names[k] + "[" + count(names[k]) + " + 1] := " + value + "; ";
+    }
+    body += "END LOOP;";
+    if (counts_rows_)
+      body += std::string(" ") + kRowCount + " := " + count(names.front()) + ";";
+    out.push_back(sql::word(body));
+    bulk_fetches_ = true;
+    return 0;
+  }
+
   // One SQL statement at i ending at `end` (its ";"), with the row count
   // kept when the block reads SQL%ROWCOUNT.
   int sql_statement(std::size_t i, std::size_t end, Tokens &out)
@@ -985,15 +1231,16 @@ private:
     if (int code = query(i, end, out); code != 0)
       return code;
     out.push_back(sql::symbol(";"));
-    if (counts_rows_)
+    if (counts_rows_ && !rows_counted_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    rows_counted_ = false;
     return 0;
   }
 
   // "INSERT INTO t [alias] VALUES (...)" without a column list: a check
   // that the values fill exactly t's columns (PostgreSQL would leave the
   // last ones NULL, or fill the hidden row id).
-  void insert_width_check(std::size_t i, std::size_t end, Tokens &out) const
+  void insert_width_check(std::size_t i, std::size_t end, Tokens &out)
   {
     if (i + 3 >= end || !t_[i].is("INSERT") || !t_[i + 1].is("INTO"))
       return;
@@ -1016,9 +1263,27 @@ private:
     if (close >= end || !(close + 1 == end || t_[close + 1].is("RETURNING")))
       return;
     const std::size_t values = sql::split_commas(t_, k + 2, close).size();
+    if (context_.kind == BodyKind::Anonymous) {
+      // Checked first when the block is made, as Oracle checks it when the
+      // block compiles; again when it runs, should the table change.
+      out_.types += "SELECT oracompat.compile_insert_width(" + sql::quote_literal(table) + ", " +
+                    std::to_string(values) + ", " + std::to_string(line_of(i)) + "); ";
+    }
     out.push_back(sql::word("PERFORM oracompat.check_insert_width(" + sql::quote_literal(table) +
                                 ", " + std::to_string(values) + ");",
                             t_[i].space));
+  }
+
+  // The line of the block token i is on, from 1.
+  std::size_t line_of(std::size_t i) const
+  {
+    std::size_t line = 1;
+    for (std::size_t k = 0; k <= i && k < t_.size(); ++k) {
+      line += static_cast<std::size_t>(std::count(t_[k].space.begin(), t_[k].space.end(), '\n'));
+      if (k < i)
+        line += static_cast<std::size_t>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+    }
+    return line;
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").
@@ -1067,6 +1332,15 @@ private:
         i = statement_end(t_, i) + 1;
         continue;
       }
+      if (start && t.is("UPDATE")) {
+        const int code = record_update(i, to, out);
+        if (code > 0)
+          return code;
+        if (code == 0) {
+          i = statement_end(t_, i) + 1;
+          continue;
+        }
+      }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to)
@@ -1095,6 +1369,13 @@ private:
         i = end + 1;
         continue;
       }
+      if (start && i + 5 < to && t.is_symbol("<") && t_[i + 1].is_symbol("<") &&
+          sql::is_name(t_[i + 2]) && t_[i + 3].is_symbol(">") && t_[i + 4].is_symbol(">") &&
+          t_[i + 5].is("DECLARE")) { // the label of a nested block
+        append(out, t_, i, i + 5);
+        i += 5;
+        continue;
+      }
       if (start && t.is("DECLARE")) { // a nested block
         std::size_t begin = body_begin(i + 1, to);
         if (begin == to)
@@ -1109,10 +1390,18 @@ private:
         std::size_t end = statement_end(t_, i);
         if (end >= to)
           return kPlsqlError;
-        out.push_back(sql::word("EXECUTE", t.space));
-        const std::size_t text_end = dynamic_text(i + 2, end, out);
+        Tokens text;
+        const std::size_t text_end = dynamic_text(i + 2, end, text);
         if (text_end == i + 2)
           return kPlsqlError;
+        if (t_[text_end].is("BULK")) {
+          if (int code = dynamic_bulk_collect(text_end, end, text, t.space, out); code != 0)
+            return code;
+          i = end + 1;
+          continue;
+        }
+        out.push_back(sql::word("EXECUTE", t.space));
+        out.insert(out.end(), text.begin(), text.end());
         Tokens rest(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end + 1));
         if (rest.front().is("INTO")) {
           // A query's INTO fails without exactly one row, as in Oracle.
@@ -1424,6 +1713,50 @@ private:
     return true;
   }
 
+  // "UPDATE t [alias] SET ROW = r [WHERE ...];" of a record r: the fields
+  // of r by position into t's columns, in the rows the WHERE finds (their
+  // ctids); -1 for other statements.
+  int record_update(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const std::size_t end = statement_end(t_, i);
+    std::size_t set = i + 1;
+    while (set < end && !t_[set].is("SET"))
+      ++set;
+    if (end >= to || set + 4 > end || !t_[set + 1].is("ROW") || !t_[set + 2].is_symbol("=") ||
+        t_[set + 3].kind != TokenKind::Word || !variables_.count(sql::upper(t_[set + 3].text)))
+      return -1;
+    const std::size_t where = set + 4;
+    if (where < end && !t_[where].is("WHERE"))
+      return kPlsqlError;
+    std::string table;
+    std::size_t k = i + 1;
+    for (; k < set && (sql::is_name(t_[k]) || t_[k].is_symbol(".")); ++k) {
+      table += t_[k].is_symbol(".") ? std::string(".") : sql::sql_name(t_[k]);
+      if (k + 1 < set && sql::is_name(t_[k]) && sql::is_name(t_[k + 1])) {
+        k += 2; // past its alias
+        break;
+      }
+    }
+    if (table.empty() || k != set)
+      return kPlsqlError;
+    Tokens rows;
+    if (sql::tokenize("SELECT ctid FROM", rows).code != 0)
+      return kPlsqlError;
+    rows.insert(rows.end(), t_.begin() + sql::at(i + 1), t_.begin() + sql::at(set));
+    rows.insert(rows.end(), t_.begin() + sql::at(where), t_.begin() + sql::at(end));
+    bool locks_rows = false;
+    if (sql::rewrite_dml(rows, sql::StatementType::Select, locks_rows) != 0)
+      return kPlsqlError;
+    out.push_back(sql::word("EXECUTE oracompat.record_update(" + sql::quote_literal(table) +
+                                ") USING " + t_[set + 3].text + ", ARRAY(",
+                            t_[i].space));
+    expressions(rows, out, true);
+    out.push_back(sql::word(");", ""));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    return 0;
+  }
+
   // "USING [IN] a, [IN] OUT b" of EXECUTE IMMEDIATE: IN values as they are,
   // OUT ones (the values a DML text returns) PL/pgSQL's INTO.
   static void using_modes(Tokens &rest)
@@ -1530,7 +1863,7 @@ private:
     return 0;
   }
 
-  // "x.EXTEND [(n)]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
+  // "x.EXTEND [(n [, i])]" and "x.TRIM [(n)]" of a nested table or VARRAY; -1
   // for other statements.
   int extend_or_trim(std::size_t from, std::size_t end, Tokens &out)
   {
@@ -1572,15 +1905,23 @@ private:
       return Tokens(t_.begin() + sql::at(arguments[k].first),
                     t_.begin() + sql::at(arguments[k].second));
     };
-    out.push_back(sql::word(lines ? "SELECT lines, numlines INTO" : "SELECT line, status INTO",
+    const Tokens first = argument(0);
+    const bool map = first.size() == 1 && index_tables_.count(sql::upper(first[0].text));
+    // The columns qualified: a variable may bear their names.
+    out.push_back(sql::word(!lines ? "SELECT vlm_out.line, vlm_out.status INTO"
+                            : map  ? "SELECT oracompat.index_of(vlm_out.lines), vlm_out.numlines INTO"
+                                   : "SELECT vlm_out.lines, vlm_out.numlines INTO",
                             t_[from].space));
     expressions(argument(0), out);
     out.push_back(sql::symbol(","));
     expressions(argument(1), out);
-    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines(" : "FROM dbms_output.get_line("));
-    if (lines)
+    out.push_back(sql::word(lines ? "FROM dbms_output.get_lines((" : "FROM dbms_output.get_line("));
+    if (lines) {
       expressions(argument(1), out);
+      out.push_back(sql::word(")::integer", ""));
+    }
     out.push_back(sql::symbol(")"));
+    out.push_back(sql::word("vlm_out"));
     out.push_back(sql::symbol(";"));
     return 0;
   }
@@ -1593,7 +1934,14 @@ private:
       return code;
     if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
         variables_.count(sql::upper(t_[from].text))) {
-      out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
+      // A nested table or VARRAY stays made, with no elements (one not
+      // made is ORA-06531).
+      const std::string &x = t_[from].text;
+      out.push_back(sql::word(limits_.count(sql::upper(x))
+                                  ? x + " := oracompat.collection_trim(" + x + ", cardinality(" +
+                                        x + "));"
+                                  : x + " := NULL;",
+                              t_[from].space));
       return 0;
     }
     std::size_t name_end = from;
@@ -1694,9 +2042,13 @@ private:
       if (sql::upper(record) == name)
         return true;
     }
-    // FOR r IN ... LOOP: r belongs to the block.
+    // FOR r IN ... LOOP: r belongs to the block, and so does a label
+    // (label.x names a variable of the block or loop it labels).
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
       if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == name && t_[k + 2].is("IN"))
+        return true;
+      if (k > 0 && t_[k - 1].is_symbol("<") && t_[k].is_symbol("<") &&
+          sql::upper(t_[k + 1].text) == name && t_[k + 2].is_symbol(">"))
         return true;
     }
     return false;
@@ -1734,7 +2086,8 @@ private:
     for (int depth = 0; text_end < end; ++text_end) {
       const Token &k = t_[text_end];
       depth += k.is_symbol("(") ? 1 : k.is_symbol(")") ? -1 : 0;
-      if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN")))
+      if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN") ||
+                         k.is("BULK")))
         break;
     }
     if (text_end == text)
@@ -2107,6 +2460,8 @@ private:
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_rowcounts_ = false; // the block reads SQL%BULK_ROWCOUNT(i)
   bool bulk_exceptions_ = false; // FORALL ... SAVE EXCEPTIONS or SQL%BULK_EXCEPTIONS
+  // The statement just translated set the row count itself.
+  bool rows_counted_ = false;
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
   std::set<std::string> character_; // upper case: VARCHAR2 and CHAR variables
@@ -2123,6 +2478,11 @@ private:
   // Upper case: index-by table types, and variables of them.
   std::map<std::string, IndexTable> index_types_;
   std::map<std::string, IndexTable> index_tables_;
+  std::set<std::string> row_collection_types_; // upper case: nested tables of t%ROWTYPE
+  std::set<std::string> record_types_;         // the composite types of RECORD types
+  std::set<std::string> column_types_;         // arrays of the domains of "t.c%TYPE"
+  // Upper case: collections of records, with their element variable.
+  std::map<std::string, std::string> row_elements_;
   std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler

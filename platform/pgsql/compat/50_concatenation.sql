@@ -20,17 +20,23 @@ CREATE OR REPLACE FUNCTION oracompat.concat(a bpchar, b bpchar) RETURNS text
 -- Other operands are written as text first: numbers as TO_CHAR writes
 -- them (2.5, .5), DATEs in the session's NLS_DATE_FORMAT. PL/pgSQL, as
 -- those functions come with a later file.
+-- A domain (a collection's element of a column's type) as its base type.
 CREATE OR REPLACE FUNCTION oracompat.concat_operand(a anynonarray) RETURNS text
   LANGUAGE plpgsql STABLE PARALLEL SAFE
   AS $$
+DECLARE
+  type regtype := pg_typeof(a);
 BEGIN
   IF a IS NULL THEN
     RETURN NULL;
   END IF;
-  IF pg_typeof(a) IN ('numeric'::regtype, 'double precision'::regtype, 'real'::regtype) THEN
+  IF type::oid >= 16384 THEN
+    type := coalesce((SELECT typbasetype FROM pg_type WHERE oid = type AND typtype = 'd'), type);
+  END IF;
+  IF type IN ('numeric'::regtype, 'double precision'::regtype, 'real'::regtype) THEN
     RETURN oracompat.number_text(a::text::numeric);
   END IF;
-  IF pg_typeof(a) = 'timestamp'::regtype THEN
+  IF type = 'timestamp'::regtype THEN
     RETURN oracompat.to_char(a::text::timestamp);
   END IF;
   IF pg_typeof(a) = 'interval'::regtype THEN

@@ -28,6 +28,7 @@ CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURN
     WHEN state = '23514' THEN 2290
     WHEN state = '22012' THEN 1476
     WHEN state = '20000' THEN 6592
+    WHEN state = '2F005' THEN 6503
     WHEN state = '22P02' THEN 1722
     WHEN state = '22001' THEN 1401
     WHEN state LIKE '22%' THEN 6502
@@ -106,6 +107,7 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS t
     WHEN state = 'P0003' THEN 'ORA-01422: exact fetch returns more than requested number of rows'
     WHEN state = '22012' THEN 'ORA-01476: divisor is equal to zero'
     WHEN state = '20000' THEN 'ORA-06592: CASE not found while executing CASE statement'
+    WHEN state = '2F005' THEN 'ORA-06503: PL/SQL: Function returned without value'
     ELSE format('ORA-%s: %s', lpad(oracompat.ora_number(state, message)::text, 5, '0'), message)
   END $$;
 
