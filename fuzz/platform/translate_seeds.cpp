@@ -127,6 +127,8 @@ constexpr const char *kUserForms[] = {
      "GROUP BY GROUPING SETS ((s), ROLLUP(s), ())"),
     ("SELECT CASE WHEN a > 1 THEN 'x' ELSE 0 END FROM t UNION SELECT CASE b WHEN 1 THEN 'y' END "
      "FROM u MINUS SELECT 'z' FROM DUAL"),
+    ("SELECT TO_CHAR(-0.4, 'B999PR'), TO_CHAR(d, 'Dd/Mm/SYYYY', 'NLS_DATE_LANGUAGE = AMERICAN'), "
+     "TO_NUMBER('1.234,5', '9G999D9', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL"),
 };
 
 std::string stem_name(const fs::path &file, int index)

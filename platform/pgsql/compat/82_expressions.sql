@@ -290,7 +290,8 @@ CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS
                  CASE WHEN fmt ~ '[$Ll]' THEN 1 ELSE 0 END AS dollar) f
 $$;
 
--- Spelled elements (DDSP) are written out first.
+-- Spelled elements (DDSP) are written out first (96_fmt_dates.sql
+-- redefines both with the model checked).
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE
   AS $$
@@ -342,14 +343,16 @@ DECLARE
   second int;
   julian int;
   day_seconds int;
+  year_day int;
+  full_year_zero boolean := false;
   fx boolean := false;
   months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
   every_element_read boolean := true;
 BEGIN
   WHILE i <= length(f) LOOP
     element := NULL;
-    FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DD',
-                             'HH', 'MI', 'SSSSS', 'SS', 'AM', 'PM', 'Y', 'J'] LOOP
+    FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DDD', 'DD',
+                             'DAY', 'DY', 'RM', 'HH', 'MI', 'SSSSS', 'SS', 'FF', 'AM', 'PM', 'Y', 'J'] LOOP
       IF substr(f, i, length(e)) = e THEN
         element := e;
         EXIT;
@@ -393,6 +396,20 @@ BEGIN
       CONTINUE;
     END IF;
     i := i + length(element);
+    IF element IN ('DAY', 'DY', 'RM') THEN
+      value := upper(substring(substr(t, j) FROM '^[A-Za-z]+'));
+      j := j + coalesce(length(value), 0);
+      IF element IN ('DAY', 'DY') AND (value IS NULL OR NOT (substr(value, 1, 3) = ANY (ARRAY['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT']) AND (element = 'DAY' OR length(value) = 3))) THEN
+        RETURN 'ORA-01846: not a valid day of the week';
+      END IF;
+      IF element = 'RM' THEN
+        month := array_position(ARRAY['I', 'II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X', 'XI', 'XII'], value);
+        IF month IS NULL THEN
+          RETURN 'ORA-01843: not a valid month';
+        END IF;
+      END IF;
+      CONTINUE;
+    END IF;
     IF element IN ('MON', 'MONTH', 'AM', 'PM') THEN
       value := upper(substring(substr(t, j) FROM '^[A-Za-z.]+'));
       j := j + coalesce(length(value), 0);
@@ -407,18 +424,21 @@ BEGIN
       CONTINUE;
     END IF;
     width := CASE WHEN element IN ('YYYY', 'RRRR') OR (element IN ('YY', 'RR') AND NOT fx) THEN 4
-                  WHEN element = 'YYY' THEN 3 WHEN element = 'Y' THEN 1 WHEN element = 'J' THEN 7
-                  WHEN element = 'SSSSS' THEN 5 ELSE 2 END;
+                  WHEN element IN ('YYY', 'DDD') THEN 3 WHEN element = 'Y' THEN 1 WHEN element = 'J' THEN 7
+                  WHEN element = 'SSSSS' THEN 5 WHEN element = 'FF' THEN 9 ELSE 2 END;
     value := substring(substr(t, j) FROM '^[0-9]{1,' || width || '}');
     IF value IS NULL THEN
       RETURN 'ORA-01858: a non-numeric character was found where a numeric was expected';
     END IF;
-    IF fx AND length(value) < width THEN
+    IF fx AND length(value) < width AND element <> 'FF' THEN
       RETURN 'ORA-01862: the numeric value does not match the length of the format item';
     END IF;
     j := j + length(value);
     CASE
-      WHEN element IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN year := value::int;
+      WHEN element IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN
+        year := value::int;
+        full_year_zero := element IN ('YYYY', 'RRRR') AND year = 0;
+      WHEN element = 'DDD' THEN year_day := value::int;
       WHEN element = 'MM' THEN month := value::int;
       WHEN element = 'DD' THEN day := value::int;
       WHEN element = 'HH24' THEN hour24 := value::int;
@@ -427,9 +447,17 @@ BEGIN
       WHEN element = 'SS' THEN second := value::int;
       WHEN element = 'J' THEN julian := value::int;
       WHEN element = 'SSSSS' THEN day_seconds := value::int;
+      WHEN element = 'FF' THEN NULL;
     END CASE;
   END LOOP;
+  IF full_year_zero THEN
+    RETURN 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+  END IF;
   IF month NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01843: not a valid month'; END IF;
+  width := 365 + (CASE WHEN year % 4 = 0 AND (year % 100 <> 0 OR year % 400 = 0) THEN 1 ELSE 0 END);
+  IF year_day NOT BETWEEN 1 AND width THEN
+    RETURN 'ORA-01848: day of year must be between 1 and 365 (366 for leap year)';
+  END IF;
   IF day NOT BETWEEN 1 AND 31 THEN RETURN 'ORA-01847: day of month must be between 1 and last day of month'; END IF;
   IF hour24 NOT BETWEEN 0 AND 23 THEN RETURN 'ORA-01850: hour must be between 0 and 23'; END IF;
   IF hour12 NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01849: hour must be between 1 and 12'; END IF;
@@ -471,6 +499,47 @@ BEGIN
   RETURN d;
 END $$;
 
+-- A text the parser could not read as a date of the format: Oracle's error
+-- for it when one is found, else the parser's.
+CREATE OR REPLACE FUNCTION oracompat.raise_date_field_error(t text, fmt text) RETURNS void
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  problem text := oracompat.date_field_error(t, fmt);
+BEGIN
+  IF problem IS NOT NULL THEN
+    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END IF;
+END $$;
+
+-- A date the parser read, checked for the fields it lets through (text
+-- left over, month 0, year 0, ...); a format without a year takes the
+-- current year, one without a month the current month.
+CREATE OR REPLACE FUNCTION oracompat.date_fields_checked(t text, fmt text, d timestamp) RETURNS timestamp
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  problem text := oracompat.date_field_error(t, fmt);
+  fields text := regexp_replace(regexp_replace(upper(fmt), '"[^"]*"', '', 'g'), 'DAY|DY', '', 'g');
+BEGIN
+  IF substr(problem, 1, 9) IN ('ORA-01830', 'ORA-01841', 'ORA-01843', 'ORA-01848', 'ORA-01853', 'ORA-01854',
+                               'ORA-01855', 'ORA-01861', 'ORA-01862') THEN
+    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END IF;
+  IF fields !~ 'Y|J|RR' OR fields !~ 'MM|MON|RM|DDD|J' THEN
+    BEGIN
+      d := make_timestamp(CASE WHEN fields ~ 'Y|J|RR' THEN extract(year FROM d)::int
+                               ELSE extract(year FROM statement_timestamp())::int END,
+                          CASE WHEN fields ~ 'MM|MON|RM|DDD|J' THEN extract(month FROM d)::int
+                               ELSE extract(month FROM statement_timestamp())::int END,
+                          extract(day FROM d)::int, 0, 0, 0) + d::time;
+    EXCEPTION WHEN datetime_field_overflow THEN
+      RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
+    END;
+  END IF;
+  RETURN d;
+END $$;
+
 -- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
 -- years take the century that keeps them within 50 years of now, YY years
 -- the current century; Oracle's error for a field out of range.
@@ -482,39 +551,18 @@ DECLARE
   rr boolean;
   yy boolean;
   d timestamp(0);
-  problem text;
-  now_year int := extract(year FROM statement_timestamp())::int;
-  fields text;
 BEGIN
+  PERFORM oracompat.check_date_input_format(fmt);
   rr := strpos(f, 'RR') > 0;
   f := replace(f, 'RR', 'YY');
   yy := NOT rr AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
   BEGIN
     d := oracle.to_date(t, f)::timestamp(0);
   EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
-    problem := oracompat.date_field_error(t, fmt);
-    IF problem IS NULL THEN
-      RAISE;
-    END IF;
-    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+    PERFORM oracompat.raise_date_field_error(t, fmt);
+    RAISE;
   END;
-  problem := oracompat.date_field_error(t, fmt);
-  IF substr(problem, 1, 9) IN ('ORA-01830', 'ORA-01853', 'ORA-01854', 'ORA-01855', 'ORA-01861', 'ORA-01862') THEN
-    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
-  END IF;
-  -- A format without a year takes the current year, one without a month
-  -- the current month.
-  fields := regexp_replace(regexp_replace(f, '"[^"]*"', '', 'g'), 'DAY|DY', '', 'g');
-  IF fields !~ '[YJ]' OR fields !~ 'MM|MON|RM|DDD|J' THEN
-    BEGIN
-      d := make_timestamp(CASE WHEN fields ~ '[YJ]' THEN extract(year FROM d)::int ELSE now_year END,
-                          CASE WHEN fields ~ 'MM|MON|RM|DDD|J' THEN extract(month FROM d)::int
-                               ELSE extract(month FROM statement_timestamp())::int END,
-                          extract(day FROM d)::int, 0, 0, 0) + d::time;
-    EXCEPTION WHEN datetime_field_overflow THEN
-      RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
-    END;
-  END IF;
+  d := oracompat.date_fields_checked(t, fmt, d);
   d := oracompat.two_digit_year(d, rr, yy);
   RETURN d;
 END $$;

@@ -133,8 +133,16 @@ DECLARE
   f text := upper(regexp_replace(fmt, '"[^"]*"', '', 'g'));
   rr boolean := f ~ 'RR' AND f !~ 'RRRR';
   yy boolean := f ~ 'YY' AND f !~ 'YYY';
-  d timestamp := to_timestamp(t, oracompat.date_format(fmt))::timestamp;
+  d timestamp;
 BEGIN
+  PERFORM oracompat.check_date_input_format(fmt);
+  BEGIN
+    d := to_timestamp(t, oracompat.date_format(fmt))::timestamp;
+  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+    PERFORM oracompat.raise_date_field_error(t, fmt);
+    RAISE;
+  END;
+  d := oracompat.date_fields_checked(t, fmt, d);
   d := oracompat.two_digit_year(d, rr, yy);
   RETURN d;
 END $$;
