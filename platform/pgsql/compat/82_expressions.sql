@@ -540,31 +540,65 @@ BEGIN
   RETURN d;
 END $$;
 
+-- The models a text is read with: the model itself and, unless FX asks
+-- for exact matching, the month as Oracle also tries it (MM as MON or
+-- MONTH, MON as MONTH, MONTH as MON).
+CREATE OR REPLACE FUNCTION oracompat.date_input_models(fmt text) RETURNS text[]
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN fmt ~* 'fx' THEN ARRAY[fmt]
+              WHEN fmt ~* 'month' THEN ARRAY[fmt, regexp_replace(fmt, 'month', 'MON', 'i')]
+              WHEN fmt ~* 'mon' THEN ARRAY[fmt, regexp_replace(fmt, 'mon', 'MONTH', 'i')]
+              WHEN fmt ~* 'mm' THEN ARRAY[fmt, regexp_replace(fmt, 'mm', 'MON', 'i'), regexp_replace(fmt, 'mm', 'MONTH', 'i')]
+              ELSE ARRAY[fmt] END
+$$;
+
+-- A model as the parser reads it: RRRR and RR years as YYYY and YY.
+CREATE OR REPLACE FUNCTION oracompat.date_input_format(fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT replace(replace(upper(fmt), 'RRRR', 'YYYY'), 'RR', 'YY') $$;
+
 -- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
--- years take the century that keeps them within 50 years of now, YY years
--- the current century; Oracle's error for a field out of range.
+-- years (and RRRR years of two digits) take the century that keeps them
+-- within 50 years of now, YY years the current century; Oracle's error for
+-- a field out of range.
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
   LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
   AS $$
 DECLARE
-  f text := replace(upper(fmt), 'RRRR', 'YYYY');
-  rr boolean;
+  model text;
+  f text;
   yy boolean;
   d timestamp(0);
 BEGIN
   PERFORM oracompat.check_date_input_format(fmt);
-  rr := strpos(f, 'RR') > 0;
-  f := replace(f, 'RR', 'YY');
-  yy := NOT rr AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
-  BEGIN
-    d := oracle.to_date(t, f)::timestamp(0);
-  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+  FOREACH model IN ARRAY oracompat.date_input_models(fmt) LOOP
+    BEGIN
+      d := oracle.to_date(t, oracompat.date_input_format(model))::timestamp(0);
+      EXIT;
+    EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+      d := NULL;
+    END;
+  END LOOP;
+  IF d IS NULL THEN
     PERFORM oracompat.raise_date_field_error(t, fmt);
-    RAISE;
-  END;
-  d := oracompat.date_fields_checked(t, fmt, d);
-  d := oracompat.two_digit_year(d, rr, yy);
-  RETURN d;
+    d := oracle.to_date(t, oracompat.date_input_format(fmt))::timestamp(0);
+  END IF;
+  d := oracompat.date_fields_checked(t, model, d);
+  IF extract(year FROM d) < 100 AND model ~* 'rrrr' THEN
+    -- Two digits read as RR.
+    BEGIN
+      model := regexp_replace(model, 'rrrr', 'RR', 'i');
+      IF oracompat.date_field_error(t, model) IS NULL THEN
+        d := oracompat.date_fields_checked(t, model, oracle.to_date(t, oracompat.date_input_format(model))::timestamp(0));
+      END IF;
+    EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+      NULL;
+    END;
+  END IF;
+  f := upper(model);
+  yy := strpos(f, 'RR') = 0 AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
+  RETURN oracompat.two_digit_year(d, strpos(f, 'RR') > 0 AND strpos(f, 'RRRR') = 0, yy);
 END $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;

@@ -160,16 +160,32 @@ END $$;
 CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
+DECLARE
+  digits text;
+  sign_at text;
+  written text;
 BEGIN
   PERFORM oracompat.check_number_format(fmt);
   IF fmt ~* '^(fm)?0*x+$' THEN
     RETURN oracompat.hex_to_char(n, fmt);
   ELSIF fmt ~* 'eeee' THEN
-    BEGIN
-      RETURN CASE WHEN fmt ~* '^fm' THEN ltrim(upper(to_char(n, substr(fmt, 3)))) ELSE upper(to_char(n, fmt)) END;
-    EXCEPTION WHEN syntax_error THEN
-      RAISE EXCEPTION 'ORA-01481: invalid number format model' USING ERRCODE = '22023';
-    END;
+    -- The digits of the magnitude, then its sign where the model puts it.
+    digits := substring(fmt FROM '(?i)^(?:fm)?s?([$]?[09]*(?:[.d][09]*)?eeee)');
+    sign_at := CASE WHEN fmt ~* '^(fm)?s' THEN 'S<'
+                    ELSE upper(coalesce(substring(fmt FROM '(?i)eeee(s|mi|pr)$'), '')) END;
+    written := upper(to_char(abs(n), digits));
+    IF sign_at = '' THEN
+      written := CASE WHEN n < 0 THEN '-' || substr(written, 2) ELSE written END;
+    ELSE
+      written := ltrim(written);
+      written := CASE sign_at
+                   WHEN 'S<' THEN CASE WHEN n < 0 THEN '-' ELSE '+' END || written
+                   WHEN 'S' THEN written || CASE WHEN n < 0 THEN '-' ELSE '+' END
+                   WHEN 'MI' THEN written || CASE WHEN n < 0 THEN '-' ELSE ' ' END
+                   ELSE CASE WHEN n < 0 THEN '<' || written || '>' ELSE ' ' || written || ' ' END
+                 END;
+    END IF;
+    RETURN CASE WHEN fmt ~* '^fm' THEN trim(written) ELSE written END;
   ELSIF fmt ~* '^(fm)?rn$' THEN
     RETURN to_char(n, fmt);
   END IF;
