@@ -4,12 +4,12 @@
 -- the model (ORA-01722 otherwise).
 
 -- A model of digits (9 0 , G . D V), signs (S, MI, PR), currencies ($ L C
--- U), B and EEEE, as Oracle allows them to stand; FM leads; RN and X
--- models stand alone.
+-- U), B and EEEE, as Oracle allows them to stand; FM leads; RN, X and
+-- TM models stand alone.
 CREATE OR REPLACE FUNCTION oracompat.number_format_valid(fmt text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
-  SELECT fmt ~* '^(fm)?(rn|0*x+)$'
+  SELECT fmt ~* '^(fm)?(rn|0*x+|tm[9e]?)$'
       OR (fmt ~* '^(fm)?(s)?[$blcu]*[09b$,g]*([.dv][09b$]*)?(eeee)?[lcu]?(s|mi|pr)?$'
           AND fmt !~* '^(fm)?s.*(s|mi|pr)$'
           AND fmt !~* '^(fm)?s?[$blcu]*[,g]'
@@ -162,6 +162,7 @@ CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS
   AS $$
 DECLARE
   digits text;
+  places int;
   sign_at text;
   written text;
 BEGIN
@@ -188,6 +189,12 @@ BEGIN
     RETURN CASE WHEN fmt ~* '^fm' THEN trim(written) ELSE written END;
   ELSIF fmt ~* '^(fm)?rn$' THEN
     RETURN to_char(n, fmt);
+  ELSIF fmt ~* '^(fm)?tm9?$' THEN
+    RETURN oracompat.number_text(n);
+  ELSIF fmt ~* '^(fm)?tme$' THEN
+    -- As many digits as the number has.
+    places := length(ltrim(rtrim(translate(trim_scale(abs(n))::text, '.', ''), '0'), '0'));
+    RETURN trim(upper(to_char(n, CASE WHEN places > 1 THEN '9.' || repeat('0', places - 1) ELSE '9' END || 'EEEE')));
   END IF;
   RETURN oracompat.fixed_number_to_char(n, fmt);
 END $$;
