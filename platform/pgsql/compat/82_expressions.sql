@@ -560,8 +560,8 @@ CREATE OR REPLACE FUNCTION oracompat.date_input_format(fmt text) RETURNS text
 
 -- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
 -- years (and RRRR years of two digits) take the century that keeps them
--- within 50 years of now, YY years the current century; Oracle's error for
--- a field out of range.
+-- within 50 years of now, YY, YYY and Y years the current year's other
+-- digits; Oracle's error for a field out of range.
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
   LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
   AS $$
@@ -570,6 +570,7 @@ DECLARE
   f text;
   yy boolean;
   d timestamp(0);
+  now_year int := extract(year FROM statement_timestamp())::int;
 BEGIN
   PERFORM oracompat.check_date_input_format(fmt);
   FOREACH model IN ARRAY oracompat.date_input_models(fmt) LOOP
@@ -598,6 +599,13 @@ BEGIN
   END IF;
   f := upper(model);
   yy := strpos(f, 'RR') = 0 AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
+  -- Y and YYY take the other digits of the current year.
+  f := regexp_replace(f, '"[^"]*"', '', 'g');
+  IF f ~ '(^|[^YAD,])Y([^Y,]|$)' THEN
+    d := d + make_interval(years => now_year / 10 * 10 + extract(year FROM d)::int % 10 - extract(year FROM d)::int);
+  ELSIF f ~ '(^|[^Y,])YYY([^Y]|$)' THEN
+    d := d + make_interval(years => now_year / 1000 * 1000 + extract(year FROM d)::int % 1000 - extract(year FROM d)::int);
+  END IF;
   RETURN oracompat.two_digit_year(d, strpos(f, 'RR') > 0 AND strpos(f, 'RRRR') = 0, yy);
 END $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
