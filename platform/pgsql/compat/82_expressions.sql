@@ -346,6 +346,7 @@ DECLARE
   year_day int;
   full_year_zero boolean := false;
   fx boolean := false;
+  fm boolean := false;
   months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
   every_element_read boolean := true;
 BEGIN
@@ -373,6 +374,7 @@ BEGIN
         END IF;
       ELSIF substr(f, i, 2) IN ('FM', 'FX') THEN
         fx := fx OR substr(f, i, 2) = 'FX';
+        fm := fm <> (substr(f, i, 2) = 'FM');
         i := i + 2;
         IF fx THEN
           CONTINUE;
@@ -430,7 +432,8 @@ BEGIN
     IF value IS NULL THEN
       RETURN 'ORA-01858: a non-numeric character was found where a numeric was expected';
     END IF;
-    IF fx AND length(value) < width AND element <> 'FF' THEN
+    -- FM under FX lets numbers go without their leading zeros.
+    IF fx AND NOT fm AND length(value) < width AND element <> 'FF' THEN
       RETURN 'ORA-01862: the numeric value does not match the length of the format item';
     END IF;
     j := j + length(value);
