@@ -351,14 +351,9 @@ DECLARE
   every_element_read boolean := true;
 BEGIN
   WHILE i <= length(f) LOOP
-    element := NULL;
-    FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DDD', 'DD',
-                             'DAY', 'DY', 'RM', 'HH', 'MI', 'SSSSS', 'SS', 'FF', 'AM', 'PM', 'Y', 'J'] LOOP
-      IF substr(f, i, length(e)) = e THEN
-        element := e;
-        EXIT;
-      END IF;
-    END LOOP;
+    -- The longest element starting here.
+    element := substring(substr(f, i, 5) FROM
+                         '^(YYYY|RRRR|HH24|HH12|MONTH|MON|YYY|YY|RR|MM|DDD|DD|DAY|DY|RM|HH|MI|SSSSS|SS|FF|AM|PM|Y|J)');
     IF element IS NULL THEN
       IF substr(f, i, 1) = '"' THEN
         every_element_read := false;
