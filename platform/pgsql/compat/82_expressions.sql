@@ -551,10 +551,11 @@ CREATE OR REPLACE FUNCTION oracompat.date_input_models(fmt text) RETURNS text[]
               ELSE ARRAY[fmt] END
 $$;
 
--- A model as the parser reads it: RRRR and RR years as YYYY and YY.
+-- A model as the parser reads it: RRRR and RR years as YYYY and YY, the
+-- signed year SYYYY as YYYY.
 CREATE OR REPLACE FUNCTION oracompat.date_input_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT replace(replace(upper(fmt), 'RRRR', 'YYYY'), 'RR', 'YY') $$;
+  AS $$ SELECT replace(replace(replace(upper(fmt), 'SYYYY', 'YYYY'), 'RRRR', 'YYYY'), 'RR', 'YY') $$;
 
 -- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
 -- years (and RRRR years of two digits) take the century that keeps them
