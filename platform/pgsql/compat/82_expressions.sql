@@ -557,24 +557,33 @@ CREATE OR REPLACE FUNCTION oracompat.date_input_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT replace(replace(replace(upper(fmt), 'SYYYY', 'YYYY'), 'RRRR', 'YYYY'), 'RR', 'YY') $$;
 
--- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
--- years (and RRRR years of two digits) take the century that keeps them
--- within 50 years of now, YY, YYY and Y years the current year's other
--- digits; Oracle's error for a field out of range.
-CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
+-- A model read by the parser: TO_DATE's, or TO_TIMESTAMP's with the
+-- fraction of a second.
+CREATE OR REPLACE FUNCTION oracompat.parsed_date(t text, model text, fraction boolean) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN fraction THEN to_timestamp(t, oracompat.date_format(oracompat.date_input_format(model)))::timestamp
+              ELSE oracle.to_date(t, oracompat.date_input_format(model))::timestamp END
+$$;
+
+-- TO_DATE and TO_TIMESTAMP: RR years (and RRRR years of two digits) take
+-- the century that keeps them within 50 years of now, YY, YYY and Y years
+-- the current year's other digits; Oracle's error for a field out of
+-- range.
+CREATE OR REPLACE FUNCTION oracompat.read_date(t text, fmt text, fraction boolean) RETURNS timestamp
   LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
   AS $$
 DECLARE
   model text;
   f text;
   yy boolean;
-  d timestamp(0);
+  d timestamp;
   now_year int := extract(year FROM statement_timestamp())::int;
 BEGIN
   PERFORM oracompat.check_date_input_format(fmt);
   FOREACH model IN ARRAY oracompat.date_input_models(fmt) LOOP
     BEGIN
-      d := oracle.to_date(t, oracompat.date_input_format(model))::timestamp(0);
+      d := oracompat.parsed_date(t, model, fraction);
       EXIT;
     EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
       d := NULL;
@@ -582,7 +591,7 @@ BEGIN
   END LOOP;
   IF d IS NULL THEN
     PERFORM oracompat.raise_date_field_error(t, fmt);
-    d := oracle.to_date(t, oracompat.date_input_format(fmt))::timestamp(0);
+    d := oracompat.parsed_date(t, fmt, fraction);
   END IF;
   d := oracompat.date_fields_checked(t, model, d);
   IF extract(year FROM d) < 100 AND model ~* 'rrrr' THEN
@@ -590,7 +599,7 @@ BEGIN
     BEGIN
       model := regexp_replace(model, 'rrrr', 'RR', 'i');
       IF oracompat.date_field_error(t, model) IS NULL THEN
-        d := oracompat.date_fields_checked(t, model, oracle.to_date(t, oracompat.date_input_format(model))::timestamp(0));
+        d := oracompat.date_fields_checked(t, model, oracompat.parsed_date(t, model, fraction));
       END IF;
     EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
       NULL;
@@ -607,6 +616,10 @@ BEGIN
   END IF;
   RETURN oracompat.two_digit_year(d, strpos(f, 'RR') > 0 AND strpos(f, 'RRRR') = 0, yy);
 END $$;
+
+-- TO_DATE: the session's NLS_DATE_FORMAT when no format is given.
+CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.read_date(t, fmt, false)::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
 -- A number is read as its text (TO_DATE(2453045, 'J')).
