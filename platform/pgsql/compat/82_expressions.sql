@@ -547,7 +547,8 @@ CREATE OR REPLACE FUNCTION oracompat.date_input_models(fmt text) RETURNS text[]
   SELECT CASE WHEN fmt ~* 'fx' THEN ARRAY[fmt]
               WHEN fmt ~* 'month' THEN ARRAY[fmt, regexp_replace(fmt, 'month', 'MON', 'i')]
               WHEN fmt ~* 'mon' THEN ARRAY[fmt, regexp_replace(fmt, 'mon', 'MONTH', 'i')]
-              WHEN fmt ~* 'mm' THEN ARRAY[fmt, regexp_replace(fmt, 'mm', 'MON', 'i'), regexp_replace(fmt, 'mm', 'MONTH', 'i')]
+              WHEN fmt ~* '(?<!f)mm' THEN ARRAY[fmt, regexp_replace(fmt, '(?<!f)mm', 'MON', 'i'),
+                                                 regexp_replace(fmt, '(?<!f)mm', 'MONTH', 'i')]
               ELSE ARRAY[fmt] END
 $$;
 
