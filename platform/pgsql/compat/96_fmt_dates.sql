@@ -1,7 +1,7 @@
 -- Date format models: a model is checked whole (ORA-01821 for an element
 -- Oracle does not know), element names are read in any case, S before a
--- year or century writes its sign, and TO_DATE refuses a model naming a
--- field twice.
+-- year or century writes its sign, and TO_DATE and TO_TIMESTAMP refuse a
+-- model naming a field twice or holding elements that only write.
 
 -- Oracle's date elements, each with an optional TH/SP suffix, between
 -- punctuation, blanks and quoted text.
@@ -13,16 +13,6 @@ CREATE OR REPLACE FUNCTION oracompat.date_format_valid(fmt text) RETURNS boolean
                  '|mi|mm|month|mon|q|rm|sssss|ss|ww|w|x|tzh|tzm|tzr|tzd|fm|fx)'
                  '(?:spth|thsp|th|sp)?|[^[:alpha:]"]|"[^"]*")*$')
 $$;
-
-CREATE OR REPLACE FUNCTION oracompat.check_date_format(fmt text) RETURNS text
-  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$
-BEGIN
-  IF NOT oracompat.date_format_valid(fmt) THEN
-    RAISE EXCEPTION 'ORA-01821: date format not recognized' USING ERRCODE = '22007';
-  END IF;
-  RETURN fmt;
-END $$;
 
 -- A model whose elements PostgreSQL's to_char would misread: numeric
 -- elements in mixed case (Dd, Yyyy, Hh24), names in a case it lacks (Am,
