@@ -344,6 +344,7 @@ DECLARE
   julian int;
   day_seconds int;
   year_day int;
+  days_in_year int;
   full_year_zero boolean := false;
   fx boolean := false;
   fm boolean := false;
@@ -396,7 +397,9 @@ BEGIN
     IF element IN ('DAY', 'DY', 'RM') THEN
       value := upper(substring(substr(t, j) FROM '^[A-Za-z]+'));
       j := j + coalesce(length(value), 0);
-      IF element IN ('DAY', 'DY') AND (value IS NULL OR NOT (substr(value, 1, 3) = ANY (ARRAY['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT']) AND (element = 'DAY' OR length(value) = 3))) THEN
+      IF element IN ('DAY', 'DY')
+         AND (value IS NULL OR NOT (substr(value, 1, 3) = ANY (ARRAY['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT'])
+                                    AND (element = 'DAY' OR length(value) = 3))) THEN
         RETURN 'ORA-01846: not a valid day of the week';
       END IF;
       IF element = 'RM' THEN
@@ -452,8 +455,11 @@ BEGIN
     RETURN 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
   IF month NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01843: not a valid month'; END IF;
-  width := 365 + (CASE WHEN year % 4 = 0 AND (year % 100 <> 0 OR year % 400 = 0) THEN 1 ELSE 0 END);
-  IF year_day NOT BETWEEN 1 AND width THEN
+  -- A missing year is the current one; a two-digit 00 (year 0) is 2000.
+  year := CASE WHEN year IS NULL THEN extract(year FROM statement_timestamp())::int
+               WHEN year = 0 THEN 2000 ELSE year END;
+  days_in_year := 365 + (CASE WHEN year % 4 = 0 AND (year % 100 <> 0 OR year % 400 = 0) THEN 1 ELSE 0 END);
+  IF year_day NOT BETWEEN 1 AND days_in_year THEN
     RETURN 'ORA-01848: day of year must be between 1 and 365 (366 for leap year)';
   END IF;
   IF day NOT BETWEEN 1 AND 31 THEN RETURN 'ORA-01847: day of month must be between 1 and last day of month'; END IF;
@@ -463,7 +469,7 @@ BEGIN
   IF second NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01852: seconds must be between 0 and 59'; END IF;
   IF julian NOT BETWEEN 1 AND 5373484 THEN RETURN 'ORA-01854: julian date must be between 1 and 5373484'; END IF;
   IF day_seconds NOT BETWEEN 0 AND 86399 THEN RETURN 'ORA-01853: seconds in day must be between 0 and 86399'; END IF;
-  IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(coalesce(year, 2000), coalesce(month, 1), 1))
+  IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(year, coalesce(month, 1), 1))
                                           + interval '1 month - 1 day') THEN
     RETURN 'ORA-01839: date not valid for month specified';
   END IF;
