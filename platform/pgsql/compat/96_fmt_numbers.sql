@@ -107,7 +107,8 @@ BEGIN
            + length(prefix) + length(suffix)
            + CASE sign_at WHEN 'PR' THEN 2 ELSE 1 END;
   IF length(int_digits) > length(translate(int_model, ',', '')) THEN
-    RETURN repeat('#', width);
+    -- FM leaves out the blank of a positive number's sign.
+    RETURN repeat('#', width - CASE WHEN fill AND sign_at = '' AND NOT negative THEN 1 ELSE 0 END);
   END IF;
   IF blank_zero AND r = 0 THEN
     RETURN CASE WHEN fill THEN '' ELSE repeat(' ', width) END;
@@ -143,6 +144,11 @@ BEGIN
     frac_digits := left(frac_digits, k);
   END IF;
   field := ltrim(body);
+  IF field = '' AND frac_digits = '' THEN
+    -- No digit left: a zero stands before the point.
+    field := '0';
+    body := left(body, -1);
+  END IF;
   body := left(body, length(body) - length(field));
   field := prefix || field || CASE WHEN has_point THEN '.' ELSE '' END || frac_digits || suffix;
   field := CASE sign_at
