@@ -129,6 +129,8 @@ constexpr const char *kUserForms[] = {
      "FROM u MINUS SELECT 'z' FROM DUAL"),
     ("SELECT DECODE(a,1,n+1,N'x')+1, INSTRB(c, 'b', -1, 2), SUBSTRB(c, 2), ASCII(c), CHR(50089) "
      "FROM t WHERE REGEXP_LIKE(c, 'b') OR x.regexp_substr(c) = 1"),
+    ("SELECT TO_CHAR(-0.4, 'B999PR'), TO_CHAR(d, 'Dd/Mm/SYYYY', 'NLS_DATE_LANGUAGE = AMERICAN'), "
+     "TO_NUMBER('1.234,5', '9G999D9', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL"),
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -1993,7 +1993,7 @@ private:
     for (const char *name : {"TO_CHAR", "TO_DATE", "TO_TIMESTAMP", "SUBSTR", "INSTR", "TRUNC", "ROUND",
                              "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN",
                              "NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) {
-      if (t.is(name) && !(t.is("TO_CHAR") && arguments > 2)) {
+      if (t.is(name) && !(t.is("TO_CHAR") && arguments > 3)) {
         out.push_back(sql::word("oracompat." + sql::lower(name), t.space));
         return true;
       }

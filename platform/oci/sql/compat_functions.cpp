@@ -24,8 +24,9 @@ std::string compat_function(const Token &t, std::size_t arguments)
 {
   if (t.kind != TokenKind::Word)
     return {};
-  // TO_NUMBER with a format reads hexadecimal ones and checks the width.
-  if (t.is("TO_NUMBER") && arguments == 2)
+  // TO_NUMBER with a format (and NLS settings) reads the text as the format
+  // writes it.
+  if (t.is("TO_NUMBER") && (arguments == 2 || arguments == 3))
     return "oracompat.to_number";
   for (const char *name : kCompatFunctions) {
     if (t.is(name))

@@ -939,7 +939,7 @@ private:
       out.push_back(word(t.is("TO_DATE") ? "oracompat.to_date" : "oracompat.to_timestamp", t.space));
       return open;
     }
-    if ((t.is("TO_CHAR") && args.size() <= 2) || (t.is("TO_NUMBER") && args.size() == 1)) {
+    if ((t.is("TO_CHAR") && args.size() <= 3) || (t.is("TO_NUMBER") && args.size() == 1)) {
       out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
     }

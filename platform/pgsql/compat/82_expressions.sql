@@ -290,7 +290,8 @@ CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS
                  CASE WHEN fmt ~ '[$Ll]' THEN 1 ELSE 0 END AS dollar) f
 $$;
 
--- Spelled elements (DDSP) are written out first.
+-- Spelled elements (DDSP) are written out first (96_fmt_dates.sql
+-- redefines both with the model checked).
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE
   AS $$
@@ -342,19 +343,18 @@ DECLARE
   second int;
   julian int;
   day_seconds int;
+  year_day int;
+  days_in_year int;
+  full_year_zero boolean := false;
   fx boolean := false;
+  fm boolean := false;
   months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
   every_element_read boolean := true;
 BEGIN
   WHILE i <= length(f) LOOP
-    element := NULL;
-    FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DD',
-                             'HH', 'MI', 'SSSSS', 'SS', 'AM', 'PM', 'Y', 'J'] LOOP
-      IF substr(f, i, length(e)) = e THEN
-        element := e;
-        EXIT;
-      END IF;
-    END LOOP;
+    -- The longest element starting here.
+    element := substring(substr(f, i, 5) FROM
+                         '^(YYYY|RRRR|HH24|HH12|MONTH|MON|YYY|YY|RR|MM|DDD|DD|DAY|DY|RM|HH|MI|SSSSS|SS|FF|AM|PM|Y|J)');
     IF element IS NULL THEN
       IF substr(f, i, 1) = '"' THEN
         every_element_read := false;
@@ -370,6 +370,7 @@ BEGIN
         END IF;
       ELSIF substr(f, i, 2) IN ('FM', 'FX') THEN
         fx := fx OR substr(f, i, 2) = 'FX';
+        fm := fm <> (substr(f, i, 2) = 'FM');
         i := i + 2;
         IF fx THEN
           CONTINUE;
@@ -393,6 +394,22 @@ BEGIN
       CONTINUE;
     END IF;
     i := i + length(element);
+    IF element IN ('DAY', 'DY', 'RM') THEN
+      value := upper(substring(substr(t, j) FROM '^[A-Za-z]+'));
+      j := j + coalesce(length(value), 0);
+      IF element IN ('DAY', 'DY')
+         AND (value IS NULL OR NOT (substr(value, 1, 3) = ANY (ARRAY['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT'])
+                                    AND (element = 'DAY' OR length(value) = 3))) THEN
+        RETURN 'ORA-01846: not a valid day of the week';
+      END IF;
+      IF element = 'RM' THEN
+        month := array_position(ARRAY['I', 'II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X', 'XI', 'XII'], value);
+        IF month IS NULL THEN
+          RETURN 'ORA-01843: not a valid month';
+        END IF;
+      END IF;
+      CONTINUE;
+    END IF;
     IF element IN ('MON', 'MONTH', 'AM', 'PM') THEN
       value := upper(substring(substr(t, j) FROM '^[A-Za-z.]+'));
       j := j + coalesce(length(value), 0);
@@ -407,18 +424,22 @@ BEGIN
       CONTINUE;
     END IF;
     width := CASE WHEN element IN ('YYYY', 'RRRR') OR (element IN ('YY', 'RR') AND NOT fx) THEN 4
-                  WHEN element = 'YYY' THEN 3 WHEN element = 'Y' THEN 1 WHEN element = 'J' THEN 7
-                  WHEN element = 'SSSSS' THEN 5 ELSE 2 END;
+                  WHEN element IN ('YYY', 'DDD') THEN 3 WHEN element = 'Y' THEN 1 WHEN element = 'J' THEN 7
+                  WHEN element = 'SSSSS' THEN 5 WHEN element = 'FF' THEN 9 ELSE 2 END;
     value := substring(substr(t, j) FROM '^[0-9]{1,' || width || '}');
     IF value IS NULL THEN
       RETURN 'ORA-01858: a non-numeric character was found where a numeric was expected';
     END IF;
-    IF fx AND length(value) < width THEN
+    -- FM under FX lets numbers go without their leading zeros.
+    IF fx AND NOT fm AND length(value) < width AND element <> 'FF' THEN
       RETURN 'ORA-01862: the numeric value does not match the length of the format item';
     END IF;
     j := j + length(value);
     CASE
-      WHEN element IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN year := value::int;
+      WHEN element IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN
+        year := value::int;
+        full_year_zero := element IN ('YYYY', 'RRRR') AND year = 0;
+      WHEN element = 'DDD' THEN year_day := value::int;
       WHEN element = 'MM' THEN month := value::int;
       WHEN element = 'DD' THEN day := value::int;
       WHEN element = 'HH24' THEN hour24 := value::int;
@@ -427,9 +448,20 @@ BEGIN
       WHEN element = 'SS' THEN second := value::int;
       WHEN element = 'J' THEN julian := value::int;
       WHEN element = 'SSSSS' THEN day_seconds := value::int;
+      WHEN element = 'FF' THEN NULL;
     END CASE;
   END LOOP;
+  IF full_year_zero THEN
+    RETURN 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+  END IF;
   IF month NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01843: not a valid month'; END IF;
+  -- A missing year is the current one; a two-digit 00 (year 0) is 2000.
+  year := CASE WHEN year IS NULL THEN extract(year FROM statement_timestamp())::int
+               WHEN year = 0 THEN 2000 ELSE year END;
+  days_in_year := 365 + (CASE WHEN year % 4 = 0 AND (year % 100 <> 0 OR year % 400 = 0) THEN 1 ELSE 0 END);
+  IF year_day NOT BETWEEN 1 AND days_in_year THEN
+    RETURN 'ORA-01848: day of year must be between 1 and 365 (366 for leap year)';
+  END IF;
   IF day NOT BETWEEN 1 AND 31 THEN RETURN 'ORA-01847: day of month must be between 1 and last day of month'; END IF;
   IF hour24 NOT BETWEEN 0 AND 23 THEN RETURN 'ORA-01850: hour must be between 0 and 23'; END IF;
   IF hour12 NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01849: hour must be between 1 and 12'; END IF;
@@ -437,7 +469,7 @@ BEGIN
   IF second NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01852: seconds must be between 0 and 59'; END IF;
   IF julian NOT BETWEEN 1 AND 5373484 THEN RETURN 'ORA-01854: julian date must be between 1 and 5373484'; END IF;
   IF day_seconds NOT BETWEEN 0 AND 86399 THEN RETURN 'ORA-01853: seconds in day must be between 0 and 86399'; END IF;
-  IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(coalesce(year, 2000), coalesce(month, 1), 1))
+  IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(year, coalesce(month, 1), 1))
                                           + interval '1 month - 1 day') THEN
     RETURN 'ORA-01839: date not valid for month specified';
   END IF;
@@ -471,43 +503,37 @@ BEGIN
   RETURN d;
 END $$;
 
--- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
--- years take the century that keeps them within 50 years of now, YY years
--- the current century; Oracle's error for a field out of range.
-CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
+-- A text the parser could not read as a date of the format: Oracle's error
+-- for it when one is found, else the parser's.
+CREATE OR REPLACE FUNCTION oracompat.raise_date_field_error(t text, fmt text) RETURNS void
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  problem text := oracompat.date_field_error(t, fmt);
+BEGIN
+  IF problem IS NOT NULL THEN
+    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END IF;
+END $$;
+
+-- A date the parser read, checked for the fields it lets through (text
+-- left over, month 0, year 0, ...); a format without a year takes the
+-- current year, one without a month the current month.
+CREATE OR REPLACE FUNCTION oracompat.date_fields_checked(t text, fmt text, d timestamp) RETURNS timestamp
   LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
   AS $$
 DECLARE
-  f text := replace(upper(fmt), 'RRRR', 'YYYY');
-  rr boolean;
-  yy boolean;
-  d timestamp(0);
-  problem text;
-  now_year int := extract(year FROM statement_timestamp())::int;
-  fields text;
+  problem text := oracompat.date_field_error(t, fmt);
+  fields text := regexp_replace(regexp_replace(upper(fmt), '"[^"]*"', '', 'g'), 'DAY|DY', '', 'g');
 BEGIN
-  rr := strpos(f, 'RR') > 0;
-  f := replace(f, 'RR', 'YY');
-  yy := NOT rr AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
-  BEGIN
-    d := oracle.to_date(t, f)::timestamp(0);
-  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
-    problem := oracompat.date_field_error(t, fmt);
-    IF problem IS NULL THEN
-      RAISE;
-    END IF;
-    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
-  END;
-  problem := oracompat.date_field_error(t, fmt);
-  IF substr(problem, 1, 9) IN ('ORA-01830', 'ORA-01853', 'ORA-01854', 'ORA-01855', 'ORA-01861', 'ORA-01862') THEN
+  IF substr(problem, 1, 9) IN ('ORA-01830', 'ORA-01841', 'ORA-01843', 'ORA-01848', 'ORA-01853', 'ORA-01854',
+                               'ORA-01855', 'ORA-01861', 'ORA-01862') THEN
     RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
   END IF;
-  -- A format without a year takes the current year, one without a month
-  -- the current month.
-  fields := regexp_replace(regexp_replace(f, '"[^"]*"', '', 'g'), 'DAY|DY', '', 'g');
-  IF fields !~ '[YJ]' OR fields !~ 'MM|MON|RM|DDD|J' THEN
+  IF fields !~ 'Y|J|RR' OR fields !~ 'MM|MON|RM|DDD|J' THEN
     BEGIN
-      d := make_timestamp(CASE WHEN fields ~ '[YJ]' THEN extract(year FROM d)::int ELSE now_year END,
+      d := make_timestamp(CASE WHEN fields ~ 'Y|J|RR' THEN extract(year FROM d)::int
+                               ELSE extract(year FROM statement_timestamp())::int END,
                           CASE WHEN fields ~ 'MM|MON|RM|DDD|J' THEN extract(month FROM d)::int
                                ELSE extract(month FROM statement_timestamp())::int END,
                           extract(day FROM d)::int, 0, 0, 0) + d::time;
@@ -515,9 +541,92 @@ BEGIN
       RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
     END;
   END IF;
-  d := oracompat.two_digit_year(d, rr, yy);
   RETURN d;
 END $$;
+
+-- The models a text is read with: the model itself and, unless FX asks
+-- for exact matching, the month as Oracle also tries it (MM as MON or
+-- MONTH, MON as MONTH, MONTH as MON).
+CREATE OR REPLACE FUNCTION oracompat.date_input_models(fmt text) RETURNS text[]
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN fmt ~* 'fx' THEN ARRAY[fmt]
+              WHEN fmt ~* 'month' THEN ARRAY[fmt, regexp_replace(fmt, 'month', 'MON', 'i')]
+              WHEN fmt ~* 'mon' THEN ARRAY[fmt, regexp_replace(fmt, 'mon', 'MONTH', 'i')]
+              WHEN fmt ~* '(?<!f)mm' THEN ARRAY[fmt, regexp_replace(fmt, '(?<!f)mm', 'MON', 'i'),
+                                                 regexp_replace(fmt, '(?<!f)mm', 'MONTH', 'i')]
+              ELSE ARRAY[fmt] END
+$$;
+
+-- A model as the parser reads it: RRRR and RR years as YYYY and YY, the
+-- signed year SYYYY as YYYY.
+CREATE OR REPLACE FUNCTION oracompat.date_input_format(fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT replace(replace(replace(upper(fmt), 'SYYYY', 'YYYY'), 'RRRR', 'YYYY'), 'RR', 'YY') $$;
+
+-- A model read by the parser: TO_DATE's, or TO_TIMESTAMP's with the
+-- fraction of a second.
+CREATE OR REPLACE FUNCTION oracompat.parsed_date(t text, model text, fraction boolean) RETURNS timestamp
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN fraction THEN to_timestamp(t, oracompat.date_format(oracompat.date_input_format(model)))::timestamp
+              ELSE oracle.to_date(t, oracompat.date_input_format(model))::timestamp END
+$$;
+
+-- TO_DATE and TO_TIMESTAMP: RR years (and RRRR years of two digits) take
+-- the century that keeps them within 50 years of now, YY, YYY and Y years
+-- the current year's other digits; Oracle's error for a field out of
+-- range.
+CREATE OR REPLACE FUNCTION oracompat.read_date(t text, fmt text, fraction boolean) RETURNS timestamp
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  model text;
+  f text;
+  yy boolean;
+  d timestamp;
+  now_year int := extract(year FROM statement_timestamp())::int;
+BEGIN
+  PERFORM oracompat.check_date_input_format(fmt);
+  FOREACH model IN ARRAY oracompat.date_input_models(fmt) LOOP
+    BEGIN
+      d := oracompat.parsed_date(t, model, fraction);
+      EXIT;
+    EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+      d := NULL;
+    END;
+  END LOOP;
+  IF d IS NULL THEN
+    PERFORM oracompat.raise_date_field_error(t, fmt);
+    d := oracompat.parsed_date(t, fmt, fraction);
+  END IF;
+  d := oracompat.date_fields_checked(t, model, d);
+  IF extract(year FROM d) < 100 AND model ~* 'rrrr' THEN
+    -- Two digits read as RR.
+    BEGIN
+      model := regexp_replace(model, 'rrrr', 'RR', 'i');
+      IF oracompat.date_field_error(t, model) IS NULL THEN
+        d := oracompat.date_fields_checked(t, model, oracompat.parsed_date(t, model, fraction));
+      END IF;
+    EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+      NULL;
+    END;
+  END IF;
+  f := upper(model);
+  yy := strpos(f, 'RR') = 0 AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
+  -- Y and YYY take the other digits of the current year.
+  f := regexp_replace(f, '"[^"]*"', '', 'g');
+  IF f ~ '(^|[^YAD,])Y([^Y,]|$)' THEN
+    d := d + make_interval(years => now_year / 10 * 10 + extract(year FROM d)::int % 10 - extract(year FROM d)::int);
+  ELSIF f ~ '(^|[^Y,])YYY([^Y]|$)' THEN
+    d := d + make_interval(years => now_year / 1000 * 1000 + extract(year FROM d)::int % 1000 - extract(year FROM d)::int);
+  END IF;
+  RETURN oracompat.two_digit_year(d, strpos(f, 'RR') > 0 AND strpos(f, 'RRRR') = 0, yy);
+END $$;
+
+-- TO_DATE: the session's NLS_DATE_FORMAT when no format is given.
+CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.read_date(t, fmt, false)::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
 -- A number is read as its text (TO_DATE(2453045, 'J')).

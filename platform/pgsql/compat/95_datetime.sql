@@ -123,21 +123,12 @@ CREATE OR REPLACE FUNCTION oracompat.nls_timestamp_format() RETURNS text
                         'DD-MON-RR HH.MI.SSXFF AM') $$;
 
 -- A TIMESTAMP (without time zone, as Oracle's TO_TIMESTAMP gives) from
--- text in a format, the fraction kept; without one, in the session's
--- NLS_TIMESTAMP_FORMAT. X is the decimal point; RR years take the century
--- that keeps them within 50 years of now, YY years the current century.
+-- text in a format, the fraction kept and the fields read as TO_DATE reads
+-- them; without one, in the session's NLS_TIMESTAMP_FORMAT. X is the
+-- decimal point.
 CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text, fmt text) RETURNS timestamp
-  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
-  AS $$
-DECLARE
-  f text := upper(regexp_replace(fmt, '"[^"]*"', '', 'g'));
-  rr boolean := f ~ 'RR' AND f !~ 'RRRR';
-  yy boolean := f ~ 'YY' AND f !~ 'YYY';
-  d timestamp := to_timestamp(t, oracompat.date_format(fmt))::timestamp;
-BEGIN
-  d := oracompat.two_digit_year(d, rr, yy);
-  RETURN d;
-END $$;
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.read_date(t, fmt, true) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_timestamp(t text) RETURNS timestamp
   LANGUAGE sql STABLE STRICT PARALLEL SAFE
   AS $$ SELECT oracompat.to_timestamp(t, oracompat.nls_timestamp_format()) $$;

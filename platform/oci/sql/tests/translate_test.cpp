@@ -52,6 +52,8 @@ TEST(Translate, Expressions)
       {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, '0') FROM t"},
       {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
        "SELECT oracompat.to_char(a), oracompat.to_char(d, 'YYYY') FROM t"},
+      {"SELECT TO_CHAR(a, '9G9', n), TO_NUMBER(b, '9D9', n) FROM t",
+       "SELECT oracompat.to_char(a, '9G9', n), oracompat.to_number(b, '9D9', n) FROM t"},
       // Division of NUMBERs, LIKE without an escape character, no empty strings.
       {"SELECT a / -b.c(2) * 3, 1/4 FROM t",
        "SELECT a / oracompat.divisor(CAST(-b.c(2) AS numeric)) * 3, 1/ oracompat.divisor(CAST(4 AS "
