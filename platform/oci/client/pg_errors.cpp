@@ -312,6 +312,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // the first.
   if (is("42803"))
     return ora_error(sql.empty() || has_group_by(sql) ? 979 : 937);
+  if (is("42P20") && contains(message, "window functions are not allowed in"))
+    return ora_error(30483);
   // Set operations: branches of other widths, or columns of other types.
   if (is("42601") && contains(message, "query must have the same number of columns"))
     return ora_error(1789);
@@ -420,6 +422,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1453);
   if (is("28P01") || is("28000"))
     return ora_error(1017);
+  // FOR UPDATE of DISTINCT, GROUP BY, aggregates or set operations.
+  if (is("0A000") && contains(message, "is not allowed with"))
+    return ora_error(1786);
   if (is("0A000") && message.starts_with("cannot truncate a table referenced in a foreign key"))
     return ora_error(2266);
   if (int32_t code = is("22023") ? sequence_option_error(message) : 0; code != 0)

@@ -219,4 +219,10 @@ void drop_constraint_states(Tokens &element, bool not_valid);
 std::string take_query_column_types(const std::string &table, const Tokens &tokens,
                                     std::size_t query);
 
+// Query forms Oracle refuses: ORA-00935 for a group function nested three
+// deep, ORA-25154 for a column of a JOIN's USING list qualified; else 0.
+int check_query_forms(const Tokens &tokens);
+// "SELECT UNIQUE" as "SELECT DISTINCT".
+void select_unique_as_distinct(Tokens &tokens);
+
 } // namespace vlmoci::sql

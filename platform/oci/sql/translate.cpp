@@ -66,6 +66,9 @@ constexpr ErrorText kErrorTexts[] = {
     {937, "not a single-group group function"},
     {979, "not a GROUP BY expression"},
     {1790, "expression must have same datatype as corresponding expression"},
+    {1799, "a column may not be outer-joined to a subquery"},
+    {935, "group function is nested too deeply"},
+    {25154, "column part of USING clause cannot have qualifier"},
 };
 
 TranslationError error(int code)
@@ -520,6 +523,9 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
     return code;
   if (int code = check_literal_types(tokens); code != 0)
     return code;
+  if (int code = check_query_forms(tokens); code != 0)
+    return code;
+  select_unique_as_distinct(tokens);
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
   rewrite_merge(tokens);
