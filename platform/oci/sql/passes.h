@@ -220,9 +220,19 @@ std::string take_query_column_types(const std::string &table, const Tokens &toke
                                     std::size_t query);
 
 // Query forms Oracle refuses: ORA-00935 for a group function nested three
-// deep, ORA-25154 for a column of a JOIN's USING list qualified; else 0.
+// deep, ORA-25154 for a column of a JOIN's USING list qualified, ORA-03001
+// for a NATURAL JOIN of two operands that bring their row ids (tables,
+// subqueries of "*"), ORA-30485 for a window of ROWS or RANGE, or of a
+// ranking or offset function, without ORDER BY; else 0.
 int check_query_forms(const Tokens &tokens);
 // "SELECT UNIQUE" as "SELECT DISTINCT".
 void select_unique_as_distinct(Tokens &tokens);
+// INSERT INTO (SELECT cols FROM t ...), UPDATE (SELECT ... FROM t WHERE c)
+// and DELETE FROM (SELECT ... FROM t WHERE c) as the statement on t (c
+// joining the statement's own condition; INSERT takes the columns).
+void rewrite_dml_on_subqueries(Tokens &tokens, StatementType type);
+// A number alone as a GROUP BY item is a constant (PostgreSQL would read
+// a select-list position): "(n + 0)".
+void group_by_numbers_as_constants(Tokens &tokens);
 
 } // namespace vlmoci::sql

@@ -1,5 +1,7 @@
 // Query forms Oracle reads otherwise than PostgreSQL: SELECT UNIQUE,
-// group functions nested three deep, columns of a USING join qualified.
+// group functions nested three deep, columns of a USING join qualified,
+// NATURAL JOIN of tables.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace
 
 constexpr int kNestedTooDeeply = 935;
 constexpr int kQualifiedUsingColumn = 25154;
+constexpr int kNaturalJoinOfRowIds = 3001;
+constexpr int kMissingWindowOrder = 30485;
 
 bool is_group_function(const Token &t)
 {
@@ -101,13 +105,144 @@ int check_using_columns(const Tokens &tokens)
   return 0;
 }
 
+// Whether the subquery opened at `open` selects "*" or "t.*".
+bool selects_star(const Tokens &tokens, std::size_t open)
+{
+  std::size_t close = matching_paren(tokens, open);
+  std::size_t select = find_top_level(tokens, open + 1, close, "SELECT");
+  std::size_t from = find_top_level(tokens, select, close, "FROM");
+  for (std::size_t k = select; k < from && k < close; ++k) {
+    if (tokens[k].is_symbol("("))
+      k = matching_paren(tokens, k);
+    else if (tokens[k].is_symbol("*"))
+      return true;
+  }
+  return false;
+}
+
+// Every table has its hidden row id column, which NATURAL JOIN would
+// match too: two operands that bring theirs along are refused.
+int check_natural_joins(const Tokens &tokens)
+{
+  for (std::size_t n = 0; n < tokens.size(); ++n) {
+    if (!tokens[n].is("NATURAL") || tokens[n].kind != TokenKind::Word)
+      continue;
+    std::size_t join = n;
+    while (join < tokens.size() && !tokens[join].is("JOIN"))
+      join = next_code(tokens, join + 1);
+    std::size_t right = join < tokens.size() ? next_code(tokens, join + 1) : tokens.size();
+    std::size_t left = prev_code(tokens, n);
+    if (right >= tokens.size() || left >= tokens.size())
+      continue;
+    auto brings_row_ids = [&](std::size_t k, bool left_side) {
+      if (is_name(tokens[k]))
+        return true;
+      if (left_side && tokens[k].is_symbol(")")) {
+        std::size_t depth = 0;
+        for (std::size_t o = k + 1; o-- > 0;) {
+          if (tokens[o].is_symbol(")"))
+            ++depth;
+          else if (tokens[o].is_symbol("(") && --depth == 0)
+            return opens_subquery(tokens, o) && selects_star(tokens, o);
+        }
+        return false;
+      }
+      return tokens[k].is_symbol("(") && opens_subquery(tokens, k) && selects_star(tokens, k);
+    };
+    std::size_t left_item = left;
+    if (is_name(tokens[left])) {
+      // "(subquery) alias": the alias stands for the subquery.
+      std::size_t before = prev_code(tokens, left);
+      if (before < tokens.size() && tokens[before].is_symbol(")"))
+        left_item = before;
+    }
+    if (brings_row_ids(left_item, true) && brings_row_ids(right, false))
+      return kNaturalJoinOfRowIds;
+  }
+  return 0;
+}
+
+// A window of ROWS or RANGE, and the ranking and offset functions, need
+// the window's ORDER BY.
+int check_window_order(const Tokens &tokens)
+{
+  static constexpr const char *kOrdered[] = {"ROW_NUMBER", "RANK",      "DENSE_RANK",
+                                             "NTILE",      "LAG",       "LEAD",
+                                             "CUME_DIST",  "PERCENT_RANK"};
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    std::size_t open = next_code(tokens, k + 1);
+    if (!tokens[k].is("OVER") || open >= tokens.size() || !tokens[open].is_symbol("("))
+      continue;
+    std::size_t close = matching_paren(tokens, open);
+    if (find_top_level(tokens, open + 1, close, "ORDER") < close)
+      continue;
+    if (find_top_level(tokens, open + 1, close, "ROWS") < close ||
+        find_top_level(tokens, open + 1, close, "RANGE") < close)
+      return kMissingWindowOrder;
+    std::size_t call_close = prev_code(tokens, k);
+    if (call_close >= tokens.size() || !tokens[call_close].is_symbol(")"))
+      continue;
+    std::size_t depth = 0;
+    std::size_t call_open = tokens.size();
+    for (std::size_t o = call_close + 1; o-- > 0;) {
+      if (tokens[o].is_symbol(")")) {
+        ++depth;
+      } else if (tokens[o].is_symbol("(") && --depth == 0) {
+        call_open = o;
+        break;
+      }
+    }
+    std::size_t name = call_open < tokens.size() ? prev_code(tokens, call_open) : tokens.size();
+    if (name >= tokens.size() || tokens[name].kind != TokenKind::Word)
+      continue;
+    for (const char *f : kOrdered) {
+      if (tokens[name].is(f))
+        return kMissingWindowOrder;
+    }
+  }
+  return 0;
+}
+
 } // namespace
 
 int check_query_forms(const Tokens &tokens)
 {
   if (int code = check_group_nesting(tokens); code != 0)
     return code;
-  return check_using_columns(tokens);
+  if (int code = check_using_columns(tokens); code != 0)
+    return code;
+  if (int code = check_natural_joins(tokens); code != 0)
+    return code;
+  return check_window_order(tokens);
+}
+
+void group_by_numbers_as_constants(Tokens &tokens)
+{
+  static constexpr const char *kEnds[] = {"HAVING", "ORDER", "UNION", "MINUS", "INTERSECT",
+                                          "EXCEPT", "FOR"};
+  for (std::size_t g = 0; g < tokens.size(); ++g) {
+    std::size_t by = next_code(tokens, g + 1);
+    if (!tokens[g].is("GROUP") || tokens[g].kind != TokenKind::Word || by >= tokens.size() ||
+        !tokens[by].is("BY"))
+      continue;
+    auto [first, last] = query_level(tokens, g);
+    std::size_t end = last;
+    for (const char *w : kEnds)
+      end = std::min(end, find_top_level(tokens, by + 1, last, w));
+    for (auto [b, e] : split_commas(tokens, by + 1, end)) {
+      std::size_t item = next_code(tokens, b);
+      if (item >= e || tokens[item].kind != TokenKind::Number || next_code(tokens, item + 1) < e)
+        continue;
+      // PostgreSQL reads a lone number as a select-list position.
+      Token zero = tokens[item];
+      zero.text = "0";
+      zero.space.assign(1, ' ');
+      tokens.insert(tokens.begin() + at(item + 1), {symbol("+", " "), zero, symbol(")")});
+      tokens.insert(tokens.begin() + at(item), symbol("(", tokens[item].space));
+      tokens[item + 1].space.clear();
+      end += 4;
+    }
+  }
 }
 
 void select_unique_as_distinct(Tokens &tokens)
