@@ -223,7 +223,8 @@ std::string take_query_column_types(const std::string &table, const Tokens &toke
 // deep, ORA-25154 for a column of a JOIN's USING list qualified, ORA-03001
 // for a NATURAL JOIN of two operands that bring their row ids (tables,
 // subqueries of "*"), ORA-30485 for a window of ROWS or RANGE, or of a
-// ranking or offset function, without ORDER BY; else 0.
+// ranking or offset function, without ORDER BY, ORA-00947 (ORA-00913) for
+// "SET (a, b) = (SELECT ...)" of fewer (more) values than columns; else 0.
 int check_query_forms(const Tokens &tokens);
 // "SELECT UNIQUE" as "SELECT DISTINCT".
 void select_unique_as_distinct(Tokens &tokens);

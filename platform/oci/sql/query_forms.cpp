@@ -16,6 +16,8 @@ constexpr int kNestedTooDeeply = 935;
 constexpr int kQualifiedUsingColumn = 25154;
 constexpr int kNaturalJoinOfRowIds = 3001;
 constexpr int kMissingWindowOrder = 30485;
+constexpr int kNotEnoughValues = 947;
+constexpr int kTooManyValues = 913;
 
 bool is_group_function(const Token &t)
 {
@@ -203,6 +205,49 @@ int check_window_order(const Tokens &tokens)
   return 0;
 }
 
+// "SET (a, b) = (SELECT x FROM ...)": as many values as columns.
+int check_set_row_widths(const Tokens &tokens)
+{
+  std::size_t verb = next_code(tokens, 0);
+  if (verb >= tokens.size() || !tokens[verb].is("UPDATE"))
+    return 0;
+  std::size_t set = find_top_level(tokens, verb, tokens.size(), "SET");
+  std::size_t end = find_top_level(tokens, set, tokens.size(), "WHERE");
+  for (auto [b, e] : split_commas(tokens, set + 1, end)) {
+    std::size_t open = next_code(tokens, b);
+    if (open >= e || !tokens[open].is_symbol("("))
+      continue;
+    std::size_t close = matching_paren(tokens, open);
+    std::size_t equals = next_code(tokens, close + 1);
+    std::size_t query = equals < e ? next_code(tokens, equals + 1) : e;
+    if (query >= e || !tokens[equals].is_symbol("=") || !tokens[query].is_symbol("(") ||
+        !opens_subquery(tokens, query))
+      continue;
+    std::size_t select = next_code(tokens, query + 1);
+    std::size_t query_end = matching_paren(tokens, query);
+    std::size_t from = find_top_level(tokens, select, query_end, "FROM");
+    std::size_t first = next_code(tokens, select + 1);
+    if (!tokens[select].is("SELECT") || from >= query_end || first >= from ||
+        tokens[first].is("DISTINCT") || tokens[first].is("UNIQUE"))
+      continue;
+    auto values = split_commas(tokens, select + 1, from);
+    bool star = false;
+    for (auto [vb, ve] : values) {
+      std::size_t last = prev_code(tokens, ve);
+      star = star || (last < tokens.size() && tokens[last].is_symbol("*") &&
+                      (last == next_code(tokens, vb) || tokens[prev_code(tokens, last)].is_symbol(".")));
+    }
+    if (star)
+      continue;
+    const std::size_t columns = split_commas(tokens, open + 1, close).size();
+    if (values.size() < columns)
+      return kNotEnoughValues;
+    if (values.size() > columns)
+      return kTooManyValues;
+  }
+  return 0;
+}
+
 } // namespace
 
 int check_query_forms(const Tokens &tokens)
@@ -213,7 +258,9 @@ int check_query_forms(const Tokens &tokens)
     return code;
   if (int code = check_natural_joins(tokens); code != 0)
     return code;
-  return check_window_order(tokens);
+  if (int code = check_window_order(tokens); code != 0)
+    return code;
+  return check_set_row_widths(tokens);
 }
 
 void group_by_numbers_as_constants(Tokens &tokens)
