@@ -129,9 +129,13 @@ int check_natural_joins(const Tokens &tokens)
   for (std::size_t n = 0; n < tokens.size(); ++n) {
     if (!tokens[n].is("NATURAL") || tokens[n].kind != TokenKind::Word)
       continue;
-    std::size_t join = n;
-    while (join < tokens.size() && !tokens[join].is("JOIN"))
+    std::size_t join = next_code(tokens, n + 1);
+    while (join < tokens.size() && (tokens[join].is("INNER") || tokens[join].is("LEFT") ||
+                                    tokens[join].is("RIGHT") || tokens[join].is("FULL") ||
+                                    tokens[join].is("OUTER")))
       join = next_code(tokens, join + 1);
+    if (join >= tokens.size() || !tokens[join].is("JOIN"))
+      continue;
     std::size_t right = join < tokens.size() ? next_code(tokens, join + 1) : tokens.size();
     std::size_t left = prev_code(tokens, n);
     if (right >= tokens.size() || left >= tokens.size())
