@@ -131,6 +131,14 @@ constexpr const char *kUserForms[] = {
      "FROM t WHERE REGEXP_LIKE(c, 'b') OR x.regexp_substr(c) = 1"),
     ("SELECT TO_CHAR(-0.4, 'B999PR'), TO_CHAR(d, 'Dd/Mm/SYYYY', 'NLS_DATE_LANGUAGE = AMERICAN'), "
      "TO_NUMBER('1.234,5', '9G999D9', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL"),
+    ("SELECT d.n, p.n, t.id FROM d, p, t WHERE (d.id = p.d(+) AND (p.pay(+) > 2)) AND "
+     "p.id = t.p(+) AND d.id IN (1, 2)"),
+    "SELECT UNIQUE a, COUNT(*) FROM t JOIN u USING (k) GROUP BY a, 1 ORDER BY 1",
+    ("SELECT n, ROW_NUMBER() OVER (PARTITION BY d ORDER BY p), MAX(MIN(AVG(p))) FROM t "
+     "NATURAL JOIN (SELECT d, x FROM u) GROUP BY d"),
+    "UPDATE (SELECT x.a, b FROM t x WHERE x.c = 1) v SET v.a = v.b + 1 WHERE v.b > :1",
+    "INSERT INTO (SELECT a, b FROM t WHERE c > 1) VALUES (:1, :2)",
+    "DELETE (SELECT * FROM s.t) WHERE a = 1",
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -131,6 +131,8 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1790, "expression must have same datatype as corresponding expression"},
     {1791, "not a SELECTed expression"},
     {30926, "unable to get a stable set of rows in the source tables"},
+    {30483, "window  functions are not allowed here"},
+    {1786, "FOR UPDATE of this query expression is not allowed"},
 };
 
 std::string prefix(int32_t code)

@@ -209,6 +209,27 @@ OraError sequence_exhausted(std::string_view message)
   return ora_error(8004, text);
 }
 
+// "d.c" in `sql` for a table `d` that a join's ON condition cannot see:
+// the first such column after the first JOIN, as Oracle names it.
+std::string unseen_column(std::string_view sql, const std::string &table)
+{
+  const std::string text = sql::lower(sql);
+  const std::string dotted = table + ".";
+  auto is_part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; };
+  std::size_t join = text.find(" join ");
+  std::size_t from = join == std::string::npos ? 0 : join;
+  for (std::size_t at = text.find(dotted, from); at != std::string::npos; at = text.find(dotted, at + 1)) {
+    if (at > 0 && (is_part(text[at - 1]) || text[at - 1] == '.'))
+      continue;
+    std::size_t end = at + dotted.size();
+    while (end < text.size() && is_part(text[end]))
+      ++end;
+    if (end > at + dotted.size())
+      return double_quoted(table) + "." + double_quoted(text.substr(at + dotted.size(), end - at - dotted.size()));
+  }
+  return double_quoted(table);
+}
+
 } // namespace
 
 OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
@@ -269,6 +290,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // An index to rebuild that is not there.
   if (is("42P01") && (starts_with_word(sql, "reindex") || starts_with_word(sql, "alter index")))
     return ora_error(1418);
+  // A table named in a join's ON condition that the join does not see.
+  if (is("42P01") && contains(message, "invalid reference to FROM-clause entry"))
+    return ora_error(904, unseen_column(sql, quoted_name(message)));
   if (is("42P01")) {
     std::string relation = quoted_name(message);
     return ora_error(names_sequence(sql, relation) ? 2289 : 942);
@@ -322,6 +346,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // the first.
   if (is("42803"))
     return ora_error(sql.empty() || has_group_by(sql) ? 979 : 937);
+  if (is("42P20") && contains(message, "window functions are not allowed in"))
+    return ora_error(30483);
   // Set operations: branches of other widths, or columns of other types.
   if (is("42601") && contains(message, "query must have the same number of columns"))
     return ora_error(1789);
@@ -432,6 +458,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1453);
   if (is("28P01") || is("28000"))
     return ora_error(1017);
+  // FOR UPDATE of DISTINCT, GROUP BY, aggregates or set operations.
+  if (is("0A000") && contains(message, "is not allowed with"))
+    return ora_error(1786);
   if (is("0A000") && message.starts_with("cannot truncate a table referenced in a foreign key"))
     return ora_error(2266);
   if (int32_t code = is("22023") ? sequence_option_error(message) : 0; code != 0)

@@ -9,8 +9,10 @@ using Range = std::pair<std::size_t, std::size_t>;
 
 constexpr int kAmbiguousColumn = 918;
 constexpr int kOuterJoinedToEachOther = 1416;
+constexpr int kOuterJoinedToTwoTables = 1417;
 constexpr int kOneOuterTablePerPredicate = 1468;
 constexpr int kOuterJoinInOr = 1719;
+constexpr int kOuterJoinedToSubquery = 1799;
 constexpr int kMixedWithJoin = 25156;
 
 bool same_name(const Token& a, const Token& b) {
@@ -80,7 +82,21 @@ std::vector<Range> conjuncts(const Tokens& tokens, std::size_t from, std::size_t
     }
   }
   parts.emplace_back(begin, to);
-  return parts;
+  // "(a AND b)" is read as its own conjuncts (a subquery stays whole).
+  std::vector<Range> flat;
+  for (Range part : parts) {
+    std::size_t open = next_code(tokens, part.first);
+    std::size_t inner = open < part.second ? next_code(tokens, open + 1) : part.second;
+    std::size_t close = open < part.second && tokens[open].is_symbol("(") ? matching_paren(tokens, open)
+                                                                           : part.second;
+    if (close < part.second && next_code(tokens, close + 1) >= part.second && inner < close &&
+        !tokens[inner].is("SELECT")) {
+      for (Range r : conjuncts(tokens, open + 1, close)) flat.push_back(r);
+    } else {
+      flat.push_back(part);
+    }
+  }
+  return flat;
 }
 
 bool is_set_operator(const Token& t) {
@@ -91,6 +107,12 @@ bool is_set_operator(const Token& t) {
 // operation (UNION, MINUS, ...) that holds it.
 Range branch_of(const Tokens& tokens, std::size_t i) {
   Range level = query_level(tokens, i);
+  // Parentheses around conditions are no query level.
+  while (level.first > 0) {
+    std::size_t first = next_code(tokens, level.first);
+    if (first < level.second && (tokens[first].is("SELECT") || tokens[first].is("WITH"))) break;
+    level = query_level(tokens, level.first - 1);
+  }
   Range branch = level;
   int depth = 0;
   for (std::size_t k = level.first; k < level.second; ++k) {
@@ -123,6 +145,10 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
   std::size_t select = find_top_level(tokens, level.first, level.second, "SELECT");
   std::size_t from = find_top_level(tokens, select, level.second, "FROM");
   std::size_t where = find_top_level(tokens, from, level.second, "WHERE");
+  std::size_t from_end = where < level.second ? where : clause_end(tokens, from, level.second);
+  if (from < level.second && find_top_level(tokens, from, from_end, "JOIN") < from_end) {
+    return kMixedWithJoin;
+  }
   if (from >= level.second || where >= level.second || marker < where) return 933;
   std::size_t where_end = clause_end(tokens, where + 1, level.second);
   if (marker >= where_end) return 933;
@@ -138,6 +164,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
     int outer = -1;
     bool has_marker = false;
     bool has_or = false;
+    bool has_subquery = false;
     for (std::size_t k = c.first; k < c.second; ++k) {
       if (tokens[k].is_symbol("(")) {
         if (is_marker(tokens, k)) {
@@ -155,6 +182,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
         }
         std::size_t inner = next_code(tokens, k + 1);
         if (inner < c.second && tokens[inner].is("SELECT")) {
+          has_subquery = true;
           k = std::min(matching_paren(tokens, k), c.second - 1);
           continue;  // a subquery's own conditions
         }
@@ -167,6 +195,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
       continue;
     }
     if (has_or) return kOuterJoinInOr;
+    if (has_subquery) return kOuterJoinedToSubquery;
     FromItem& target = items[static_cast<std::size_t>(outer)];
     target.optional = true;
     target.on.push_back(c);
@@ -178,6 +207,13 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
       int item = find_item(items, tokens[k]);
       if (item >= 0 && item != outer) target.depends.push_back(static_cast<std::size_t>(item));
     }
+  }
+
+  // A table is outer joined to one other table at most.
+  for (FromItem& item : items) {
+    std::sort(item.depends.begin(), item.depends.end());
+    item.depends.erase(std::unique(item.depends.begin(), item.depends.end()), item.depends.end());
+    if (item.depends.size() > 1) return kOuterJoinedToTwoTables;
   }
 
   // Preserved tables first, then each outer-joined table after the tables
@@ -228,6 +264,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
     for (std::size_t c = 0; c < item.on.size(); ++c) {
       if (c > 0) rebuilt.push_back(word("AND"));
       Range r = item.on[c];
+      std::size_t first = rebuilt.size();
       for (std::size_t k = r.first; k < r.second; ++k) {
         if (tokens[k].is_symbol("(") && is_marker(tokens, k)) {
           k = next_code(tokens, next_code(tokens, k + 1) + 1);
@@ -235,6 +272,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
         }
         rebuilt.push_back(tokens[k]);
       }
+      if (first < rebuilt.size() && rebuilt[first].space.empty()) rebuilt[first].space.assign(1, ' ');
     }
     rebuilt.push_back(symbol(")"));
   }
@@ -242,7 +280,9 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
     append(rebuilt, tokens, {where, where + 1});
     for (std::size_t c = 0; c < kept.size(); ++c) {
       if (c > 0) rebuilt.push_back(word("AND"));
+      std::size_t first = rebuilt.size();
       append(rebuilt, tokens, kept[c]);
+      if (first < rebuilt.size() && rebuilt[first].space.empty()) rebuilt[first].space.assign(1, ' ');
     }
   }
   auto begin = tokens.begin() + at(from);

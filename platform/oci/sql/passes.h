@@ -244,4 +244,21 @@ void rewrite_at_time_zone(Tokens &tokens);
 // TO_TIMESTAMP_TZ) as EXTRACT(field FROM SYS_EXTRACT_UTC(x)): in UTC.
 void extract_in_utc(Tokens &tokens);
 
+// Query forms Oracle refuses: ORA-00935 for a group function nested three
+// deep, ORA-25154 for a column of a JOIN's USING list qualified, ORA-03001
+// for a NATURAL JOIN of two operands that bring their row ids (tables,
+// subqueries of "*"), ORA-30485 for a window of ROWS or RANGE, or of a
+// ranking or offset function, without ORDER BY, ORA-00947 (ORA-00913) for
+// "SET (a, b) = (SELECT ...)" of fewer (more) values than columns; else 0.
+int check_query_forms(const Tokens &tokens);
+// "SELECT UNIQUE" as "SELECT DISTINCT".
+void select_unique_as_distinct(Tokens &tokens);
+// INSERT INTO (SELECT cols FROM t ...), UPDATE (SELECT ... FROM t WHERE c)
+// and DELETE FROM (SELECT ... FROM t WHERE c) as the statement on t (c
+// joining the statement's own condition; INSERT takes the columns).
+void rewrite_dml_on_subqueries(Tokens &tokens, StatementType type);
+// A number alone as a GROUP BY item is a constant (PostgreSQL would read
+// a select-list position): "(n + 0)".
+void group_by_numbers_as_constants(Tokens &tokens);
+
 } // namespace vlmoci::sql

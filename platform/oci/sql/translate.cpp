@@ -67,6 +67,10 @@ constexpr ErrorText kErrorTexts[] = {
     {979, "not a GROUP BY expression"},
     {1790, "expression must have same datatype as corresponding expression"},
     {909, "invalid number of arguments"},
+    {1799, "a column may not be outer-joined to a subquery"},
+    {935, "group function is nested too deeply"},
+    {25154, "column part of USING clause cannot have qualifier"},
+    {30485, "missing ORDER BY expression in the window specification"},
 };
 
 TranslationError error(int code)
@@ -521,6 +525,11 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
     return code;
   if (int code = check_literal_types(tokens); code != 0)
     return code;
+  if (int code = check_query_forms(tokens); code != 0)
+    return code;
+  select_unique_as_distinct(tokens);
+  group_by_numbers_as_constants(tokens);
+  rewrite_dml_on_subqueries(tokens, type);
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
   rewrite_merge(tokens);
