@@ -20,13 +20,12 @@ struct Arity {
 // PostgreSQL's CONCAT takes any number of arguments.
 constexpr std::array kFixedArity = {Arity{"CONCAT", 2}, Arity{"NVL", 2}};
 
-} // namespace
-
-bool wrong_argument_count(const Tokens &tokens)
+// Calls f(name, open) for each word followed by "(" that no "." qualifies
+// (a package's or schema's own function is left alone), until f is true.
+template <class F> bool any_plain_call(const Tokens &tokens, F f)
 {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token &t = tokens[i];
-    if (t.kind != TokenKind::Word)
+    if (tokens[i].kind != TokenKind::Word)
       continue;
     const std::size_t open = next_code(tokens, i + 1);
     if (open >= tokens.size() || !tokens[open].is_symbol("("))
@@ -34,6 +33,17 @@ bool wrong_argument_count(const Tokens &tokens)
     const std::size_t before = prev_code(tokens, i);
     if (before < tokens.size() && tokens[before].is_symbol("."))
       continue;
+    if (f(tokens[i], open))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool wrong_argument_count(const Tokens &tokens)
+{
+  return any_plain_call(tokens, [&](const Token &t, std::size_t open) {
     for (const Arity &f : kFixedArity) {
       if (!t.is(f.name))
         continue;
@@ -41,28 +51,23 @@ bool wrong_argument_count(const Tokens &tokens)
       if (close < tokens.size() && split_commas(tokens, open + 1, close).size() != f.arguments)
         return true;
     }
-  }
-  return false;
+    return false;
+  });
 }
 
 std::string later_function(const Tokens &tokens)
 {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token &t = tokens[i];
-    if (t.kind != TokenKind::Word)
-      continue;
-    const std::size_t open = next_code(tokens, i + 1);
-    if (open >= tokens.size() || !tokens[open].is_symbol("("))
-      continue;
-    const std::size_t before = prev_code(tokens, i);
-    if (before < tokens.size() && tokens[before].is_symbol("."))
-      continue; // a package's or schema's own function
+  std::string found;
+  any_plain_call(tokens, [&](const Token &t, std::size_t) {
     for (const char *name : kLaterFunctions) {
-      if (t.is(name))
-        return name;
+      if (t.is(name)) {
+        found = name;
+        return true;
+      }
     }
-  }
-  return {};
+    return false;
+  });
+  return found;
 }
 
 } // namespace vlmoci::sql

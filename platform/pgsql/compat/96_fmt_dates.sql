@@ -68,10 +68,10 @@ BEGIN
   RETURN written;
 END $$;
 
--- TO_CHAR of a DATE or TIMESTAMP with a model (replaces the definitions of
--- 82_expressions.sql): spelled elements first, then the model checked and
--- cased when PostgreSQL would misread it (Month, Mon, Day and Dy it reads).
-CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
+-- A TO_CHAR model for a date as PostgreSQL's to_char reads it: spelled
+-- elements first, then the model checked and cased when PostgreSQL would
+-- misread it (Month, Mon, Day and Dy it reads).
+CREATE OR REPLACE FUNCTION oracompat.date_output_model(d timestamp, fmt text) RETURNS text
   LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
   AS $$
 DECLARE
@@ -87,26 +87,17 @@ BEGIN
      OR f ~* 's(yyyy|year|cc)' THEN
     f := oracompat.date_elements_cased(d, f);
   END IF;
-  RETURN to_char(d, oracompat.date_format(f));
+  RETURN oracompat.date_format(f);
 END $$;
+
+-- TO_CHAR of a DATE or TIMESTAMP with a model (replaces the definitions of
+-- 82_expressions.sql).
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT to_char(d, oracompat.date_output_model(d, fmt)) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamptz, fmt text) RETURNS text
-  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
-  AS $$
-DECLARE
-  f text := fmt;
-BEGIN
-  IF f ~* 'SP' THEN
-    f := oracompat.spelled_date_format(d::timestamp, f);
-  END IF;
-  IF NOT oracompat.date_format_valid(f) THEN
-    RAISE EXCEPTION 'ORA-01821: date format not recognized' USING ERRCODE = '22007';
-  END IF;
-  IF regexp_replace(f, '"[^"]*"|fm|fx|Month|Mon|Day|Dy|th|sp', '', 'g') ~ '[A-Z][a-z]|[a-z][A-Z]'
-     OR f ~* 's(yyyy|year|cc)' THEN
-    f := oracompat.date_elements_cased(d::timestamp, f);
-  END IF;
-  RETURN to_char(d, oracompat.date_format(f));
-END $$;
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT to_char(d, oracompat.date_output_model(d::timestamp, fmt)) $$;
 
 -- A model TO_DATE cannot read: one Oracle does not know (ORA-01821), one
 -- with an element that only writes (ORA-01820), one naming a field twice (ORA-01810 for the same element, ORA-01812 for two
