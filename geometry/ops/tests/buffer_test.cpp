@@ -200,6 +200,8 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
       {"StarShrinks", GK_SHAPE_AREA, spiky, -5000, GK_SHAPE_AREA, 1.198771927e10, 809, false},
       {"ShrinkSplitsParts", GK_SHAPE_AREA, dumbbell, -3000, GK_SHAPE_MULTIAREA, 2313929636, 61, false},
       {"SpikyRingShrinks", GK_SHAPE_AREA, jagged, -10497, GK_SHAPE_AREA, 1.0327e8, 34, false, 2e-3},
+      {"LineThroughItsVertexTwice", GK_SHAPE_LINE, {{10000, 10000}, {20000, 20000}, {30000, 10000}, {20000, 20000}, {10000, 30000}},
+       1000, GK_SHAPE_AREA, 87548954, 150, false},
       {"OverlappingPoints", GK_SHAPE_MULTIPOINT, {{10000, 10000}, {10800, 10000}, {10400, 10600}}, 500, GK_SHAPE_AREA,
        2028759, 179, false},
   };
