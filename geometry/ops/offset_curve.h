@@ -15,9 +15,10 @@ namespace gkops
 /* Appends closed curves to `paths`. Every segment is moved by d to its
    right (to its left for a negative d); where the moved segments part at
    a corner they are joined by an arc of the circle template about the
-   corner, and where they overlap by a path through the corner itself, so
-   the points within |d| of the input on that side, and those of the input
-   ring, are wound about once or more, and no others. */
+   corner; where they overlap they are cut at their crossing, or joined
+   through the corner itself when they do not cross, so the points within
+   |d| of the input on that side, and those of the input ring, are wound
+   about once or more, and no others. */
 class OffsetCurves
 {
 public:
@@ -37,8 +38,9 @@ public:
 
 private:
   void emit(const GkSysPoint &p);
-  void corner(const GkSysPoint &before, const GkSysPoint &at, const GkSysPoint &after,
-              const GkSysPoint &from, const GkSysPoint &to, double d);
+  bool corner(const GkSysPoint &before, const GkSysPoint &at, const GkSysPoint &after,
+              const GkSysPoint &from, const GkSysPoint &to, const GkSysPoint &toEnd, double d);
+  bool cutAtCrossing(const GkSysPoint &to, const GkSysPoint &toEnd);
 
   const GkCircleTemplate &tmpl_;
   ClosedPaths &paths_;

@@ -61,6 +61,19 @@ GkSysPoint roundedCrossing(const GkSysPoint &a, const GkSysPoint &b, const GkSys
           roundedAlong(a.y, Wide{b.y} - a.y, num, den)};
 }
 
+bool properCrossing(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &c, const GkSysPoint &d,
+                    GkSysPoint &at)
+{
+  const int o1 = signOf(orient(a, b, c)), o2 = signOf(orient(a, b, d));
+  if (o1 == 0 || o2 == 0 || o1 == o2)
+    return false;
+  const int o3 = signOf(orient(c, d, a)), o4 = signOf(orient(c, d, b));
+  if (o3 == 0 || o4 == 0 || o3 == o4)
+    return false;
+  at = roundedCrossing(a, b, c, d);
+  return true;
+}
+
 bool passesPixel(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
 {
   /* In doubled coordinates about the centre the pixel is [-1, 1) x [-1, 1). */

@@ -18,6 +18,11 @@ namespace gkops
 GkSysPoint roundedCrossing(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &c,
                            const GkSysPoint &d);
 
+/* Whether a-b and c-d cross at one point inside both, not at an end of
+   either; if so `at` is the centre of the pixel holding it. */
+bool properCrossing(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &c, const GkSysPoint &d,
+                    GkSysPoint &at);
+
 /* Whether the segment a-b passes through the pixel centred on h. */
 bool passesPixel(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h);
 

@@ -47,20 +47,6 @@ bool boxesOverlap(const PathSegment &s, const PathSegment &t)
          std::min(t.a.y, t.b.y) <= std::max(s.a.y, s.b.y);
 }
 
-/* The rounded crossing of s and t when they cross at one point inside
-   both; vertices on the other segment are hot already. */
-bool properCrossing(const PathSegment &s, const PathSegment &t, GkSysPoint &at)
-{
-  const int o1 = signOf(orient(s.a, s.b, t.a)), o2 = signOf(orient(s.a, s.b, t.b));
-  if (o1 == 0 || o2 == 0 || o1 == o2)
-    return false;
-  const int o3 = signOf(orient(t.a, t.b, s.a)), o4 = signOf(orient(t.a, t.b, s.b));
-  if (o3 == 0 || o4 == 0 || o3 == o4)
-    return false;
-  at = roundedCrossing(s.a, s.b, t.a, t.b);
-  return true;
-}
-
 bool segmentBoxNear(const PathSegment &s, const GkSysPoint &h)
 {
   return std::min(s.a.x, s.b.x) - 1 <= h.x && h.x <= std::max(s.a.x, s.b.x) + 1 &&
@@ -256,7 +242,7 @@ private:
               if (!boxesMeet(wide, boxOf(t)))
                 return;
               GkSysPoint at;
-              if (boxesOverlap(s, t) && properCrossing(s, t, at))
+              if (boxesOverlap(s, t) && properCrossing(s.a, s.b, t.a, t.b, at))
                 hot.push_back({keys.packed(at), -1});
               nearVertices(si, ti);
               nearVertices(ti, si);
