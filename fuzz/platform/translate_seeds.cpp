@@ -139,6 +139,8 @@ constexpr const char *kUserForms[] = {
     "UPDATE (SELECT x.a, b FROM t x WHERE x.c = 1) v SET v.a = v.b + 1 WHERE v.b > :1",
     "INSERT INTO (SELECT a, b FROM t WHERE c > 1) VALUES (:1, :2)",
     "DELETE (SELECT * FROM s.t) WHERE a = 1",
+    ("SELECT DBMS_LOB.GETLENGTH(c), DBMS_LOB.SUBSTR(c, 10, 1), DBMS_LOB.INSTR(c, 'o', 1, 2), "
+     "TO_CLOB('a'), DBMS_LOB.LOBMAXSIZE FROM t WHERE DBMS_LOB.COMPARE(c, EMPTY_CLOB()) <> 0"),
 };
 
 std::string stem_name(const fs::path &file, int index)
@@ -267,6 +269,11 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " RETURNING c BULK COLLECT INTO x; INSERT INTO t VALUES (1); DBMS_OUTPUT.GET_LINES(l, n); END;",
       "DECLARE SUBTYPE s IS VARCHAR2(5); x s; BEGIN <<b>> DECLARE x NUMBER; BEGIN x := b.x; END;"
       " EXECUTE IMMEDIATE 'SELECT a FROM t WHERE b = :1' || x BULK COLLECT INTO y USING x; END;",
+      "DECLARE l CLOB; b BLOB := HEXTORAW('01'); n INTEGER := 2; s VARCHAR2(9); BEGIN"
+      " SELECT x.c, b INTO l, b FROM t x WHERE id = 1 FOR UPDATE; DBMS_LOB.APPEND(l, l);"
+      " DBMS_LOB.CREATETEMPORARY(l, TRUE, DBMS_LOB.CALL); DBMS_LOB.WRITEAPPEND(l, 2, 'ab');"
+      " DBMS_LOB.READ(l, n, 1, s); DBMS_LOB.ERASE(b, n); n := DBMS_LOB.INSTR(l, 'b', 1, 2)"
+      " + DBMS_LOB.COMPARE(l, TO_CLOB('x'), 1) + DBMS_LOB.LOBMAXSIZE; END;",
   };
   int plsql_form = 0;
   for (const char *text : kPlsqlForms)

@@ -9,6 +9,7 @@
 
 #include "plsql/dynamic_sql.h"
 #include "plsql/goto_labels.h"
+#include "plsql/lob_locators.h"
 #include "plsql/stored_code.h"
 #include "sql/bind_numbers.h"
 #include "sql/compat_functions.h"
@@ -605,7 +606,14 @@ private:
                            : type_of(type_from, type_to);
     if (type.empty())
       return kPlsqlError;
-    variables_.insert(sql::upper(head.text));
+    // A LOB variable gets a companion naming the row it may be selected
+    // from, unless its name is an outer variable of another type.
+    const std::string name = sql::upper(head.text);
+    const bool lob = is_lob_type(t_, type_from, type_to);
+    const bool lob_row = lob && (!variables_.count(name) || lob_variables_.count(name));
+    if (!lob)
+      lob_variables_.erase(name);
+    variables_.insert(name);
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
     // DBMS_OUTPUT.CHARARR: lines by number.
     const bool output_lines = type_to == type_from + 3 && t_[type_from].is("DBMS_OUTPUT") &&
@@ -660,6 +668,10 @@ private:
     }
     expressions(rest, out);
     out.push_back(sql::symbol(";"));
+    if (lob_row) {
+      out.push_back(sql::word(lob_row_variable(name) + " text;"));
+      lob_variables_.insert(name);
+    }
     return 0;
   }
 
@@ -912,6 +924,7 @@ private:
     }
     if (part.empty())
       return kPlsqlError;
+    located_lob_rows_ = locate_lob_rows(part, lob_variables_);
     for (const char *dml : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"}) {
       if (part.front().is(dml)) {
         sql::call_package_functions(part, [this](const Token &t) {
@@ -1231,6 +1244,9 @@ private:
     if (int code = query(i, end, out); code != 0)
       return code;
     out.push_back(sql::symbol(";"));
+    if (!located_lob_rows_.empty())
+      out.push_back(sql::word(located_lob_rows_));
+    located_lob_rows_.clear();
     if (counts_rows_ && !rows_counted_)
       out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
     rows_counted_ = false;
@@ -1292,6 +1308,15 @@ private:
     bool start = true;
     for (std::size_t i = from; i < to;) {
       const Token &t = t_[i];
+      if (start && !lob_variables_.empty() &&
+          (is_sql_start(t) || t.is("FETCH") || t.is("EXECUTE") ||
+           (sql::is_name(t) && !statement_keyword(t)))) {
+        const std::size_t end = statement_end(t_, i);
+        if (end < to) {
+          if (std::string resets = lob_row_resets(t_, i, end, lob_variables_); !resets.empty())
+            out.push_back(sql::word(resets));
+        }
+      }
       // "END LOOP label;": the label stays.
       if (start && sql::is_name(t) && i >= 2 && i + 1 < to && t_[i + 1].is_symbol(";") &&
           t_[i - 1].is("LOOP") && t_[i - 2].is("END")) {
@@ -1975,6 +2000,8 @@ private:
       expressions(Tokens(t_.begin() + sql::at(name_end), t_.begin() + sql::at(end)), out);
     }
     out.push_back(sql::symbol(";"));
+    if (std::string lob = written_lob(t_, from, end, lob_variables_); !lob.empty())
+      out.push_back(sql::word(lob_write_back(lob)));
     return 0;
   }
 
@@ -2452,6 +2479,8 @@ private:
   const BlockContext &context_;
   std::map<std::string, std::string> types_;
   std::set<std::string> variables_;                // upper case: variables, parameters, binds
+  std::set<std::string> lob_variables_;            // upper case: LOB variables with a row companion
+  std::string located_lob_rows_;                   // what locate_lob_rows gave the last query
   std::set<std::string> cursors_;                  // upper case
   std::map<std::string, std::string> subprograms_; // defined in the declarations: routine
   std::map<std::string, std::string> exceptions_;  // user-defined: SQLSTATE

@@ -466,3 +466,45 @@ CREATE OR REPLACE FUNCTION dbms_lob.getchunksize(lob_loc bytea) RETURNS numeric
 CREATE OR REPLACE FUNCTION oracompat.to_clob(value text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$SELECT value$$;
 GRANT EXECUTE ON FUNCTION oracompat.to_clob(text) TO PUBLIC;
+
+-- A PL/SQL LOB variable selected FOR UPDATE from a LOB column names its
+-- row as "table", "column" and the row id, one a line: DBMS_LOB writes
+-- through the variable store its value there. Nothing for a variable
+-- naming no row or a column that is not a LOB.
+CREATE OR REPLACE FUNCTION oracompat.lob_row_column(target text, OUT table_oid regclass,
+                                                    OUT column_name name, OUT row_id text)
+  LANGUAGE sql STABLE
+  AS $$
+  SELECT c.oid::regclass, a.attname, parts[3]
+    FROM (SELECT string_to_array(target, E'\n') parts) p
+    JOIN pg_class c ON c.oid = to_regclass(parts[1])
+    JOIN pg_attribute a ON a.attrelid = c.oid AND quote_ident(a.attname) = parts[2] AND NOT a.attisdropped
+    JOIN oracompat.column_type t ON t.relid = c.oid AND t.attnum = a.attnum
+   WHERE t.oracle_type IN ('BLOB', 'CLOB', 'NCLOB') AND cardinality(parts) = 3
+$$;
+CREATE OR REPLACE PROCEDURE oracompat.lob_write_back(target text, value text)
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  found_row record;
+BEGIN
+  SELECT * INTO found_row FROM oracompat.lob_row_column(target);
+  IF found_row.table_oid IS NOT NULL THEN
+    EXECUTE format('UPDATE %s SET %I = $1 WHERE rowid = $2', found_row.table_oid, found_row.column_name)
+      USING value, found_row.row_id;
+  END IF;
+END $$;
+CREATE OR REPLACE PROCEDURE oracompat.lob_write_back(target text, value bytea)
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  found_row record;
+BEGIN
+  SELECT * INTO found_row FROM oracompat.lob_row_column(target);
+  IF found_row.table_oid IS NOT NULL THEN
+    EXECUTE format('UPDATE %s SET %I = $1 WHERE rowid = $2', found_row.table_oid, found_row.column_name)
+      USING value, found_row.row_id;
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION oracompat.lob_row_column(text) TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE oracompat.lob_write_back(text, text), oracompat.lob_write_back(text, bytea) TO PUBLIC;
