@@ -16,7 +16,7 @@ constexpr std::array kCompatFunctions = {
     "SQRT",      "SYS_CONTEXT", "SYS_GUID", "UID",      "USERENV",     "VSIZE",
     "FROM_TZ",   "SYS_EXTRACT_UTC", "TZ_OFFSET", "TO_TIMESTAMP_TZ", "INSTRB", "SUBSTRB",
     "ASCII",     "CHR",      "LENGTHC",  "SUBSTRC",  "INSTRC",      "LENGTH4",
-    "SUBSTR4",   "INSTR4",   "TO_CLOB",  "HEXTORAW"};
+    "SUBSTR4",   "INSTR4",   "TO_CLOB",  "TO_NCLOB", "HEXTORAW"};
 
 } // namespace
 

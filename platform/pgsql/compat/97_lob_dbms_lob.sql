@@ -462,10 +462,12 @@ CREATE OR REPLACE FUNCTION dbms_lob.getchunksize(lob_loc text) RETURNS numeric
 CREATE OR REPLACE FUNCTION dbms_lob.getchunksize(lob_loc bytea) RETURNS numeric
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT 8132::numeric';
 
--- TO_CLOB of character values.
+-- TO_CLOB and TO_NCLOB of character values.
 CREATE OR REPLACE FUNCTION oracompat.to_clob(value text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$SELECT value$$;
-GRANT EXECUTE ON FUNCTION oracompat.to_clob(text) TO PUBLIC;
+CREATE OR REPLACE FUNCTION oracompat.to_nclob(value text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$SELECT value$$;
+GRANT EXECUTE ON FUNCTION oracompat.to_clob(text), oracompat.to_nclob(text) TO PUBLIC;
 
 -- A PL/SQL LOB variable selected FOR UPDATE from a LOB column names its
 -- row as "table", "column" and the row id, one a line: DBMS_LOB writes
