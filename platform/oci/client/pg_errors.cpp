@@ -160,9 +160,11 @@ bool in_plsql_assignment(const PGresult *result)
 {
   std::string_view context = field(result, PG_DIAG_CONTEXT);
   context = context.substr(0, context.find('\n'));
+  // " at CALL" as the innermost frame: a procedure's OUT value given to a variable.
   return context.starts_with("PL/pgSQL assignment") ||
          (contains(context, "PL/pgSQL function") &&
-          (contains(context, " at assignment") || contains(context, "local variable initialization")));
+          (contains(context, " at assignment") || contains(context, "local variable initialization") ||
+           context.ends_with(" at CALL")));
 }
 
 // A statement that ends with COMMIT (a deferred constraint fails there).

@@ -32,6 +32,17 @@ BEGIN
     USING ERRCODE = '22023';
 END $$;
 
+-- Raises ORA-22925 for a LOB of more bytes than a value holds here (1 GB).
+CREATE OR REPLACE FUNCTION dbms_lob.check_size(bytes numeric) RETURNS void
+  LANGUAGE plpgsql IMMUTABLE
+  AS $$
+BEGIN
+  IF bytes > 1073741823 THEN
+    RAISE EXCEPTION 'ORA-22925: operation would exceed maximum size allowed for a LOB value'
+      USING ERRCODE = '54000';
+  END IF;
+END $$;
+
 -- Raises ORA-21560 for argument unless value is a whole number from low to high.
 CREATE OR REPLACE FUNCTION dbms_lob.check_range(value numeric, low numeric, high numeric,
                                                 argument integer) RETURNS void
@@ -189,6 +200,7 @@ CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob text, src_lob text)
 BEGIN
   PERFORM dbms_lob.check_locator(dest_lob);
   PERFORM dbms_lob.check_locator(src_lob);
+  PERFORM dbms_lob.check_size(octet_length(dest_lob)::numeric + octet_length(src_lob));
   dest_lob := dest_lob || src_lob;
 END $$;
 CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob bytea, src_lob bytea)
@@ -197,6 +209,7 @@ CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob bytea, src_lob bytea)
 BEGIN
   PERFORM dbms_lob.check_locator(dest_lob);
   PERFORM dbms_lob.check_locator(src_lob);
+  PERFORM dbms_lob.check_size(octet_length(dest_lob)::numeric + octet_length(src_lob));
   dest_lob := dest_lob || src_lob;
 END $$;
 
@@ -208,6 +221,7 @@ CREATE OR REPLACE PROCEDURE dbms_lob.writeappend(INOUT lob_loc text, amount nume
 BEGIN
   PERFORM dbms_lob.check_locator(lob_loc);
   PERFORM dbms_lob.check_range(amount, 1, least(32767, coalesce(char_length(buffer), 0)), 2);
+  PERFORM dbms_lob.check_size(octet_length(lob_loc)::numeric + octet_length(buffer));
   lob_loc := lob_loc || substring(buffer FOR trunc(amount)::int);
 END $$;
 CREATE OR REPLACE PROCEDURE dbms_lob.writeappend(INOUT lob_loc bytea, amount numeric, buffer bytea)
@@ -216,6 +230,7 @@ CREATE OR REPLACE PROCEDURE dbms_lob.writeappend(INOUT lob_loc bytea, amount num
 BEGIN
   PERFORM dbms_lob.check_locator(lob_loc);
   PERFORM dbms_lob.check_range(amount, 1, least(32767, coalesce(octet_length(buffer), 0)), 2);
+  PERFORM dbms_lob.check_size(octet_length(lob_loc)::numeric + octet_length(buffer));
   lob_loc := lob_loc || substring(buffer FOR trunc(amount)::int);
 END $$;
 
@@ -229,6 +244,7 @@ BEGIN
   PERFORM dbms_lob.check_locator(lob_loc);
   PERFORM dbms_lob.check_range(amount, 1, least(32767, coalesce(char_length(buffer), 0)), 2);
   PERFORM dbms_lob.check_range("offset", 1, 4294967295, 3);
+  PERFORM dbms_lob.check_size(trunc("offset") - 1 + octet_length(buffer));
   lob_loc := dbms_lob.overwrite(lob_loc, trunc("offset")::bigint, substring(buffer FOR trunc(amount)::int));
 END $$;
 CREATE OR REPLACE PROCEDURE dbms_lob.write(INOUT lob_loc bytea, amount numeric, "offset" numeric,
@@ -239,6 +255,7 @@ BEGIN
   PERFORM dbms_lob.check_locator(lob_loc);
   PERFORM dbms_lob.check_range(amount, 1, least(32767, coalesce(octet_length(buffer), 0)), 2);
   PERFORM dbms_lob.check_range("offset", 1, 4294967295, 3);
+  PERFORM dbms_lob.check_size(trunc("offset") - 1 + octet_length(buffer));
   lob_loc := dbms_lob.overwrite(lob_loc, trunc("offset")::bigint, substring(buffer FOR trunc(amount)::int));
 END $$;
 
@@ -385,6 +402,7 @@ BEGIN
   PERFORM dbms_lob.check_range(amount, 1, 4294967295, 3);
   PERFORM dbms_lob.check_range(dest_offset, 1, 4294967295, 4);
   PERFORM dbms_lob.check_range(src_offset, 1, 4294967295, 5);
+  PERFORM dbms_lob.check_size(trunc(dest_offset) - 1 + least(trunc(amount), octet_length(src_lob)));
   dest_lob := dbms_lob.overwrite(dest_lob, trunc(dest_offset)::bigint,
                                  substring(src_lob FROM trunc(src_offset)::int
                                            FOR least(trunc(amount), 2147483647)::int));
@@ -399,6 +417,7 @@ BEGIN
   PERFORM dbms_lob.check_range(amount, 1, 4294967295, 3);
   PERFORM dbms_lob.check_range(dest_offset, 1, 4294967295, 4);
   PERFORM dbms_lob.check_range(src_offset, 1, 4294967295, 5);
+  PERFORM dbms_lob.check_size(trunc(dest_offset) - 1 + least(trunc(amount), octet_length(src_lob)));
   dest_lob := dbms_lob.overwrite(dest_lob, trunc(dest_offset)::bigint,
                                  substring(src_lob FROM trunc(src_offset)::int
                                            FOR least(trunc(amount), 2147483647)::int));
