@@ -607,13 +607,21 @@ private:
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
-    // DBMS_OUTPUT.CHARARR: lines by number.
-    const bool output_lines = type_to == type_from + 3 && t_[type_from].is("DBMS_OUTPUT") &&
-                              t_[type_from + 1].is_symbol(".") && t_[type_from + 2].is("CHARARR");
-    if ((type_to == type_from + 1 && index_type != index_types_.end()) || output_lines) {
+    // The index-by types of the supplied packages: DBMS_OUTPUT.CHARARR,
+    // DBMS_UTILITY.UNCL_ARRAY and LNAME_ARRAY.
+    const char *package_element = type_to != type_from + 3 || !t_[type_from + 1].is_symbol(".")
+                                      ? nullptr
+                                  : t_[type_from].is("DBMS_OUTPUT") && t_[type_from + 2].is("CHARARR")
+                                      ? "varchar(255)"
+                                  : !t_[type_from].is("DBMS_UTILITY")  ? nullptr
+                                  : t_[type_from + 2].is("UNCL_ARRAY") ? "varchar(227)"
+                                  : t_[type_from + 2].is("LNAME_ARRAY") ? "varchar(4000)"
+                                                                         : nullptr;
+    if ((type_to == type_from + 1 && index_type != index_types_.end()) || package_element) {
       // An empty map, and a variable of its element type that reads and
       // writes elements.
-      IndexTable table = output_lines ? IndexTable{true, "varchar(255)", ""} : index_type->second;
+      IndexTable table =
+          package_element ? IndexTable{true, package_element, ""} : index_type->second;
       table.element_variable = "vlm_e_" + sql::lower(head.text);
       index_tables_[sql::upper(head.text)] = table;
       if (table.element.ends_with("%ROWTYPE") || record_types_.count(table.element))
@@ -1684,7 +1692,7 @@ private:
       return !member.is("ALLOCATE_UNIQUE");
     if (t_[from].is("DBMS_OUTPUT"))
       return !member.is("GET_LINE") && !member.is("GET_LINES");
-    return false;
+    return t_[from].is("DBMS_RANDOM");
   }
 
   // "INSERT INTO t VALUES r;" of a record r: its fields by position into

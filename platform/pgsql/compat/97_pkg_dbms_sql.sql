@@ -149,8 +149,8 @@ BEGIN
 END
 $$;
 
--- PARSE: DDL (and COMMIT or ROLLBACK) runs here, as Oracle runs it at
--- parse; other statements wait for EXECUTE.
+-- PARSE: DDL runs here, as Oracle runs it at parse; other statements wait
+-- for EXECUTE.
 CREATE OR REPLACE PROCEDURE dbms_sql.parse(c numeric, statement text, language_flag numeric)
   LANGUAGE plpgsql
   AS $$
@@ -163,11 +163,10 @@ BEGIN
   state := jsonb_build_object('binds', '{}'::jsonb, 'defined', '{}'::jsonb);
   PERFORM oracompat.dbms_sql_save(c, state);
   translated := oracompat.dynamic_sql(statement);
-  IF translated ~ '^SELECT oracompat\.end_transaction\(' OR
-     translated ~ ';\nSELECT oracompat\.end_transaction\(''commit''\)$' THEN
+  IF translated ~ ';\nSELECT oracompat\.end_transaction\(''commit''\)$' THEN
     EXECUTE translated;
     kind := 'done';
-  ELSIF translated ~* '^\s*(\(\s*)*(SELECT|WITH|VALUES)\M' THEN
+  ELSIF statement ~* '^\s*(\(\s*)*(SELECT|WITH)\M' THEN
     kind := 'query';
   END IF;
   PERFORM oracompat.dbms_sql_save(c, state || jsonb_build_object(
