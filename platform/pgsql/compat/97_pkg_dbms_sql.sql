@@ -299,12 +299,28 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION dbms_sql.execute_and_fetch(c numeric) RETURNS integer
+-- EXECUTE_AND_FETCH(c, exact): with exact, a query without rows is
+-- ORA-01403 and one of more rows than one ORA-01422.
+DROP FUNCTION IF EXISTS dbms_sql.execute_and_fetch(numeric);
+CREATE OR REPLACE FUNCTION dbms_sql.execute_and_fetch(c numeric, exact boolean DEFAULT false)
+  RETURNS integer
   LANGUAGE plpgsql
   AS $$
+DECLARE
+  portal refcursor := 'dbms_sql_' || c::bigint;
+  fetched integer;
 BEGIN
   PERFORM dbms_sql.execute(c);
-  RETURN dbms_sql.fetch_rows(c);
+  fetched := dbms_sql.fetch_rows(c);
+  IF exact AND fetched = 0 THEN
+    PERFORM oracompat.dbms_sql_fail('ORA-01403: no data found');
+  ELSIF exact THEN
+    MOVE FORWARD 1 FROM portal;
+    IF FOUND THEN
+      PERFORM oracompat.dbms_sql_fail('ORA-01422: exact fetch returns more than requested number of rows');
+    END IF;
+  END IF;
+  RETURN fetched;
 END
 $$;
 
