@@ -175,6 +175,12 @@ BEGIN
 END
 $$;
 
+-- The type a value converts to: a CHAR variable's whole length (a plain
+-- "character" is one character long).
+CREATE OR REPLACE FUNCTION oracompat.dbms_sql_type(type regtype) RETURNS text
+  LANGUAGE sql IMMUTABLE
+  AS $$ SELECT CASE type WHEN 'character'::regtype THEN 'bpchar' ELSE type::text END $$;
+
 -- BIND_VARIABLE: the value as text and its type, for every use of the name.
 CREATE OR REPLACE FUNCTION oracompat.dbms_sql_bind(c numeric, name text, value text, type text)
   RETURNS void
@@ -194,11 +200,11 @@ $$;
 
 CREATE OR REPLACE PROCEDURE dbms_sql.bind_variable(c numeric, name text, value anyelement)
   LANGUAGE sql
-  AS $$ SELECT oracompat.dbms_sql_bind(c, name, value::text, pg_typeof(value)::text) $$;
+  AS $$ SELECT oracompat.dbms_sql_bind(c, name, value::text, oracompat.dbms_sql_type(pg_typeof(value))) $$;
 CREATE OR REPLACE PROCEDURE dbms_sql.bind_variable(c numeric, name text, value anyelement,
                                                    out_value_size numeric)
   LANGUAGE sql
-  AS $$ SELECT oracompat.dbms_sql_bind(c, name, value::text, pg_typeof(value)::text) $$;
+  AS $$ SELECT oracompat.dbms_sql_bind(c, name, value::text, oracompat.dbms_sql_type(pg_typeof(value))) $$;
 -- A literal binds as text.
 CREATE OR REPLACE PROCEDURE dbms_sql.bind_variable(c numeric, name text, value text)
   LANGUAGE sql
@@ -350,6 +356,6 @@ BEGIN
   END IF;
   SELECT e.value INTO item FROM json_each_text((state ->> 'row')::json) WITH ORDINALITY AS e(key, value, n)
    WHERE e.n = pos;
-  EXECUTE format('SELECT $1::%s', pg_typeof(value)) INTO value USING item;
+  EXECUTE format('SELECT $1::%s', oracompat.dbms_sql_type(pg_typeof(value))) INTO value USING item;
 END
 $$;
