@@ -139,3 +139,10 @@ BEGIN
   tablen := n - 1;
 END
 $$;
+
+-- COMPILE_SCHEMA(schema [, compile_all]): routines and triggers are always
+-- valid here; the invalid views are tried again (as ALTER VIEW ... COMPILE
+-- tries them), those that still do not compile stay invalid.
+CREATE OR REPLACE PROCEDURE dbms_utility.compile_schema(schema text, compile_all boolean DEFAULT true)
+  LANGUAGE sql
+  AS $$ CALL oracompat.recompile_views() $$;
