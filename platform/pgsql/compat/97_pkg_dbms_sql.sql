@@ -149,6 +149,18 @@ BEGIN
 END
 $$;
 
+-- The same for a PLS_INTEGER or BINARY_INTEGER variable.
+CREATE OR REPLACE PROCEDURE dbms_sql.close_cursor(INOUT c integer)
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  id numeric := c;
+BEGIN
+  CALL dbms_sql.close_cursor(id);
+  c := NULL;
+END
+$$;
+
 -- PARSE: DDL runs here, as Oracle runs it at parse; other statements wait
 -- for EXECUTE.
 CREATE OR REPLACE PROCEDURE dbms_sql.parse(c numeric, statement text, language_flag numeric)
