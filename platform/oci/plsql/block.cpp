@@ -607,16 +607,7 @@ private:
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
-    // The index-by types of the supplied packages: DBMS_OUTPUT.CHARARR,
-    // DBMS_UTILITY.UNCL_ARRAY and LNAME_ARRAY.
-    const char *package_element = type_to != type_from + 3 || !t_[type_from + 1].is_symbol(".")
-                                      ? nullptr
-                                  : t_[type_from].is("DBMS_OUTPUT") && t_[type_from + 2].is("CHARARR")
-                                      ? "varchar(255)"
-                                  : !t_[type_from].is("DBMS_UTILITY")  ? nullptr
-                                  : t_[type_from + 2].is("UNCL_ARRAY") ? "varchar(227)"
-                                  : t_[type_from + 2].is("LNAME_ARRAY") ? "varchar(4000)"
-                                                                         : nullptr;
+    const char *package_element = package_table_element(type_from, type_to);
     if ((type_to == type_from + 1 && index_type != index_types_.end()) || package_element) {
       // An empty map, and a variable of its element type that reads and
       // writes elements.
@@ -1679,8 +1670,24 @@ private:
     return 0;
   }
 
-  // Members of DBMS_PIPE and DBMS_LOCK called as statements that are
-  // functions here (their results are dropped).
+  // The element type of a supplied package's index-by type written from
+  // `from` to `to` (DBMS_OUTPUT.CHARARR, DBMS_UTILITY.UNCL_ARRAY and
+  // LNAME_ARRAY); null for any other type.
+  const char *package_table_element(std::size_t from, std::size_t to) const
+  {
+    if (to != from + 3 || !t_[from + 1].is_symbol("."))
+      return nullptr;
+    if (t_[from].is("DBMS_OUTPUT") && t_[from + 2].is("CHARARR"))
+      return "varchar(255)";
+    if (!t_[from].is("DBMS_UTILITY"))
+      return nullptr;
+    if (t_[from + 2].is("UNCL_ARRAY"))
+      return "varchar(227)";
+    return t_[from + 2].is("LNAME_ARRAY") ? "varchar(4000)" : nullptr;
+  }
+
+  // Members of DBMS_PIPE, DBMS_LOCK, DBMS_OUTPUT and DBMS_RANDOM called as
+  // statements that are functions here (their results are dropped).
   bool builtin_function(std::size_t from, std::size_t name_end) const
   {
     if (name_end != from + 3 || !t_[from + 1].is_symbol("."))
