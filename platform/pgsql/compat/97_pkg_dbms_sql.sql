@@ -178,7 +178,8 @@ BEGIN
   IF translated ~ ';\nSELECT oracompat\.end_transaction\(''commit''\)$' THEN
     EXECUTE translated;
     kind := 'done';
-  ELSIF statement ~* '^\s*(\(\s*)*(SELECT|WITH)\M' THEN
+  ELSIF regexp_replace(statement, '^(\s+|--[^\n]*(\n|$)|/\*([^*]|\*+[^*/])*\*+/)+', '')
+          ~* '^(\(\s*)*(SELECT|WITH)\M' THEN
     kind := 'query';
   END IF;
   PERFORM oracompat.dbms_sql_save(c, state || jsonb_build_object(
