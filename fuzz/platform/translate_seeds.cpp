@@ -141,6 +141,13 @@ constexpr const char *kUserForms[] = {
     "DELETE (SELECT * FROM s.t) WHERE a = 1",
     ("SELECT DBMS_LOB.GETLENGTH(c), DBMS_LOB.SUBSTR(c, 10, 1), DBMS_LOB.INSTR(c, 'o', 1, 2), "
      "TO_CLOB('a'), DBMS_LOB.LOBMAXSIZE FROM t WHERE DBMS_LOB.COMPARE(c, EMPTY_CLOB()) <> 0"),
+    ("DECLARE t DBMS_UTILITY.UNCL_ARRAY; n BINARY_INTEGER; s VARCHAR2(99); BEGIN "
+     "DBMS_UTILITY.COMMA_TO_TABLE('a,b', n, t); DBMS_UTILITY.TABLE_TO_COMMA(t, n, s); "
+     "DBMS_RANDOM.SEED(n); :o := DBMS_RANDOM.STRING('x', n) || s; END;"),
+    ("DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; r INTEGER; BEGIN DBMS_SQL.PARSE(c, "
+     "'SELECT a FROM t WHERE b = :b', DBMS_SQL.NATIVE); DBMS_SQL.BIND_VARIABLE(c, ':b', 1); "
+     "DBMS_SQL.DEFINE_COLUMN(c, 1, r); r := DBMS_SQL.EXECUTE_AND_FETCH(c); "
+     "DBMS_SQL.COLUMN_VALUE(c, 1, r); DBMS_SQL.CLOSE_CURSOR(c); END;"),
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -615,13 +615,12 @@ private:
       lob_variables_.erase(name);
     variables_.insert(name);
     auto index_type = index_types_.find(sql::upper(t_[type_from].text));
-    // DBMS_OUTPUT.CHARARR: lines by number.
-    const bool output_lines = type_to == type_from + 3 && t_[type_from].is("DBMS_OUTPUT") &&
-                              t_[type_from + 1].is_symbol(".") && t_[type_from + 2].is("CHARARR");
-    if ((type_to == type_from + 1 && index_type != index_types_.end()) || output_lines) {
+    const char *package_element = package_table_element(type_from, type_to);
+    if ((type_to == type_from + 1 && index_type != index_types_.end()) || package_element) {
       // An empty map, and a variable of its element type that reads and
       // writes elements.
-      IndexTable table = output_lines ? IndexTable{true, "varchar(255)", ""} : index_type->second;
+      IndexTable table =
+          package_element ? IndexTable{true, package_element, ""} : index_type->second;
       table.element_variable = "vlm_e_" + sql::lower(head.text);
       index_tables_[sql::upper(head.text)] = table;
       if (table.element.ends_with("%ROWTYPE") || record_types_.count(table.element))
@@ -1696,8 +1695,24 @@ private:
     return 0;
   }
 
-  // Members of DBMS_PIPE and DBMS_LOCK called as statements that are
-  // functions here (their results are dropped).
+  // The element type of a supplied package's index-by type written from
+  // `from` to `to` (DBMS_OUTPUT.CHARARR, DBMS_UTILITY.UNCL_ARRAY and
+  // LNAME_ARRAY); null for any other type.
+  const char *package_table_element(std::size_t from, std::size_t to) const
+  {
+    if (to != from + 3 || !t_[from + 1].is_symbol("."))
+      return nullptr;
+    if (t_[from].is("DBMS_OUTPUT") && t_[from + 2].is("CHARARR"))
+      return "varchar(255)";
+    if (!t_[from].is("DBMS_UTILITY"))
+      return nullptr;
+    if (t_[from + 2].is("UNCL_ARRAY"))
+      return "varchar(227)";
+    return t_[from + 2].is("LNAME_ARRAY") ? "varchar(4000)" : nullptr;
+  }
+
+  // Members of DBMS_PIPE, DBMS_LOCK, DBMS_OUTPUT and DBMS_RANDOM called as
+  // statements that are functions here (their results are dropped).
   bool builtin_function(std::size_t from, std::size_t name_end) const
   {
     if (name_end != from + 3 || !t_[from + 1].is_symbol("."))
@@ -1709,7 +1724,7 @@ private:
       return !member.is("ALLOCATE_UNIQUE");
     if (t_[from].is("DBMS_OUTPUT"))
       return !member.is("GET_LINE") && !member.is("GET_LINES");
-    return false;
+    return t_[from].is("DBMS_RANDOM");
   }
 
   // "INSERT INTO t VALUES r;" of a record r: its fields by position into

@@ -20,6 +20,8 @@ constexpr std::array kConstants = {
     PackageConstant{"DBMS_LOCK", "SX_MODE"},  PackageConstant{"DBMS_LOCK", "S_MODE"},
     PackageConstant{"DBMS_LOCK", "SSX_MODE"}, PackageConstant{"DBMS_LOCK", "X_MODE"},
     PackageConstant{"DBMS_LOCK", "MAXWAIT"},  PackageConstant{"DBMS_PIPE", "MAXWAIT"},
+    PackageConstant{"DBMS_SQL", "NATIVE"},    PackageConstant{"DBMS_SQL", "V6"},
+    PackageConstant{"DBMS_SQL", "V7"},
 };
 
 bool is_constant(const Token &package, const Token &name)
