@@ -229,6 +229,23 @@ TEST(Clip, LinesAndAreas)
   EXPECT_EQ(r->envelope.maxy, 100);
 }
 
+// The cut point (8.375, 7) rounds to (8, 7): the piece then runs back
+// along itself, which a simple line may not, so it comes back as a line.
+TEST(Clip, SimpleLinesFoldingBackAfterRoundingAreKeptAsLines)
+{
+  ShapePtr line = make_shape(GK_SHAPE_SIMPLE_LINE, {{9, 2}, {8, 10}, {8, 8}});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE tall{3, 7, 11, 12}, low{3, 7, 11, 9}, plain{0, 0, 20, 9};
+  ASSERT_EQ(GkShapeClip(line.get(), &tall, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_LINE);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{8, 7}, {8, 10}, {8, 8}}));
+  ASSERT_EQ(GkShapeClip(line.get(), &low, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_MULTILINE);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{8, 7}, {8, 9}, kSep, {8, 9}, {8, 8}}));
+  ASSERT_EQ(GkShapeClip(line.get(), &plain, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_MULTI_SIMPLE_LINE);
+}
+
 TEST(Clip, OutsideEmptyAndBadRectangles)
 {
   ShapePtr area = square(0, 0, 20, 20);
