@@ -246,6 +246,31 @@ TEST(Clip, SimpleLinesFoldingBackAfterRoundingAreKeptAsLines)
   EXPECT_EQ(r->kind, GK_SHAPE_MULTI_SIMPLE_LINE);
 }
 
+// The line crosses the right side at (33, 30) and the bottom at (32.7, 28),
+// which rounds to the corner (found on the line by rounding, yet the side's
+// crossing stays a cut): the piece between runs along the right side and
+// belongs to the closed rectangle.
+TEST(Clip, PieceRoundedOntoAnEdgeIsKept)
+{
+  ShapePtr line = make_shape(GK_SHAPE_SIMPLE_LINE, {{37, 56}, {29, 4}});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE box{9, 28, 33, 34};
+  ASSERT_EQ(GkShapeClip(line.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{33, 30}, {33, 28}}));
+  ShapePtr area = square(9, 28, 33, 34);
+  int32_t count = 0;
+  GkShape **list = nullptr;
+  ASSERT_EQ(GkShapeIntersect(line.get(), area.get(), &count, &list), GK_SUCCESS);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(entries(list[0]), (std::vector<GkSysPoint>{{33, 30}, {33, 28}}));
+  GkShapeFreeArray(count, list);
+  // The same on the left side, where the ring's parity test puts the
+  // boundary outside.
+  ShapePtr left = make_shape(GK_SHAPE_SIMPLE_LINE, {{5, 56}, {13, 4}});
+  ASSERT_EQ(GkShapeClip(left.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{9, 30}, {9, 28}}));
+}
+
 TEST(Clip, OutsideEmptyAndBadRectangles)
 {
   ShapePtr area = square(0, 0, 20, 20);
