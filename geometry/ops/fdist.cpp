@@ -47,13 +47,23 @@ long double squaredDistance(const GkSysPoint &a, const GkSysPoint &b) {
   return dx * dx + dy * dy;
 }
 
+/* Squared distance from p to the line through the segment starting at s. */
+long double lineDistance(const GkSysPoint &p, const GkSysPoint *s) {
+  const long double dx = static_cast<long double>(s[1].x) - s[0].x, dy = static_cast<long double>(s[1].y) - s[0].y;
+  const long double length2 = dx * dx + dy * dy;
+  if (length2 == 0) return squaredDistance(p, s[0]);
+  const long double cross = dx * (static_cast<long double>(p.y) - s[0].y) - dy * (static_cast<long double>(p.x) - s[0].x);
+  return cross * cross / length2;
+}
+
 /* Squared distance from p to the segment starting at s: to the rounded
    perpendicular foot when it falls within the segment's box, else to the
-   nearer end. */
+   nearer end. Rounding may move the foot closer to p, even onto it: the
+   distance to the foot is never taken below the exact one. */
 long double segmentDistance(const GkSysPoint &p, const GkSysPoint *s) {
   GkSysPoint foot;
   long double best = std::min(squaredDistance(p, s[0]), squaredDistance(p, s[1]));
-  if (GksPerp(s, &p, &foot)) best = std::min(best, squaredDistance(p, foot));
+  if (GksPerp(s, &p, &foot)) best = std::min(best, std::max(squaredDistance(p, foot), lineDistance(p, s)));
   return best;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ops/envelope_util.h"
+#include "ops/exact.h"
 #include "ops/gmath.h"
 #include "ops/lineclip.h"
 #include "ops/linsect.h"
@@ -98,7 +99,10 @@ void LineClipper::handlePair(const GkSysPoint *a, const GkSysPoint *l, int32_t p
     cuts_[added[nearer]].flags |= kAlongBoundary;
   }
 
-  if (bits == 0 && !touch0 && !touch1 && added[0] < 0 && added[1] < 0) {
+  /* An area vertex found on the line by rounding may lie off it, with the
+     segments crossing elsewhere: that crossing cuts the line too (a vertex
+     truly on the line is the crossing itself, merged with its cut). */
+  if (bits == 0 && !touch0 && !touch1 && (added[0] < 0 || added[1] < 0)) {
     GkSysPoint crossing;
     if (GksLinSect(a, l, &crossing) == 1) addCut(li, crossing, kOnBoundary);
   }
@@ -171,8 +175,26 @@ bool LineClipper::inside(const GkSysPoint &p) const {
 /* The exact midpoint, not one rounded to the grid: a stretch nearly along
    an edge may have its rounded midpoint on the edge. Rings nest, so the
    area holds the midpoint when an odd number of its rings do. */
+/* Whether the exact midpoint of p-q lies on a segment of the area's rings:
+   a stretch between two cuts rounded onto one edge runs along it. */
+bool LineClipper::midpointOnBoundary(const GkSysPoint &p, const GkSysPoint &q) const {
+  const Wide mx = Wide{p.x} + q.x, my = Wide{p.y} + q.y; /* doubled coordinates */
+  for (const GkStagedRing *r = stagedArea_.rings; r != stagedArea_.ringsEnd; ++r) {
+    if (mx < 2 * Wide{r->minX} || mx > 2 * Wide{r->maxX} || my < 2 * Wide{r->minY} || my > 2 * Wide{r->maxY}) continue;
+    for (const GkStagedChain *c = r->chainBegin; c != r->chainEnd; ++c) {
+      for (const GkSysPoint *s = c->firstPoint; s < c->lastPoint; ++s) {
+        const Wide ax = 2 * Wide{s[0].x}, ay = 2 * Wide{s[0].y}, bx = 2 * Wide{s[1].x}, by = 2 * Wide{s[1].y};
+        if (mx < std::min(ax, bx) || mx > std::max(ax, bx) || my < std::min(ay, by) || my > std::max(ay, by)) continue;
+        if (crossOf(bx - ax, by - ay, mx - ax, my - ay) == 0) return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool LineClipper::midpointInside(const GkSysPoint &p, const GkSysPoint &q) const {
   if (samePoint(p, q)) return inside(p);
+  if (midpointOnBoundary(p, q)) return true;
   bool in = false;
   for (const GkStagedRing *r = stagedArea_.rings; r != stagedArea_.ringsEnd; ++r)
     if (midpointInRing(p, q, *r)) in = !in;

@@ -51,6 +51,7 @@ private:
   bool stretchInside(const Event &e) const;
   bool inside(const GkSysPoint &p) const;
   bool midpointInside(const GkSysPoint &p, const GkSysPoint &q) const;
+  bool midpointOnBoundary(const GkSysPoint &p, const GkSysPoint &q) const;
   GK_ERROR_CODE walkPath(int32_t path, const PieceSink &sink, int32_t &pieces);
 
   const GkShape &area_;

@@ -66,6 +66,19 @@ GK_ERROR_CODE append_piece(void *context, const GkShape *piece) {
   return rc;
 }
 
+// Gives r (pieces cut as a line) the simple-line kind when it verifies as one.
+GK_ERROR_CODE keep_simple_when_valid(GkShape *r) {
+  GkShape *raw = nullptr;
+  GK_ERROR_CODE rc = GkShapeCreate(r->coordRef, &raw);
+  if (rc != GK_SUCCESS) return rc;
+  const OwnedShape simple(raw);
+  rc = GkShapeDuplicate(r, simple.get());
+  if (rc != GK_SUCCESS) return rc;
+  simple->kind = static_cast<GK_SHAPE_KIND>((r->kind & GK_SHAPE_MULTIPART) | GK_SHAPE_SIMPLE_LINE);
+  if (GksShapeVerify(simple.get()) != GK_SUCCESS) return GK_SUCCESS;
+  return GkShapeDuplicate(simple.get(), r);
+}
+
 GK_ERROR_CODE clip_lines(const GkShape *s, const GkShape *rectangle, GkShape *r) {
   GkShape *raw = nullptr;
   GK_ERROR_CODE rc = GkShapeCreate(r->coordRef, &raw);
@@ -77,9 +90,16 @@ GK_ERROR_CODE clip_lines(const GkShape *s, const GkShape *rectangle, GkShape *r)
   rc = GksShapeAllocate(r, room, withZ, withM);
   if (rc == GK_SUCCESS) rc = GksShapeAllocate(scratch.get(), room, withZ, withM);
   if (rc != GK_SUCCESS) return rc;
+  // Cut as a line: cut points rounded to the grid can make the pieces of a
+  // simple line fold back or run along one another, which a simple line
+  // may not; the result is a simple line again when it verifies as one.
+  GkShape asLine = *s;
+  asLine.kind = static_cast<GK_SHAPE_KIND>((s->kind & GK_SHAPE_MULTIPART) | GK_SHAPE_LINE);
   PieceSink sink{r, GK_SUCCESS};
-  const int32_t pieces = GksLinearFClipToArea(rectangle, s, scratch.get(), append_piece, &sink);
+  const int32_t pieces = GksLinearFClipToArea(rectangle, &asLine, scratch.get(), append_piece, &sink);
   rc = pieces < 0 ? pieces : sink.status;
+  if (rc == GK_SUCCESS && GksKindFamily(s->kind) == GK_SHAPE_SIMPLE_LINE && r->kind != GK_SHAPE_NIL)
+    rc = keep_simple_when_valid(r);
   if (rc != GK_SUCCESS) GksShapeMakeEmpty(r);
   return rc;
 }

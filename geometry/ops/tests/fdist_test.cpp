@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                      20.0},
         DistanceCase{"PointInHoleIsOutside", GK_SHAPE_POINT, {{150, 150}}, GK_SHAPE_AREA,
                      gktest::concat({kSquare, rect(140, 140, 160, 160, true)}), 1, 10.0},
+        DistanceCase{"FootRoundedOntoTheVertex", GK_SHAPE_SIMPLE_LINE, {{6, 6}, {2, 0}}, GK_SHAPE_POINT, {{4, 4}}, 0,
+                     2 / std::sqrt(13.0)},
+        DistanceCase{"FootRoundedOntoTheAreaCorner", GK_SHAPE_SIMPLE_LINE, {{6, 6}, {2, 0}}, GK_SHAPE_AREA,
+                     rect(2, 4, 4, 7), 1, 2 / std::sqrt(13.0)},
         DistanceCase{"NearestPart", GK_SHAPE_MULTILINE, {{0, 0}, {10, 0}, kSeparator, {500, 500}, {500, 600}},
                      GK_SHAPE_POINT, {{497, 550}}, 0, 3.0}),
     [](const testing::TestParamInfo<DistanceCase> &info) { return info.param.name; });

@@ -229,6 +229,48 @@ TEST(Clip, LinesAndAreas)
   EXPECT_EQ(r->envelope.maxy, 100);
 }
 
+// The cut point (8.375, 7) rounds to (8, 7): the piece then runs back
+// along itself, which a simple line may not, so it comes back as a line.
+TEST(Clip, SimpleLinesFoldingBackAfterRoundingAreKeptAsLines)
+{
+  ShapePtr line = make_shape(GK_SHAPE_SIMPLE_LINE, {{9, 2}, {8, 10}, {8, 8}});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE tall{3, 7, 11, 12}, low{3, 7, 11, 9}, plain{0, 0, 20, 9};
+  ASSERT_EQ(GkShapeClip(line.get(), &tall, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_LINE);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{8, 7}, {8, 10}, {8, 8}}));
+  ASSERT_EQ(GkShapeClip(line.get(), &low, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_MULTILINE);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{8, 7}, {8, 9}, kSep, {8, 9}, {8, 8}}));
+  ASSERT_EQ(GkShapeClip(line.get(), &plain, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_MULTI_SIMPLE_LINE);
+}
+
+// The line crosses the right side at (33, 30) and the bottom at (32.7, 28),
+// which rounds to the corner (found on the line by rounding, yet the side's
+// crossing stays a cut): the piece between runs along the right side and
+// belongs to the closed rectangle.
+TEST(Clip, PieceRoundedOntoAnEdgeIsKept)
+{
+  ShapePtr line = make_shape(GK_SHAPE_SIMPLE_LINE, {{37, 56}, {29, 4}});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE box{9, 28, 33, 34};
+  ASSERT_EQ(GkShapeClip(line.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{33, 30}, {33, 28}}));
+  ShapePtr area = square(9, 28, 33, 34);
+  int32_t count = 0;
+  GkShape **list = nullptr;
+  ASSERT_EQ(GkShapeIntersect(line.get(), area.get(), &count, &list), GK_SUCCESS);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(entries(list[0]), (std::vector<GkSysPoint>{{33, 30}, {33, 28}}));
+  GkShapeFreeArray(count, list);
+  // The same on the left side, where the ring's parity test puts the
+  // boundary outside.
+  ShapePtr left = make_shape(GK_SHAPE_SIMPLE_LINE, {{5, 56}, {13, 4}});
+  ASSERT_EQ(GkShapeClip(left.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{9, 30}, {9, 28}}));
+}
+
 TEST(Clip, OutsideEmptyAndBadRectangles)
 {
   ShapePtr area = square(0, 0, 20, 20);
