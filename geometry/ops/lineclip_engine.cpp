@@ -172,9 +172,6 @@ bool LineClipper::inside(const GkSysPoint &p) const {
   return GksPointInArea(xy, &stagedArea_) != 0;
 }
 
-/* The exact midpoint, not one rounded to the grid: a stretch nearly along
-   an edge may have its rounded midpoint on the edge. Rings nest, so the
-   area holds the midpoint when an odd number of its rings do. */
 /* Whether the exact midpoint of p-q lies on a segment of the area's rings:
    a stretch between two cuts rounded onto one edge runs along it. */
 bool LineClipper::midpointOnBoundary(const GkSysPoint &p, const GkSysPoint &q) const {
@@ -192,6 +189,9 @@ bool LineClipper::midpointOnBoundary(const GkSysPoint &p, const GkSysPoint &q) c
   return false;
 }
 
+/* The exact midpoint, not one rounded to the grid: a stretch nearly along
+   an edge may have its rounded midpoint on the edge. Rings nest, so the
+   area holds the midpoint when an odd number of its rings do. */
 bool LineClipper::midpointInside(const GkSysPoint &p, const GkSysPoint &q) const {
   if (samePoint(p, q)) return inside(p);
   if (midpointOnBoundary(p, q)) return true;
