@@ -139,6 +139,12 @@ constexpr const char *kUserForms[] = {
     "UPDATE (SELECT x.a, b FROM t x WHERE x.c = 1) v SET v.a = v.b + 1 WHERE v.b > :1",
     "INSERT INTO (SELECT a, b FROM t WHERE c > 1) VALUES (:1, :2)",
     "DELETE (SELECT * FROM s.t) WHERE a = 1",
+    "SELECT (SELECT s.NEXTVAL FROM DUAL), s.CURRVAL FROM t WHERE a = s.CURRVAL GROUP BY a",
+    "INSERT INTO t SELECT DISTINCT s.NEXTVAL, b FROM u WHERE c = 1 ORDER BY 1",
+    "CREATE TABLE t (a NUMBER DEFAULT s.NEXTVAL, b NUMBER DEFAULT (1))",
+    "ALTER SEQUENCE s START WITH 5 INCREMENT BY -3 MINVALUE -3 CACHE 1",
+    "SET TRANSACTION READ ONLY NAME 'nightly'",
+    "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE NAME 'x'",
 };
 
 std::string stem_name(const fs::path &file, int index)
