@@ -223,6 +223,10 @@ int check_sequence_defaults(const Tokens &tokens);
 // reads one snapshot, which Oracle takes at the SET TRANSACTION. False
 // when the statement is not SET TRANSACTION.
 bool rewrite_set_transaction(Tokens &tokens, bool &snapshot);
+
+// COMMIT [WORK] COMMENT 'text' as COMMIT [WORK]: the comment is kept only
+// for in-doubt distributed transactions, which PostgreSQL has none of.
+void drop_commit_comment(Tokens &tokens);
 // Oracle's constraint states (ENABLE, DISABLE, [NO]VALIDATE, [NO]RELY):
 // dropped from a constraint or column definition, the constraint staying in
 // force; with `not_valid` a NOVALIDATE CHECK or foreign key added to a table

@@ -670,6 +670,7 @@ TranslationResult translate(std::string_view oracle_sql)
     default:
       code = check_sequence_defaults(tokens);
       out.sets_transaction = rewrite_set_transaction(tokens, out.snapshot_now);
+      drop_commit_comment(tokens);
       if (code == 0 && !rewrite_view(tokens, code)) {
         code = rewrite_ddl(tokens, extra);
         if (code == 0)

@@ -41,4 +41,18 @@ bool rewrite_set_transaction(Tokens &tokens, bool &snapshot)
   return true;
 }
 
+void drop_commit_comment(Tokens &tokens)
+{
+  std::size_t k = next_code(tokens, 0);
+  if (k >= tokens.size() || !tokens[k].is("COMMIT"))
+    return;
+  k = next_code(tokens, k + 1);
+  if (k < tokens.size() && tokens[k].is("WORK"))
+    k = next_code(tokens, k + 1);
+  const std::size_t text = next_code(tokens, k + 1);
+  if (k < tokens.size() && tokens[k].is("COMMENT") && text < tokens.size() &&
+      tokens[text].kind == TokenKind::String && next_code(tokens, text + 1) >= tokens.size())
+    tokens.erase(tokens.begin() + at(k), tokens.begin() + at(text + 1));
+}
+
 } // namespace vlmoci::sql
