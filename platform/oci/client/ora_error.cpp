@@ -133,6 +133,9 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {30926, "unable to get a stable set of rows in the source tables"},
     {30483, "window  functions are not allowed here"},
     {1786, "FOR UPDATE of this query expression is not allowed"},
+    {1456, "may not perform insert/delete/update operation inside a READ ONLY transaction"},
+    {4007, "MINVALUE cannot be made to exceed the current value"},
+    {4009, "MAXVALUE cannot be made to be less than the current value"},
 };
 
 std::string prefix(int32_t code)

@@ -203,6 +203,35 @@ int32_t sequence_option_error(std::string_view message)
   return 0;
 }
 
+// ALTER SEQUENCE bounds that leave the current value outside them.
+int32_t altered_bound_error(std::string_view message)
+{
+  if (!(message.starts_with("START value (") || message.starts_with("RESTART value (")))
+    return 0;
+  if (contains(message, "less than MINVALUE"))
+    return 4007;
+  return contains(message, "greater than MAXVALUE") ? 4009 : 0;
+}
+
+// The name of "column x does not exist" or "column x.y does not exist" as
+// Oracle writes it: "X" or "X"."Y" (a quoted name keeps its case).
+std::string missing_column(std::string_view message)
+{
+  if (std::string quoted = quoted_name(message); !quoted.empty() || !message.starts_with("column "))
+    return double_quoted(quoted);
+  std::string_view name = message.substr(7);
+  name = name.substr(0, name.find(' '));
+  std::string text;
+  while (!name.empty()) {
+    const auto dot = name.find('.');
+    if (!text.empty())
+      text += '.';
+    text += double_quoted(name.substr(0, dot));
+    name = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  }
+  return text;
+}
+
 // "nextval: reached maximum value of sequence "s" (2)"
 OraError sequence_exhausted(std::string_view message)
 {
@@ -283,7 +312,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("57014"))
     return ora_error(1013);
   if (is("42703"))
-    return ora_error(904, double_quoted(quoted_name(message)));
+    return ora_error(904, missing_column(message));
+  // DML in a transaction made READ ONLY.
+  if (is("25006"))
+    return ora_error(1456);
   if (is("42883")) {
     std::string name(message.substr(message.find(' ') + 1));
     name = name.substr(0, name.find('('));
@@ -465,6 +497,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1786);
   if (is("0A000") && message.starts_with("cannot truncate a table referenced in a foreign key"))
     return ora_error(2266);
+  if (int32_t code = is("22023") && starts_with_word(sql, "alter") ? altered_bound_error(message) : 0;
+      code != 0)
+    return ora_error(code);
   if (int32_t code = is("22023") ? sequence_option_error(message) : 0; code != 0)
     return ora_error(code);
   if ((is("0A000") || is("55000")) && message.starts_with("cannot ") &&

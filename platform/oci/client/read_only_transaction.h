@@ -43,6 +43,11 @@ public:
   {
     return reads_only_ && open_.empty();
   }
+  // Whether the transaction has run nothing but plain queries.
+  bool reads_only() const
+  {
+    return reads_only_;
+  }
 
 private:
   bool reads_only_ = false;

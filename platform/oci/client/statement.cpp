@@ -836,6 +836,10 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     c.forget_certain_blocks();
   if (t.ddl)
     return execute_ddl(c, s, error);
+  // SET TRANSACTION opens its transaction; PostgreSQL would take one that
+  // asks for what the transaction already is.
+  if (t.sets_transaction && c.in_transaction() && !c.read_only().reads_only())
+    return fail(error, ora_error(1453));
   // Anything but a plain query keeps the transaction to its commit.
   if (t.type != StatementType::Select || t.locks_rows || t.plsql)
     c.read_only().clear();
@@ -922,6 +926,12 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
       s.row_count = replay.error.ok() ? replay.rows : 0;
     }
     return fail(error, out.error);
+  }
+  // The snapshot of a SERIALIZABLE or READ ONLY transaction is taken at
+  // once, as Oracle's is.
+  if (t.snapshot_now) {
+    if (OraError e = c.run("SELECT"); !e.ok())
+      return fail(error, e);
   }
   if (!query) {
     s.row_count = out.rows;

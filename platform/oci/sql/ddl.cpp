@@ -1010,6 +1010,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     }
     if (tokens[object].is("SEQUENCE")) {
       const std::size_t options = skip_name(tokens, object + 1, tokens.size());
+      if (int code = sequence_clause_error(tokens, options, false); code != 0)
+        return code;
       if (int code = sequence_cycle_error(tokens, options); code != 0)
         return code;
       sequence_options(tokens, options, name_text(tokens, next_code(tokens, object + 1), options),
@@ -1028,6 +1030,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       return compile_view(tokens, second);
     if (tokens[second].is("SEQUENCE")) {
       const std::size_t options = skip_name(tokens, second + 1, tokens.size());
+      if (int code = sequence_clause_error(tokens, options, true); code != 0)
+        return code;
       sequence_options(tokens, options, name_text(tokens, next_code(tokens, second + 1), options),
                        true, extra);
     }

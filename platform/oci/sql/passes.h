@@ -204,6 +204,29 @@ bool rewrite_table_comment(Tokens &tokens);
 // CREATE SEQUENCE options (from `from`): ORA-04013 when CYCLE goes round
 // in fewer values than the cache (20 unless given) holds; else 0.
 int sequence_cycle_error(const Tokens &tokens, std::size_t from);
+// CREATE or ALTER SEQUENCE options (from `from`) Oracle refuses: START WITH
+// in ALTER (ORA-02283), a CACHE below 2 (ORA-04010), an INCREMENT wider
+// than the range (ORA-04005); else 0.
+int sequence_clause_error(const Tokens &tokens, std::size_t from, bool altering);
+
+// A sequence's NEXTVAL or CURRVAL where Oracle refuses it (ORA-02287): in a
+// view's query, a subquery (but an INSERT's), a query's clause other than
+// its select list (an INSERT's query aside), a query with DISTINCT, GROUP
+// BY, ORDER BY or a set operator; else 0.
+int check_sequence_places(const Tokens &tokens, StatementType type, bool in_view);
+
+// A sequence's value in a column's DEFAULT: ORA-00984; else 0.
+int check_sequence_defaults(const Tokens &tokens);
+
+// SET TRANSACTION as PostgreSQL takes it: without NAME 'text', SERIALIZABLE
+// and READ ONLY as REPEATABLE READ. Sets `snapshot` when the transaction
+// reads one snapshot, which Oracle takes at the SET TRANSACTION. False
+// when the statement is not SET TRANSACTION.
+bool rewrite_set_transaction(Tokens &tokens, bool &snapshot);
+
+// COMMIT [WORK] COMMENT 'text' as COMMIT [WORK]: the comment is kept only
+// for in-doubt distributed transactions, which PostgreSQL has none of.
+void drop_commit_comment(Tokens &tokens);
 // Oracle's constraint states (ENABLE, DISABLE, [NO]VALIDATE, [NO]RELY):
 // dropped from a constraint or column definition, the constraint staying in
 // force; with `not_valid` a NOVALIDATE CHECK or foreign key added to a table

@@ -71,6 +71,11 @@ constexpr ErrorText kErrorTexts[] = {
     {935, "group function is nested too deeply"},
     {25154, "column part of USING clause cannot have qualifier"},
     {30485, "missing ORDER BY expression in the window specification"},
+    {2283, "cannot alter starting sequence number"},
+    {4010, "the number of values to CACHE must be greater than 1"},
+    {4005, "INCREMENT must be less than MAXVALUE minus MINVALUE"},
+    {2287, "sequence number not allowed here"},
+    {984, "column not allowed here"},
 };
 
 TranslationError error(int code)
@@ -453,7 +458,9 @@ bool rewrite_view(Tokens &tokens, int &code)
   Tokens query(tokens.begin() + at(as + 1), tokens.end());
   bool locks_rows = false;
   const bool read_only = take_view_clauses(query);
-  code = rewrite_dml(query, StatementType::Select, locks_rows);
+  code = check_sequence_places(query, StatementType::Select, true);
+  if (code == 0)
+    code = rewrite_dml(query, StatementType::Select, locks_rows);
   if (read_only)
     wrap_read_only_view(query);
   tokens.erase(tokens.begin() + at(as + 1), tokens.end());
@@ -651,7 +658,9 @@ TranslationResult translate(std::string_view oracle_sql)
       call_package_functions(tokens);
       if (kind.type == StatementType::Select)
         call_parameterless_routines(tokens);
-      code = strip_returning_into(tokens, out.returning);
+      code = check_sequence_places(tokens, kind.type, false);
+      if (code == 0)
+        code = strip_returning_into(tokens, out.returning);
       if (code == 0)
         code = rewrite_dml(tokens, kind.type, out.locks_rows);
       type_untyped_binds(tokens);
@@ -659,7 +668,10 @@ TranslationResult translate(std::string_view oracle_sql)
         select_locked_row_ids(tokens);
       break;
     default:
-      if (!rewrite_view(tokens, code)) {
+      code = check_sequence_defaults(tokens);
+      out.sets_transaction = rewrite_set_transaction(tokens, out.snapshot_now);
+      drop_commit_comment(tokens);
+      if (code == 0 && !rewrite_view(tokens, code)) {
         code = rewrite_ddl(tokens, extra);
         if (code == 0)
           tokens = rewrite_expressions(tokens);

@@ -184,6 +184,8 @@ struct Translation {
   bool ddl = false;          // implicit commit before and after
   bool locks_rows = false;   // a query with FOR UPDATE
   int32_t lock_wait_ms = -1; // FOR UPDATE WAIT n: how long a lock is waited for
+  bool sets_transaction = false; // SET TRANSACTION
+  bool snapshot_now = false;     // SET TRANSACTION whose reads are as of its own time
   // A PL/SQL block: `text` is the body of a PL/pgSQL function with one
   // INOUT parameter b<k> per bind params[k-1] (see plsql/block.h).
   bool plsql = false;

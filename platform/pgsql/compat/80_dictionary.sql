@@ -324,7 +324,7 @@ CREATE OR REPLACE VIEW oracompat.all_cons_columns AS
 CREATE OR REPLACE VIEW oracompat.all_sequences AS
   SELECT s.owner AS sequence_owner, oracompat.oracle_name(q.sequencename) AS sequence_name,
          -- The limits of an unbounded sequence as Oracle shows them.
-         CASE WHEN q.min_value = -9223372036854775808 THEN -999999999999999999999999999
+         CASE WHEN q.min_value = -9223372036854775808 THEN -99999999999999999999999999
               ELSE q.min_value END::numeric AS min_value,
          CASE WHEN q.max_value = 9223372036854775807 THEN 999999999999999999999999999
               ELSE q.max_value END::numeric AS max_value,

@@ -500,9 +500,8 @@ TEST_F(OracleSqlForms, Sequences)
                {"SELECT id FROM f_parent WHERE name = 'seq'", {}, {{"20"}}},
                {"SELECT f_seq.CURRVAL FROM DUAL", {}, {{"20"}}},
                {"SELECT no_such_seq.NEXTVAL FROM DUAL", {}, {}, 2289},
-               {"SELECT f_seq.NEXTVAL FROM f_emp ORDER BY 1",
-                {},
-                {{"25"}, {"30"}, {"35"}, {"40"}, {"45"}}},
+               {"SELECT f_seq.NEXTVAL FROM f_emp ORDER BY 1", {}, {}, 2287},
+               {"SELECT f_seq.NEXTVAL FROM f_emp", {}, {{"25"}, {"30"}, {"35"}, {"40"}, {"45"}}},
            });
 }
 

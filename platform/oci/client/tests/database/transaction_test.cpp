@@ -363,5 +363,71 @@ TEST_F(TwoSessions, ATransactionThatDidMoreThanReadDoesNotEndByItself)
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
 }
 
+// LOCK TABLE modes held by one session against those another asks for
+// with NOWAIT: Oracle's table of conflicts.
+TEST_F(TwoSessions, LockTableModesConflictAsOraclesDo)
+{
+  const char *modes[] = {"ROW SHARE", "ROW EXCLUSIVE", "SHARE", "SHARE ROW EXCLUSIVE",
+                         "EXCLUSIVE"};
+  // conflicts[held][asked]
+  const bool conflicts[5][5] = {{false, false, false, false, true},
+                                {false, false, true, true, true},
+                                {false, true, false, true, true},
+                                {false, true, true, true, true},
+                                {true, true, true, true, true}};
+  for (int held = 0; held < 5; ++held) {
+    ASSERT_EQ(a.execute(std::string("LOCK TABLE t_pair IN ") + modes[held] + " MODE"), OCI_SUCCESS)
+        << a.error_text();
+    for (int asked = 0; asked < 5; ++asked) {
+      SCOPED_TRACE(std::string(modes[held]) + " held, " + modes[asked] + " asked");
+      const std::string lock = std::string("LOCK TABLE t_pair IN ") + modes[asked] + " MODE NOWAIT";
+      if (conflicts[held][asked]) {
+        EXPECT_EQ(b.execute(lock), OCI_ERROR);
+        EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+      } else {
+        EXPECT_EQ(b.execute(lock), OCI_SUCCESS) << b.error_text();
+      }
+      ASSERT_EQ(OCITransRollback(b.svc, b.err, OCI_DEFAULT), OCI_SUCCESS);
+    }
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  // A table locked SHARE is read by others and locked for update by none.
+  ASSERT_EQ(a.execute("LOCK TABLE t_pair IN SHARE MODE"), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"0"}}));
+  EXPECT_EQ(b.execute("SELECT id FROM t_pair FOR UPDATE NOWAIT", 0), OCI_SUCCESS) << b.error_text();
+  ASSERT_EQ(OCITransRollback(b.svc, b.err, OCI_DEFAULT), OCI_SUCCESS);
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+}
+
+// SERIALIZABLE and READ ONLY transactions read the data as it was when
+// they began; a serializable one that updates a row another transaction
+// changed and committed since then fails with ORA-08177.
+TEST_F(TwoSessions, SerializableAndReadOnlyTransactionsReadAsOfTheirStart)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  int next = 2;
+  for (const char *set : {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE",
+                          "SET TRANSACTION READ ONLY"}) {
+    SCOPED_TRACE(set);
+    ASSERT_EQ(a.execute(set), OCI_SUCCESS) << a.error_text();
+    const std::string insert = "INSERT INTO t_pair VALUES (" + std::to_string(next++) + ", 'b')";
+    ASSERT_EQ(b.execute(insert, 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS) << b.error_text();
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{std::to_string(next - 2)}}));
+    ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  ASSERT_EQ(a.execute("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT note FROM t_pair WHERE id = 1"), (Rows{{"one"}}));
+  ASSERT_EQ(b.execute("UPDATE t_pair SET note = 'b' WHERE id = 1", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  EXPECT_EQ(a.execute("UPDATE t_pair SET note = 'other' WHERE id = 2"), OCI_SUCCESS);
+  EXPECT_EQ(a.execute("UPDATE t_pair SET note = 'a' WHERE id = 1"), OCI_ERROR);
+  EXPECT_EQ(a.error_text(), "ORA-08177: can't serialize access for this transaction");
+  // The failed statement undid only itself.
+  EXPECT_EQ(a.query("SELECT note FROM t_pair WHERE id = 2"), (Rows{{"other"}}));
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT note FROM t_pair WHERE id = 1"), (Rows{{"b"}}));
+}
+
 } // namespace
 } // namespace vlmoci::test::transaction_test
