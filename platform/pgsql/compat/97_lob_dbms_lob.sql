@@ -194,16 +194,7 @@ CREATE OR REPLACE FUNCTION dbms_lob.overwrite(lob_loc bytea, "offset" bigint, da
 $$;
 
 -- APPEND(dest_lob, src_lob).
-CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob text, src_lob text)
-  LANGUAGE plpgsql
-  AS $$
-BEGIN
-  PERFORM dbms_lob.check_locator(dest_lob);
-  PERFORM dbms_lob.check_locator(src_lob);
-  PERFORM dbms_lob.check_size(octet_length(dest_lob)::numeric + octet_length(src_lob));
-  dest_lob := dest_lob || src_lob;
-END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob bytea, src_lob bytea)
+CREATE OR REPLACE PROCEDURE dbms_lob.append(INOUT dest_lob anyelement, src_lob anyelement)
   LANGUAGE plpgsql
   AS $$
 BEGIN
@@ -392,22 +383,7 @@ END $$;
 
 -- COPY(dest, src, amount, dest_offset, src_offset): amount (or what src
 -- holds from src_offset) written into dest at dest_offset.
-CREATE OR REPLACE PROCEDURE dbms_lob.copy(INOUT dest_lob text, src_lob text, amount numeric,
-                                          dest_offset numeric DEFAULT 1, src_offset numeric DEFAULT 1)
-  LANGUAGE plpgsql
-  AS $$
-BEGIN
-  PERFORM dbms_lob.check_locator(dest_lob);
-  PERFORM dbms_lob.check_locator(src_lob);
-  PERFORM dbms_lob.check_range(amount, 1, 4294967295, 3);
-  PERFORM dbms_lob.check_range(dest_offset, 1, 4294967295, 4);
-  PERFORM dbms_lob.check_range(src_offset, 1, 4294967295, 5);
-  PERFORM dbms_lob.check_size(trunc(dest_offset) - 1 + least(trunc(amount), octet_length(src_lob)));
-  dest_lob := dbms_lob.overwrite(dest_lob, trunc(dest_offset)::bigint,
-                                 substring(src_lob FROM trunc(src_offset)::int
-                                           FOR least(trunc(amount), 2147483647)::int));
-END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.copy(INOUT dest_lob bytea, src_lob bytea, amount numeric,
+CREATE OR REPLACE PROCEDURE dbms_lob.copy(INOUT dest_lob anyelement, src_lob anyelement, amount numeric,
                                           dest_offset numeric DEFAULT 1, src_offset numeric DEFAULT 1)
   LANGUAGE plpgsql
   AS $$
@@ -445,14 +421,12 @@ BEGIN
   END IF;
   lob_loc := '\x'::bytea;
 END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.freetemporary(INOUT lob_loc text)
-  LANGUAGE plpgsql AS $$ BEGIN lob_loc := NULL; END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.freetemporary(INOUT lob_loc bytea)
+CREATE OR REPLACE PROCEDURE dbms_lob.freetemporary(INOUT lob_loc anyelement)
   LANGUAGE plpgsql AS $$ BEGIN lob_loc := NULL; END $$;
 
 -- OPEN(lob, open_mode) and CLOSE(lob): a value needs neither; the mode
 -- must be LOB_READONLY or LOB_READWRITE.
-CREATE OR REPLACE PROCEDURE dbms_lob.open(INOUT lob_loc text, open_mode numeric)
+CREATE OR REPLACE PROCEDURE dbms_lob.open(INOUT lob_loc anyelement, open_mode numeric)
   LANGUAGE plpgsql
   AS $$
 BEGIN
@@ -461,18 +435,7 @@ BEGIN
     PERFORM dbms_lob.invalid_argument(2);
   END IF;
 END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.open(INOUT lob_loc bytea, open_mode numeric)
-  LANGUAGE plpgsql
-  AS $$
-BEGIN
-  PERFORM dbms_lob.check_locator(lob_loc);
-  IF open_mode IS NULL OR open_mode NOT IN (0, 1) THEN
-    PERFORM dbms_lob.invalid_argument(2);
-  END IF;
-END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.close(INOUT lob_loc text)
-  LANGUAGE plpgsql AS $$ BEGIN PERFORM dbms_lob.check_locator(lob_loc); END $$;
-CREATE OR REPLACE PROCEDURE dbms_lob.close(INOUT lob_loc bytea)
+CREATE OR REPLACE PROCEDURE dbms_lob.close(INOUT lob_loc anyelement)
   LANGUAGE plpgsql AS $$ BEGIN PERFORM dbms_lob.check_locator(lob_loc); END $$;
 
 -- GETCHUNKSIZE: the bytes of a chunk of an 8 KB block that hold data.
