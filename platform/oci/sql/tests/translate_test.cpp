@@ -239,6 +239,13 @@ TEST(Translate, SpatialFiltersAttributesAndPackages)
        "mdsys.sdo_anyinteract(tg.s, $1) = 'TRUE')"},
       {"SELECT SDO_FILTER(a, b, 'querytype=window') FROM t",
        "SELECT mdsys.sdo_filter(a, b, 'querytype=window') FROM t"},
+      {"SELECT 1 FROM t WHERE MDSYS.SDO_RELATE(t.s, :w, 'mask=INSIDE+TOUCH') = 'TRUE'",
+       "SELECT 1 FROM t WHERE ( mdsys.sdo_box(t.s) OPERATOR(pg_catalog.&&) mdsys.sdo_box( $1) AND "
+       "mdsys.sdo_relate(t.s, $1, 'mask=INSIDE+TOUCH') = 'TRUE')"},
+      {"SELECT 1 FROM t WHERE SDO_WITHIN_DISTANCE(s, :w, 'distance=5') = 'TRUE'",
+       "SELECT 1 FROM t WHERE ( mdsys.sdo_box(s) OPERATOR(pg_catalog.&&) mdsys.sdo_box_within( $1, "
+       "'distance=5') AND mdsys.sdo_within_distance(s, $1, 'distance=5') = 'TRUE')"},
+      {"SELECT SDO_RELATE(a, b, 'mask=ON') FROM t", "SELECT mdsys.sdo_relate(a, b, 'mask=ON') FROM t"},
       {"SELECT g.shape.sdo_gtype, g.shape.SDO_POINT.X, t.c FROM g, s.t",
        "SELECT (g.shape).sdo_gtype, ((g.shape).SDO_POINT).X, t.c FROM g, s.t"},
       {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL",
