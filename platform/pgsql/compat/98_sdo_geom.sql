@@ -133,6 +133,51 @@ CREATE OR REPLACE FUNCTION mdsys.sdo_parameter(params varchar, keyword varchar) 
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT (regexp_match(params, '(?:^|[\s,])' || keyword || '\s*=\s*([^\s,]+)', 'i'))[1] $$;
 
+-- Measures: in the units of the coordinates, or for a geometry in a
+-- geodetic (longitude/latitude) system on its ellipsoid, in metres.
+CREATE OR REPLACE FUNCTION mdsys.sdo_geodetic(srid numeric) RETURNS boolean
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT EXISTS (SELECT FROM postgis.spatial_ref_sys s
+                        WHERE s.srid = sdo_geodetic.srid AND s.proj4text LIKE '%+proj=longlat%') $$;
+CREATE OR REPLACE FUNCTION mdsys.sdo_geography(g mdsys.sdo_geometry) RETURNS postgis.geography
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  SET search_path = postgis, pg_catalog
+  AS $$ SELECT geography(ST_SetSRID(mdsys.sdo_postgis_simple(g), (g).sdo_srid::int)) $$;
+
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_area(geom mdsys.sdo_geometry, tolerance numeric) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  SET search_path = postgis, pg_catalog
+  AS $$ SELECT CASE WHEN mdsys.sdo_geodetic((geom).sdo_srid) THEN ST_Area(mdsys.sdo_geography(geom))
+                    ELSE ST_Area(mdsys.sdo_postgis_simple(geom)) END::numeric $$;
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_area(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT sdo_geom.sdo_area(geom, mdsys.sdo_tolerance(dim)) $$;
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, tolerance numeric) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  SET search_path = postgis, pg_catalog
+  AS $$ SELECT CASE WHEN mdsys.sdo_geodetic((geom).sdo_srid)
+                    THEN ST_Length(mdsys.sdo_geography(geom)) + ST_Perimeter(mdsys.sdo_geography(geom))
+                    ELSE ST_Length(p) + ST_Perimeter(p) END::numeric
+          FROM (SELECT mdsys.sdo_postgis_simple(geom) AS p) s $$;
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT sdo_geom.sdo_length(geom, mdsys.sdo_tolerance(dim)) $$;
+-- Geometries closer than the tolerance are 0 apart.
+CREATE OR REPLACE FUNCTION mdsys.sdo_separation(geom1 mdsys.sdo_geometry, geom2 mdsys.sdo_geometry)
+  RETURNS float8 LANGUAGE sql STABLE PARALLEL SAFE
+  SET search_path = postgis, pg_catalog
+  AS $$ SELECT CASE WHEN mdsys.sdo_geodetic((geom1).sdo_srid)
+                    THEN ST_Distance(mdsys.sdo_geography(geom1), mdsys.sdo_geography(geom2))
+                    ELSE ST_Distance(mdsys.sdo_postgis_simple(geom1), mdsys.sdo_postgis_simple(geom2)) END $$;
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_distance(geom1 mdsys.sdo_geometry, geom2 mdsys.sdo_geometry,
+    tolerance numeric) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN d < tolerance THEN 0 ELSE d END::numeric
+          FROM (SELECT mdsys.sdo_separation(geom1, geom2) AS d) s $$;
+CREATE OR REPLACE FUNCTION sdo_geom.sdo_distance(geom1 mdsys.sdo_geometry, dim1 mdsys.sdo_dim_array,
+    geom2 mdsys.sdo_geometry, dim2 mdsys.sdo_dim_array) RETURNS numeric
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT sdo_geom.sdo_distance(geom1, geom2, mdsys.sdo_tolerance(dim1)) $$;
 -- SDO_RELATE: 'TRUE' when one of the masks holds; the translator puts the
 -- box filter before it.
 CREATE OR REPLACE FUNCTION mdsys.sdo_relate(geometry mdsys.sdo_geometry, area mdsys.sdo_geometry,
@@ -171,16 +216,32 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION mdsys.sdo_box_within(area mdsys.sdo_geometry, params varchar) RETURNS box
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT box(point((b[1])[0] - d, (b[1])[1] - d), point((b[0])[0] + d, (b[0])[1] + d))
-          FROM (SELECT mdsys.sdo_box(area) AS b, mdsys.sdo_distance_parameter(params)::float8 AS d) s $$;
+  LANGUAGE plpgsql STABLE PARALLEL SAFE
+  AS $$
+DECLARE
+  b box := mdsys.sdo_box(area);
+  d float8 := mdsys.sdo_distance_parameter(params);
+  dy float8;
+  edge float8;
+BEGIN
+  IF b IS NULL OR NOT mdsys.sdo_geodetic((area).sdo_srid) THEN
+    RETURN box(point((b[1])[0] - d, (b[1])[1] - d), point((b[0])[0] + d, (b[0])[1] + d));
+  END IF;
+  -- Metres in degrees: at least 110 km a degree of latitude; a degree of
+  -- longitude shrinks toward the poles, where the box takes every longitude.
+  dy := d / 110000;
+  edge := greatest(abs((b[1])[1]), abs((b[0])[1])) + dy;
+  IF edge >= 89 THEN
+    RETURN box(point(-180, (b[1])[1] - dy), point(180, (b[0])[1] + dy));
+  END IF;
+  RETURN box(point((b[1])[0] - dy / cos(radians(edge)), (b[1])[1] - dy),
+             point((b[0])[0] + dy / cos(radians(edge)), (b[0])[1] + dy));
+END $$;
 
 CREATE OR REPLACE FUNCTION mdsys.sdo_within_distance(geometry mdsys.sdo_geometry, area mdsys.sdo_geometry,
     params varchar) RETURNS varchar
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  SET search_path = postgis, pg_catalog
-  AS $$ SELECT CASE WHEN ST_DWithin(mdsys.sdo_postgis_simple(geometry), mdsys.sdo_postgis_simple(area),
-                                    mdsys.sdo_distance_parameter(params)::float8)
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN mdsys.sdo_separation(geometry, area) <= mdsys.sdo_distance_parameter(params)
                     THEN 'TRUE' ELSE 'FALSE' END $$;
 
 -- SDO_GEOM.RELATE: the mask named when it holds ('TRUE' for
@@ -220,38 +281,13 @@ CREATE OR REPLACE FUNCTION sdo_geom.relate(geom1 mdsys.sdo_geometry, dim1 mdsys.
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT sdo_geom.relate(geom1, mask, geom2, mdsys.sdo_tolerance(dim1)) $$;
 
--- Measures.
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_area(geom mdsys.sdo_geometry, tolerance numeric) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  SET search_path = postgis, pg_catalog
-  AS $$ SELECT ST_Area(mdsys.sdo_postgis_simple(geom))::numeric $$;
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_area(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT sdo_geom.sdo_area(geom, mdsys.sdo_tolerance(dim)) $$;
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, tolerance numeric) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  SET search_path = postgis, pg_catalog
-  AS $$ SELECT (ST_Length(p) + ST_Perimeter(p))::numeric FROM (SELECT mdsys.sdo_postgis_simple(geom) AS p) s $$;
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT sdo_geom.sdo_length(geom, mdsys.sdo_tolerance(dim)) $$;
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_distance(geom1 mdsys.sdo_geometry, geom2 mdsys.sdo_geometry,
-    tolerance numeric) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  SET search_path = postgis, pg_catalog
-  AS $$ SELECT CASE WHEN d < tolerance THEN 0 ELSE d END::numeric
-          FROM (SELECT ST_Distance(mdsys.sdo_postgis_simple(geom1), mdsys.sdo_postgis_simple(geom2)) AS d) s $$;
-CREATE OR REPLACE FUNCTION sdo_geom.sdo_distance(geom1 mdsys.sdo_geometry, dim1 mdsys.sdo_dim_array,
-    geom2 mdsys.sdo_geometry, dim2 mdsys.sdo_dim_array) RETURNS numeric
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT sdo_geom.sdo_distance(geom1, geom2, mdsys.sdo_tolerance(dim1)) $$;
 CREATE OR REPLACE FUNCTION sdo_geom.within_distance(geom1 mdsys.sdo_geometry, dist numeric,
     geom2 mdsys.sdo_geometry, tolerance numeric) RETURNS varchar
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  LANGUAGE sql STABLE PARALLEL SAFE
   AS $$ SELECT CASE WHEN sdo_geom.sdo_distance(geom1, geom2, tolerance) <= dist THEN 'TRUE' ELSE 'FALSE' END $$;
 CREATE OR REPLACE FUNCTION sdo_geom.within_distance(geom1 mdsys.sdo_geometry, dim1 mdsys.sdo_dim_array,
     dist numeric, geom2 mdsys.sdo_geometry, dim2 mdsys.sdo_dim_array) RETURNS varchar
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  LANGUAGE sql STABLE PARALLEL SAFE
   AS $$ SELECT sdo_geom.within_distance(geom1, dist, geom2, mdsys.sdo_tolerance(dim1)) $$;
 
 -- Geometries made from one geometry: each in its tolerance and its
