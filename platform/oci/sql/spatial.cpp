@@ -5,6 +5,7 @@
 #include <array>
 
 #include "sql/passes.h"
+#include "sql/spatial_nearest.h"
 
 namespace vlmoci::sql
 {
@@ -250,6 +251,7 @@ void rewrite_spatial(Tokens &tokens)
 {
   qualify_constructors(tokens);
   drop_mdsys_of_packages(tokens);
+  rewrite_nearest_neighbours(tokens);
   rewrite_window_filters(tokens);
   parenthesize_attributes(tokens);
   unnest_table_collections(tokens);

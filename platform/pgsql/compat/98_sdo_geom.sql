@@ -162,13 +162,14 @@ CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, toleranc
 CREATE OR REPLACE FUNCTION sdo_geom.sdo_length(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array) RETURNS numeric
   LANGUAGE sql STABLE PARALLEL SAFE
   AS $$ SELECT sdo_geom.sdo_length(geom, mdsys.sdo_tolerance(dim)) $$;
--- Geometries closer than the tolerance are 0 apart.
+-- The distance of two geometries; SDO_DISTANCE counts one closer than the
+-- tolerance as 0.
 CREATE OR REPLACE FUNCTION mdsys.sdo_separation(geom1 mdsys.sdo_geometry, geom2 mdsys.sdo_geometry)
-  RETURNS float8 LANGUAGE sql STABLE PARALLEL SAFE
+  RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
   SET search_path = postgis, pg_catalog
   AS $$ SELECT CASE WHEN mdsys.sdo_geodetic((geom1).sdo_srid)
                     THEN ST_Distance(mdsys.sdo_geography(geom1), mdsys.sdo_geography(geom2))
-                    ELSE ST_Distance(mdsys.sdo_postgis_simple(geom1), mdsys.sdo_postgis_simple(geom2)) END $$;
+                    ELSE ST_Distance(mdsys.sdo_postgis_simple(geom1), mdsys.sdo_postgis_simple(geom2)) END::numeric $$;
 CREATE OR REPLACE FUNCTION sdo_geom.sdo_distance(geom1 mdsys.sdo_geometry, geom2 mdsys.sdo_geometry,
     tolerance numeric) RETURNS numeric
   LANGUAGE sql STABLE PARALLEL SAFE
@@ -460,3 +461,28 @@ CREATE OR REPLACE FUNCTION sdo_geom.validate_geometry(geom mdsys.sdo_geometry, t
 CREATE OR REPLACE FUNCTION sdo_geom.validate_geometry(geom mdsys.sdo_geometry, dim mdsys.sdo_dim_array)
   RETURNS varchar LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT sdo_geom.validate_geometry(geom, mdsys.sdo_tolerance(dim)) $$;
+
+-- SDO_NN: the translator reads the sdo_num_res nearest rows of the
+-- column's table through its spatial index; without that index, or on
+-- anything but a table's column, the operator cannot be evaluated.
+CREATE OR REPLACE FUNCTION mdsys.sdo_nn_count(params varchar, table_text text, column_name text)
+  RETURNS bigint LANGUAGE plpgsql STABLE PARALLEL SAFE
+  AS $$
+DECLARE
+  count_text varchar := mdsys.sdo_parameter(params, 'sdo_num_res');
+BEGIN
+  IF NOT EXISTS (SELECT FROM mdsys.spatial_index s
+                  WHERE s.table_oid = to_regclass(table_text) AND s.column_name = sdo_nn_count.column_name) THEN
+    RAISE EXCEPTION 'ORA-13249: SDO_NN cannot be evaluated without using index' USING ERRCODE = '55000';
+  END IF;
+  IF count_text IS NOT NULL AND count_text !~ '^[+]?[0-9]+$' THEN
+    RAISE EXCEPTION 'ORA-13207: incorrect use of the [SDO_NN] operator' USING ERRCODE = '22023';
+  END IF;
+  RETURN count_text::bigint;
+END $$;
+CREATE OR REPLACE FUNCTION mdsys.sdo_nn(geometry mdsys.sdo_geometry, area mdsys.sdo_geometry,
+    params varchar) RETURNS varchar LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+  AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-13249: SDO_NN cannot be evaluated without using index' USING ERRCODE = '55000';
+END $$;
