@@ -13,8 +13,7 @@ namespace vlmoci::sql
 namespace
 {
 
-struct NearestCall
-{
+struct NearestCall {
   std::size_t start = 0; // SDO_NN, or MDSYS before it
   std::size_t end = 0;   // the 'TRUE' it is compared with
   Tokens geometry;
@@ -52,8 +51,8 @@ std::pair<std::size_t, std::size_t> from_list(const Tokens &tokens, std::size_t 
   if (from >= level.second)
     return {tokens.size(), tokens.size()};
   std::size_t end = level.second;
-  for (const char *keyword : {"WHERE", "GROUP", "ORDER", "CONNECT", "START", "HAVING", "UNION",
-                              "MINUS", "INTERSECT"}) {
+  for (const char *keyword :
+       {"WHERE", "GROUP", "ORDER", "CONNECT", "START", "HAVING", "UNION", "MINUS", "INTERSECT"}) {
     end = std::min(end, find_top_level(tokens, from + 1, level.second, keyword));
   }
   return {from + 1, end};
@@ -141,9 +140,12 @@ void rewrite_nearest_neighbours(Tokens &tokens)
         args.size() < 3 || args.size() > 4) {
       continue;
     }
-    NearestCall call{start, value, copy(tokens, args[0].first, args[0].second),
+    NearestCall call{start,
+                     value,
+                     copy(tokens, args[0].first, args[0].second),
                      copy(tokens, args[1].first, args[1].second),
-                     copy(tokens, args[2].first, args[2].second), ""};
+                     copy(tokens, args[2].first, args[2].second),
+                     ""};
     if (args.size() == 4) {
       std::size_t k = next_code(tokens, args[3].first);
       if (k < args[3].second)
@@ -187,7 +189,8 @@ void rewrite_nearest_neighbours(Tokens &tokens)
       out.push_back(word("ARRAY(SELECT"));
       append_text(out, "vlm_nn.ctid FROM");
       append(out, table);
-      append_text(out, "vlm_nn WHERE mdsys.sdo_box ( vlm_nn." + sql_name(column) + " ) IS NOT NULL ORDER BY");
+      append_text(out, "vlm_nn WHERE mdsys.sdo_box ( vlm_nn." + sql_name(column) +
+                           " ) IS NOT NULL ORDER BY");
       append(out, distance_call(inner, " "));
       out.push_back(word("LIMIT mdsys.sdo_nn_count("));
       append(out, call.params);
