@@ -154,6 +154,12 @@ constexpr const char *kUserForms[] = {
     "ALTER SEQUENCE s START WITH 5 INCREMENT BY -3 MINVALUE -3 CACHE 1",
     "SET TRANSACTION READ ONLY NAME 'nightly'",
     "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE NAME 'x'",
+    "SELECT p.id FROM p, w WHERE MDSYS.SDO_RELATE(p.s, w.s, 'mask=INSIDE+COVEREDBY querytype=JOIN') = "
+    "'TRUE' AND SDO_WITHIN_DISTANCE(p.s, :w, 'distance=' || :d) = 'TRUE'",
+    "SELECT MDSYS.SDO_GEOM.RELATE(s, 'DETERMINE', :w, 0.005), SDO_RELATE(s, :w, 'mask=ON'), "
+    "SDO_GEOM.SDO_UNION(s, d.diminfo, :w, d.diminfo) FROM t, USER_SDO_GEOM_METADATA d",
+    "SELECT c.id, SDO_NN_DISTANCE(1) d FROM o.c c WHERE (MDSYS.SDO_NN(c.g, :w, 'sdo_num_res=3', 1) = "
+    "'TRUE') AND SDO_NN(g, (SELECT w FROM u), 'sdo_num_res=1') = 'TRUE' ORDER BY d",
 };
 
 std::string stem_name(const fs::path &file, int index)

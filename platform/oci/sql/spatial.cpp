@@ -5,6 +5,7 @@
 #include <array>
 
 #include "sql/passes.h"
+#include "sql/spatial_nearest.h"
 
 namespace vlmoci::sql
 {
@@ -114,14 +115,43 @@ void append_box(Tokens &out, const Tokens &geometry)
   out.push_back(symbol(")"));
 }
 
+// The window operators: the function that answers each, how many
+// arguments its rewrite needs, and whether it grows the window's box by the
+// distance of its parameters.
+struct WindowOperator
+{
+  const char *name;
+  const char *function;
+  std::size_t arguments;
+  bool exact;
+  bool grown;
+};
+constexpr std::array kWindowOperators = {
+    WindowOperator{"SDO_FILTER", "mdsys.sdo_filter", 2, false, false},
+    WindowOperator{"SDO_ANYINTERACT", "mdsys.sdo_anyinteract", 2, true, false},
+    WindowOperator{"SDO_RELATE", "mdsys.sdo_relate", 3, true, false},
+    WindowOperator{"SDO_WITHIN_DISTANCE", "mdsys.sdo_within_distance", 3, true, true}};
+
+const WindowOperator *window_operator(const Token &t)
+{
+  if (t.kind != TokenKind::Word)
+    return nullptr;
+  for (const WindowOperator &op : kWindowOperators) {
+    if (t.is(op.name))
+      return &op;
+  }
+  return nullptr;
+}
+
 // "SDO_FILTER(g, w, params) = 'TRUE'" as a box overlap that a spatial
-// index serves; "SDO_ANYINTERACT(g, w) = 'TRUE'" as that overlap and the
-// exact test. Other uses of the two functions name them in MDSYS.
+// index serves; SDO_ANYINTERACT, SDO_RELATE and SDO_WITHIN_DISTANCE add
+// their exact test after it (SDO_WITHIN_DISTANCE overlaps the window's box
+// grown by the distance). Other uses of the operators name them in MDSYS.
 void rewrite_window_filters(Tokens &tokens)
 {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const bool filter = tokens[i].is("SDO_FILTER");
-    if (!filter && !tokens[i].is("SDO_ANYINTERACT"))
+    const WindowOperator *op = window_operator(tokens[i]);
+    if (op == nullptr)
       continue;
     std::size_t start = i;
     if (after_dot(tokens, i)) {
@@ -140,8 +170,8 @@ void rewrite_window_filters(Tokens &tokens)
     const bool compared = value < tokens.size() && tokens[equals].is_symbol("=") &&
                           tokens[value].kind == TokenKind::String &&
                           upper(tokens[value].text) == "'TRUE'";
-    if (!compared || args.size() < 2) {
-      Token name = word(filter ? "mdsys.sdo_filter" : "mdsys.sdo_anyinteract", tokens[start].space);
+    if (!compared || args.size() < op->arguments) {
+      Token name = word(op->function, tokens[start].space);
       tokens.erase(tokens.begin() + at(start), tokens.begin() + at(i + 1));
       tokens.insert(tokens.begin() + at(start), name);
       i = start;
@@ -150,14 +180,25 @@ void rewrite_window_filters(Tokens &tokens)
     Tokens out{symbol("(", tokens[start].space.empty() ? " " : tokens[start].space)};
     append_box(out, args[0]);
     out.push_back(word("OPERATOR(pg_catalog.&&)"));
-    append_box(out, args[1]);
-    if (!filter) {
-      out.push_back(word("AND"));
-      out.push_back(word("mdsys.sdo_anyinteract"));
+    if (op->grown) {
+      out.push_back(word("mdsys.sdo_box_within"));
       out.push_back(symbol("("));
-      out.insert(out.end(), args[0].begin(), args[0].end());
-      out.push_back(symbol(","));
       out.insert(out.end(), args[1].begin(), args[1].end());
+      out.push_back(symbol(","));
+      out.insert(out.end(), args[2].begin(), args[2].end());
+      out.push_back(symbol(")"));
+    } else {
+      append_box(out, args[1]);
+    }
+    if (op->exact) {
+      out.push_back(word("AND"));
+      out.push_back(word(op->function));
+      out.push_back(symbol("("));
+      for (std::size_t a = 0; a < op->arguments; ++a) {
+        if (a > 0)
+          out.push_back(symbol(","));
+        out.insert(out.end(), args[a].begin(), args[a].end());
+      }
       out.push_back(symbol(")"));
       out.push_back(symbol("=", " "));
       out.push_back(Token{TokenKind::String, "'TRUE'", " "});
@@ -210,6 +251,7 @@ void rewrite_spatial(Tokens &tokens)
 {
   qualify_constructors(tokens);
   drop_mdsys_of_packages(tokens);
+  rewrite_nearest_neighbours(tokens);
   rewrite_window_filters(tokens);
   parenthesize_attributes(tokens);
   unnest_table_collections(tokens);

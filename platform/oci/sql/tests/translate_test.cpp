@@ -239,6 +239,17 @@ TEST(Translate, SpatialFiltersAttributesAndPackages)
        "mdsys.sdo_anyinteract(tg.s, $1) = 'TRUE')"},
       {"SELECT SDO_FILTER(a, b, 'querytype=window') FROM t",
        "SELECT mdsys.sdo_filter(a, b, 'querytype=window') FROM t"},
+      {"SELECT 1 FROM t WHERE MDSYS.SDO_RELATE(t.s, :w, 'mask=INSIDE+TOUCH') = 'TRUE'",
+       "SELECT 1 FROM t WHERE ( mdsys.sdo_box(t.s) OPERATOR(pg_catalog.&&) mdsys.sdo_box( $1) AND "
+       "mdsys.sdo_relate(t.s, $1, 'mask=INSIDE+TOUCH') = 'TRUE')"},
+      {"SELECT 1 FROM t WHERE SDO_WITHIN_DISTANCE(s, :w, 'distance=5') = 'TRUE'",
+       "SELECT 1 FROM t WHERE ( mdsys.sdo_box(s) OPERATOR(pg_catalog.&&) mdsys.sdo_box_within( $1, "
+       "'distance=5') AND mdsys.sdo_within_distance(s, $1, 'distance=5') = 'TRUE')"},
+      {"SELECT SDO_RELATE(a, b, 'mask=ON') FROM t", "SELECT mdsys.sdo_relate(a, b, 'mask=ON') FROM t"},
+      {"SELECT p.id, SDO_NN_DISTANCE(1) FROM s.t p WHERE SDO_NN(p.g, :w, 'sdo_num_res=2', 1) = 'TRUE'",
+       "SELECT p.id, mdsys.sdo_separation(p.g, $1) FROM s.t p WHERE (p.ctid = ANY ( ARRAY(SELECT "
+       "vlm_nn.ctid FROM s.t vlm_nn WHERE mdsys.sdo_box ( vlm_nn.g ) IS NOT NULL ORDER BY mdsys.sdo_separation(vlm_nn.g, "
+       "$1) LIMIT mdsys.sdo_nn_count( 'sdo_num_res=2', 's.t', 'g' ) ) ))"},
       {"SELECT g.shape.sdo_gtype, g.shape.SDO_POINT.X, t.c FROM g, s.t",
        "SELECT (g.shape).sdo_gtype, ((g.shape).SDO_POINT).X, t.c FROM g, s.t"},
       {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL",
