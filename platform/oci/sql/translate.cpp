@@ -559,6 +559,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   rewrite_aggregates(tokens);
   number_range_keys(tokens);
   rewrite_spatial(tokens);
+  rewrite_object_attributes(tokens);
   rewrite_contains(tokens);
   drop_full_second_fractions(tokens);
   type_datetime_items(tokens);
