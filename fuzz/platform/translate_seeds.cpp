@@ -154,6 +154,10 @@ constexpr const char *kUserForms[] = {
     "ALTER SEQUENCE s START WITH 5 INCREMENT BY -3 MINVALUE -3 CACHE 1",
     "SET TRANSACTION READ ONLY NAME 'nightly'",
     "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE NAME 'x'",
+    "CREATE TYPE va AS VARYING ARRAY (3) OF VARCHAR2(5)",
+    "CREATE OR REPLACE TYPE pts IS TABLE OF \"Pt\"",
+    "SELECT t.p.a.b, x.COLUMN_VALUE FROM t, TABLE(CAST(MULTISET(SELECT id FROM u) AS nt)) x",
+    "DROP TYPE pt FORCE",
 };
 
 std::string stem_name(const fs::path &file, int index)
