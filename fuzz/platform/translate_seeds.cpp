@@ -158,6 +158,8 @@ constexpr const char *kUserForms[] = {
     "CREATE OR REPLACE TYPE pts IS TABLE OF \"Pt\"",
     "SELECT t.p.a.b, x.COLUMN_VALUE FROM t, TABLE(CAST(MULTISET(SELECT id FROM u) AS nt)) x",
     "DROP TYPE pt FORCE",
+    "UPDATE t c SET c.p.a = 5, c.q = 1 WHERE c.p.b IS NULL",
+    "CREATE TABLE c (n nt, v va) NESTED TABLE n STORE AS c_n",
 };
 
 std::string stem_name(const fs::path &file, int index)

@@ -135,6 +135,26 @@ int create_type(Tokens &tokens, std::size_t object, bool replaces)
   return 0;
 }
 
+// "NESTED TABLE column STORE AS name" of CREATE TABLE: a nested table
+// column is an array column, stored with its row.
+void drop_nested_table_clauses(Tokens &tokens)
+{
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!tokens[i].is("NESTED") || tokens[i].kind != TokenKind::Word)
+      continue;
+    std::size_t table = next_code(tokens, i + 1);
+    std::size_t column = next_code(tokens, table + 1);
+    std::size_t store = next_code(tokens, column + 1);
+    std::size_t as = next_code(tokens, store + 1);
+    std::size_t name = next_code(tokens, as + 1);
+    if (name >= tokens.size() || !tokens[table].is("TABLE") || !is_name(tokens[column]) ||
+        !tokens[store].is("STORE") || !tokens[as].is("AS") || !is_name(tokens[name]))
+      continue;
+    tokens.erase(tokens.begin() + at(i), tokens.begin() + at(name + 1));
+    --i;
+  }
+}
+
 } // namespace
 
 int rewrite_type_ddl(Tokens &tokens)
@@ -143,6 +163,9 @@ int rewrite_type_ddl(Tokens &tokens)
   std::size_t second = next_code(tokens, first + 1);
   if (second >= tokens.size())
     return -1;
+  if (tokens[first].is("CREATE")) {
+    drop_nested_table_clauses(tokens);
+  }
   if (tokens[first].is("DROP") && tokens[second].is("TYPE")) {
     std::size_t name = next_code(tokens, second + 1);
     if (name >= tokens.size() || !is_name(tokens[name]) || tokens[name].is("BODY"))
@@ -229,6 +252,8 @@ void name_column_values(Tokens &tokens)
 void rewrite_object_attributes(Tokens &tokens)
 {
   name_column_values(tokens);
+  const std::size_t verb = next_code(tokens, 0);
+  const bool updates = verb < tokens.size() && tokens[verb].is("UPDATE");
   // Names that follow a table name or a ")" as its alias: over-inclusive,
   // as a chain of three names that starts with a keyword means nothing.
   std::set<std::string> aliases;
@@ -267,6 +292,17 @@ void rewrite_object_attributes(Tokens &tokens)
     }
     if (parts.size() < 3)
       continue;
+    std::size_t before = prev_code(tokens, i);
+    std::size_t after = next_code(tokens, parts.back() + 1);
+    if (updates && before < tokens.size() && after < tokens.size() &&
+        (tokens[before].is("SET") || tokens[before].is_symbol(",")) &&
+        tokens[after].is_symbol("=")) {
+      // "SET alias.column.attribute =": PostgreSQL names the column alone.
+      std::string space = tokens[i].space;
+      tokens.erase(tokens.begin() + at(i), tokens.begin() + at(parts[1]));
+      tokens[i].space = space;
+      continue;
+    }
     std::size_t opened = 0;
     for (std::size_t level = parts.size() - 1; level >= 2; --level) {
       tokens.insert(tokens.begin() + at(parts[level - 1] + 1), symbol(")"));

@@ -626,6 +626,7 @@ TranslationResult translate(std::string_view oracle_sql)
   out.ddl = kind.ddl;
 
   std::vector<std::string> extra;
+  std::string keep;
   int code = 0;
   if (is_plsql(kind.type)) {
     if (rewrite_dbms_stats_block(tokens)) {
@@ -669,6 +670,7 @@ TranslationResult translate(std::string_view oracle_sql)
         select_locked_row_ids(tokens);
       break;
     default:
+      keep = plsql::keep_source_statement(tokens, oracle_sql); // CREATE TYPE's text
       code = check_sequence_defaults(tokens);
       out.sets_transaction = rewrite_set_transaction(tokens, out.snapshot_now);
       drop_commit_comment(tokens);
@@ -698,6 +700,8 @@ TranslationResult translate(std::string_view oracle_sql)
     out.values_row = values_row_of(tokens);
   for (const std::string &statement : extra)
     out.text += ";\n" + statement;
+  if (!keep.empty())
+    out.text += ";\n" + keep;
   return result;
 }
 
