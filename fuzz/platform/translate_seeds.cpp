@@ -160,6 +160,12 @@ constexpr const char *kUserForms[] = {
     "SDO_GEOM.SDO_UNION(s, d.diminfo, :w, d.diminfo) FROM t, USER_SDO_GEOM_METADATA d",
     "SELECT c.id, SDO_NN_DISTANCE(1) d FROM o.c c WHERE (MDSYS.SDO_NN(c.g, :w, 'sdo_num_res=3', 1) = "
     "'TRUE') AND SDO_NN(g, (SELECT w FROM u), 'sdo_num_res=1') = 'TRUE' ORDER BY d",
+    "CREATE TYPE va AS VARYING ARRAY (3) OF VARCHAR2(5)",
+    "CREATE OR REPLACE TYPE pts IS TABLE OF \"Pt\"",
+    "SELECT t.p.a.b, x.COLUMN_VALUE FROM t, TABLE(CAST(MULTISET(SELECT id FROM u) AS nt)) x",
+    "DROP TYPE pt FORCE",
+    "UPDATE t c SET c.p.a = 5, c.q = 1 WHERE c.p.b IS NULL",
+    "CREATE TABLE c (n nt, v va) NESTED TABLE n STORE AS c_n",
 };
 
 std::string stem_name(const fs::path &file, int index)

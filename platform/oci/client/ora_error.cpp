@@ -16,6 +16,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {60, "deadlock detected while waiting for resource"},
     {600, "internal error code, arguments: [%s]"},
     {900, "invalid SQL statement"},
+    {902, "invalid datatype"},
     {904, "%s: invalid identifier"},
     {911, "invalid character"},
     {913, "too many values"},

@@ -346,6 +346,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(2443);
   if (is("42704") && contains(message, "index"))
     return ora_error(1418);
+  // A column, attribute or variable of a type that does not exist.
+  if (is("42704") && message.starts_with("type \""))
+    return ora_error(902);
   if (is("42704") && contains(message, "role"))
     return ora_error(1917, sql::catalogue_case(quoted_name(message)));
   // A column named twice: added to a table that has it, or listed twice.

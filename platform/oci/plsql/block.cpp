@@ -490,7 +490,11 @@ private:
         cursors_.count(sql::upper(t_[from].text))) {
       return "record";
     }
-    return postgres_type(t_, from, to);
+    std::string type = postgres_type(t_, from, to);
+    // Any other name: a type made by CREATE TYPE, which PostgreSQL resolves.
+    if (type.empty() && to == from + 1 && t_[from].kind == TokenKind::Word)
+      type = sql::sql_name(t_[from]);
+    return type;
   }
 
   int declare(std::size_t from, std::size_t to, Tokens &out)
@@ -633,6 +637,9 @@ private:
     if (auto made = constructed_.find(sql::upper(t_[type_from].text));
         type_to == type_from + 1 && made != constructed_.end())
       limits_[sql::upper(head.text)] = made->second;
+    else if (type_to == type_from + 1 && !types_.count(sql::upper(t_[type_from].text)) &&
+             postgres_type(t_, type_from, type_to).empty())
+      limits_[sql::upper(head.text)] = "NULL"; // of a SQL type: its domain checks a VARRAY's limit
     if (type_to == type_from + 1 && type.ends_with("[]") &&
         (row_collection_types_.count(sql::upper(t_[type_from].text)) ||
          record_types_.count(type.substr(0, type.size() - 2)))) {

@@ -112,6 +112,9 @@ std::string item_type(const Tokens &t, std::size_t from, std::size_t to, const s
   // A single name a package body uses is a type of its package.
   if (type.empty() && to - from == 1 && !package.empty())
     type = qualified(package, sql::catalog_name(t[from]));
+  // Outside a package: a type made by CREATE TYPE.
+  if (type.empty() && to - from == 1 && t[from].kind == TokenKind::Word)
+    type = sql::sql_name(t[from]);
   return type;
 }
 

@@ -31,13 +31,15 @@ std::string keep_source_statement(const sql::Tokens &tokens, std::string_view te
       type = "PACKAGE BODY";
       k = body;
     }
-  } else if (tokens[k].is("PROCEDURE") || tokens[k].is("FUNCTION") || tokens[k].is("TRIGGER")) {
+  } else if (tokens[k].is("PROCEDURE") || tokens[k].is("FUNCTION") || tokens[k].is("TRIGGER") ||
+             tokens[k].is("TYPE")) {
     type = sql::upper(tokens[k].text);
   } else {
     return {};
   }
   std::size_t first = next_code(tokens, k + 1);
-  if (first >= tokens.size() || !sql::is_name(tokens[first]))
+  if (first >= tokens.size() || !sql::is_name(tokens[first]) ||
+      (type == "TYPE" && tokens[first].is("BODY")))
     return {};
   std::string schema, name = sql::catalog_name(tokens[first]);
   std::size_t dot = next_code(tokens, first + 1);

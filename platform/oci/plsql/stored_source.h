@@ -9,7 +9,7 @@
 namespace vlmoci::plsql
 {
 
-// For CREATE [OR REPLACE] PACKAGE [BODY], PROCEDURE, FUNCTION or TRIGGER:
+// For CREATE [OR REPLACE] PACKAGE [BODY], PROCEDURE, FUNCTION, TRIGGER or TYPE:
 // the statement that keeps the text `text` (which the tokens were read
 // from) from the object's kind on, once the object is made (a trailing
 // line holding only "/" left out); else empty.

@@ -982,6 +982,8 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
   const Token &verb = tokens[first];
   if (int synonym = rewrite_synonym_ddl(tokens); synonym >= 0)
     return synonym;
+  if (int type = rewrite_type_ddl(tokens); type >= 0)
+    return type;
 
   if (verb.is("CREATE")) {
     std::size_t object = second;

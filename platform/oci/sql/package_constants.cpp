@@ -82,6 +82,9 @@ constexpr std::array kDictionaryViews = {
     "USER_SOURCE",
     "ALL_SYNONYMS",
     "USER_SYNONYMS",
+    "USER_TYPES",
+    "USER_TYPE_ATTRS",
+    "USER_COLL_TYPES",
 };
 
 } // namespace

@@ -284,4 +284,14 @@ void rewrite_dml_on_subqueries(Tokens &tokens, StatementType type);
 // a select-list position): "(n + 0)".
 void group_by_numbers_as_constants(Tokens &tokens);
 
+// CREATE [OR REPLACE] TYPE t AS OBJECT (...), AS TABLE OF type, AS
+// VARRAY(n) OF type as a composite type or a domain over an array, with
+// the constructor t(...); DROP TYPE t [FORCE]. Returns -1 for other
+// statements, else an Oracle error or 0.
+int rewrite_type_ddl(Tokens &tokens);
+
+// "alias.column.attribute" of an object column as "(alias.column).attribute";
+// CAST(MULTISET(query) AS t) as CAST(ARRAY(query) AS t).
+void rewrite_object_attributes(Tokens &tokens);
+
 } // namespace vlmoci::sql

@@ -559,6 +559,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   rewrite_aggregates(tokens);
   number_range_keys(tokens);
   rewrite_spatial(tokens);
+  rewrite_object_attributes(tokens);
   rewrite_contains(tokens);
   drop_full_second_fractions(tokens);
   type_datetime_items(tokens);
@@ -625,6 +626,7 @@ TranslationResult translate(std::string_view oracle_sql)
   out.ddl = kind.ddl;
 
   std::vector<std::string> extra;
+  std::string keep;
   int code = 0;
   if (is_plsql(kind.type)) {
     if (rewrite_dbms_stats_block(tokens)) {
@@ -668,6 +670,7 @@ TranslationResult translate(std::string_view oracle_sql)
         select_locked_row_ids(tokens);
       break;
     default:
+      keep = plsql::keep_source_statement(tokens, oracle_sql); // CREATE TYPE's text
       code = check_sequence_defaults(tokens);
       out.sets_transaction = rewrite_set_transaction(tokens, out.snapshot_now);
       drop_commit_comment(tokens);
@@ -697,6 +700,8 @@ TranslationResult translate(std::string_view oracle_sql)
     out.values_row = values_row_of(tokens);
   for (const std::string &statement : extra)
     out.text += ";\n" + statement;
+  if (!keep.empty())
+    out.text += ";\n" + keep;
   return result;
 }
 

@@ -390,6 +390,11 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
      AND p.proname NOT LIKE 'vlm\_sub\_%'
      AND obj_description(p.oid, 'pg_proc') IS DISTINCT FROM 'synonym'
      AND p.pronamespace NOT IN (SELECT oid FROM oracompat.package_schema)
+     -- the constructors of a SQL type (98_types_objects.sql) are the type's
+     AND NOT EXISTS (SELECT 1 FROM pg_type ty
+                      WHERE ty.oid = p.prorettype AND ty.typname = p.proname
+                        AND ty.typnamespace = p.pronamespace
+                        AND obj_description(ty.oid, 'pg_type') ~ '^(OBJECT|TABLE|VARYING ARRAY [0-9]+)$')
   UNION ALL
   SELECT k.owner, k.package_name, NULL, k.oid::bigint::numeric, b.object_type, 'VALID', 'N',
          b.created, b.last_ddl_time
@@ -409,7 +414,15 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
     FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid
     JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
     LEFT JOIN oracompat.object_time t ON t.classid = 'pg_trigger'::regclass AND t.objid = g.oid
-   WHERE NOT g.tgisinternal AND pg_has_role(c.relowner, 'USAGE');
+   WHERE NOT g.tgisinternal AND pg_has_role(c.relowner, 'USAGE')
+  UNION ALL
+  -- Types made by CREATE TYPE (98_types_objects.sql): their kind is their comment.
+  SELECT s.owner, oracompat.oracle_name(ty.typname), NULL, ty.oid::bigint::numeric, 'TYPE', 'VALID', 'N',
+         t.created, t.last_ddl_time
+    FROM pg_type ty JOIN oracompat.dictionary_schema s ON s.oid = ty.typnamespace
+    LEFT JOIN oracompat.object_time t ON t.classid = 'pg_type'::regclass AND t.objid = ty.oid
+   WHERE obj_description(ty.oid, 'pg_type') ~ '^(OBJECT|TABLE|VARYING ARRAY [0-9]+)$'
+     AND has_type_privilege(ty.oid, 'USAGE');
 
 CREATE OR REPLACE VIEW oracompat.user_objects AS
   SELECT object_name, subobject_name, object_id, object_type, status, temporary, created, last_ddl_time

@@ -1,6 +1,6 @@
 -- The text of stored code as written (USER_SOURCE, ALL_SOURCE): the
 -- translator adds a call of keep_source after each CREATE of a package,
--- package body, procedure, function or trigger. The source goes with its
+-- package body, procedure, function, trigger or type. The source goes with its
 -- object: the views show only objects ALL_OBJECTS lists, and a drop
 -- forgets it.
 CREATE TABLE IF NOT EXISTS oracompat.stored_source (
@@ -42,6 +42,13 @@ BEGIN
       JOIN pg_namespace n ON n.oid = c.relnamespace
      WHERE g.tgname = keep_source.name AND n.nspname = keep_source.schema
        AND pg_has_role(session_user, c.relowner, 'USAGE')
+    ON CONFLICT (classid, objid, type) DO UPDATE SET source = excluded.source;
+  ELSIF keep_source.type = 'TYPE' THEN
+    INSERT INTO oracompat.stored_source
+    SELECT 'pg_type'::regclass, t.oid, keep_source.type, keep_source.source
+      FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+     WHERE n.nspname = keep_source.schema AND t.typname = keep_source.name
+       AND pg_has_role(session_user, t.typowner, 'USAGE')
     ON CONFLICT (classid, objid, type) DO UPDATE SET source = excluded.source;
   END IF;
 END $$;
