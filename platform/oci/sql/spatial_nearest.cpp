@@ -39,6 +39,21 @@ std::size_t skip_mdsys(const Tokens &tokens, std::size_t i)
   return i;
 }
 
+// The call `name(...)` at token i: its first token (MDSYS before it when
+// so qualified) and its parentheses; false when i starts no such call.
+bool call_at(const Tokens &tokens, std::size_t i, const char *name, std::size_t &start, std::size_t &open,
+             std::size_t &close)
+{
+  if (tokens[i].kind != TokenKind::Word || !tokens[i].is(name))
+    return false;
+  start = skip_mdsys(tokens, i);
+  open = next_code(tokens, i + 1);
+  if (start >= tokens.size() || open >= tokens.size() || !tokens[open].is_symbol("("))
+    return false;
+  close = matching_paren(tokens, open);
+  return true;
+}
+
 // The FROM list of the query around token i: [first item, end).
 std::pair<std::size_t, std::size_t> from_list(const Tokens &tokens, std::size_t i)
 {
@@ -125,13 +140,9 @@ void rewrite_nearest_neighbours(Tokens &tokens)
 {
   std::vector<NearestCall> calls;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || !tokens[i].is("SDO_NN"))
+    std::size_t start, open, close;
+    if (!call_at(tokens, i, "SDO_NN", start, open, close))
       continue;
-    std::size_t start = skip_mdsys(tokens, i);
-    std::size_t open = next_code(tokens, i + 1);
-    if (start >= tokens.size() || open >= tokens.size() || !tokens[open].is_symbol("("))
-      continue;
-    std::size_t close = matching_paren(tokens, open);
     std::size_t equals = next_code(tokens, close + 1);
     std::size_t value = next_code(tokens, equals + 1);
     auto args = split_commas(tokens, open + 1, close);
@@ -209,13 +220,9 @@ void rewrite_nearest_neighbours(Tokens &tokens)
   }
   // SDO_NN_DISTANCE(k): the distance of the SDO_NN call labelled k.
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || !tokens[i].is("SDO_NN_DISTANCE"))
+    std::size_t start, open, close;
+    if (!call_at(tokens, i, "SDO_NN_DISTANCE", start, open, close))
       continue;
-    std::size_t start = skip_mdsys(tokens, i);
-    std::size_t open = next_code(tokens, i + 1);
-    if (start >= tokens.size() || open >= tokens.size() || !tokens[open].is_symbol("("))
-      continue;
-    std::size_t close = matching_paren(tokens, open);
     std::size_t label = next_code(tokens, open + 1);
     if (close >= tokens.size() || label >= close || next_code(tokens, label + 1) != close)
       continue;
