@@ -139,6 +139,7 @@ constexpr const char *kUserForms[] = {
     "UPDATE (SELECT x.a, b FROM t x WHERE x.c = 1) v SET v.a = v.b + 1 WHERE v.b > :1",
     "INSERT INTO (SELECT a, b FROM t WHERE c > 1) VALUES (:1, :2)",
     "DELETE (SELECT * FROM s.t) WHERE a = 1",
+    "UPDATE (SELECT , a FROM t) v SET v.a = 1",
     ("SELECT DBMS_LOB.GETLENGTH(c), DBMS_LOB.SUBSTR(c, 10, 1), DBMS_LOB.INSTR(c, 'o', 1, 2), "
      "TO_CLOB('a'), DBMS_LOB.LOBMAXSIZE FROM t WHERE DBMS_LOB.COMPARE(c, EMPTY_CLOB()) <> 0"),
     ("DECLARE t DBMS_UTILITY.UNCL_ARRAY; n BINARY_INTEGER; s VARCHAR2(99); BEGIN "

@@ -70,10 +70,10 @@ bool read_subquery(const Tokens &tokens, std::size_t open, std::size_t close, Su
     out.where = {where + 1, close};
   for (auto [b, e] : split_commas(tokens, select + 1, from)) {
     auto parts = code_in(tokens, b, e);
-    const Token &last = tokens[parts.back()];
     const bool plain = parts.size() == 1 || (parts.size() == 3 && tokens[parts[1]].is_symbol("."));
-    if (!plain || parts.empty())
+    if (!plain)
       return false;
+    const Token &last = tokens[parts.back()];
     if (last.is_symbol("*")) {
       if (split_commas(tokens, select + 1, from).size() != 1)
         return false;
