@@ -19,9 +19,9 @@ constexpr double kPi = 3.141592653589793;
 
 EllipticTheta::EllipticTheta(double m)
     : quarter_period_(kp_ellint1(m)), integral_ratio_(kp_ellint2(m) / quarter_period_),
-      argument_scale_(kPi / (2.0 * quarter_period_))
+      imaginary_quarter_period_(kp_ellint1(1.0 - m)), argument_scale_(kPi / (2.0 * quarter_period_))
 {
-  const double q4 = std::exp(-kPi * kp_ellint1(1.0 - m) / (4.0 * quarter_period_)); // q^1/4
+  const double q4 = std::exp(-kPi * imaginary_quarter_period_ / (4.0 * quarter_period_)); // q^1/4
   const double q = (q4 * q4) * (q4 * q4);
   const double q2 = q * q;
   const double q4th = q2 * q2, q9 = q4th * q4th * q;

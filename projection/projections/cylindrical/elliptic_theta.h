@@ -27,6 +27,11 @@ public:
   {
     return quarter_period_;
   }
+  // K' = K(1 - m), the quarter period along the imaginary axis.
+  double imaginary_quarter_period() const
+  {
+    return imaginary_quarter_period_;
+  }
 
   struct Values {
     KP_DCOMPLEX sn, cn, dn;
@@ -35,8 +40,9 @@ public:
   Values at(KP_DCOMPLEX u) const;
 
 private:
-  double quarter_period_;  // K
-  double integral_ratio_;  // E / K
+  double quarter_period_;           // K
+  double integral_ratio_;           // E / K
+  double imaginary_quarter_period_; // K'
   double argument_scale_;  // pi / (2 K)
   double sn_scale_;        // theta3(0) / theta2(0)
   double cn_scale_;        // theta4(0) / theta2(0)

@@ -141,20 +141,44 @@ struct Residual {
 template <typename Equation> bool solve(const Setting &s, KP_DCOMPLEX &u, Equation equation)
 {
   constexpr int32_t kMostHalvings = 60;
+  // K and rounding: the image of the meridian 90 degrees from the central
+  // one lies on Re u = K itself.
+  const double past_quarter_period = s.theta.quarter_period() * (1.0 + 4.0 * kTolerance);
   for (int32_t i = 0; i < kMostSteps; ++i) {
     const Residual r = equation(u);
     KP_DCOMPLEX step = r.value / r.slope;
-    for (int32_t h = 0; h < kMostHalvings && std::fabs(u.re - step.re) >= s.theta.quarter_period();
-         ++h)
+    bool halved = false;
+    for (int32_t h = 0; h < kMostHalvings && std::fabs(u.re - step.re) > past_quarter_period;
+         ++h) {
       step = step * real(0.5);
+      halved = true;
+    }
     const KP_DCOMPLEX next = u - step;
-    const bool settled =
-        magnitude(next - u) / 2.0 < magnitude(next) * s.c[kTwoEpsilon] + s.c[kRootEpsilon];
+    // A halved step is no sign of convergence: halving makes any step small.
+    const bool settled = !halved && magnitude(next - u) / 2.0 <
+                                        magnitude(next) * s.c[kTwoEpsilon] + s.c[kRootEpsilon];
     u = next;
     if (settled)
       return true;
   }
   return false;
+}
+
+// Whether u lies in the quarter of the period rectangle, [0, K] x [0, K'],
+// that holds the images of the quadrant with the signs of `along` (the
+// real part: latitude, northing) and `across` (the imaginary part:
+// longitude offset, x). The equations also have roots on the neighbouring
+// sheets, which the iteration can settle on far from the central meridian
+// near the equator; such a root is no image.
+bool on_own_sheet(const Setting &s, KP_DCOMPLEX u, double along, double across)
+{
+  constexpr double kSlack = 1e-9; // beyond the convergence test's 5e-10
+  const auto within = [](double part, double sign, double limit) {
+    return (std::signbit(part) == std::signbit(sign) || std::fabs(part) <= kSlack) &&
+           std::fabs(part) <= limit + kSlack;
+  };
+  return within(u.re, along, s.theta.quarter_period()) &&
+         within(u.im, across, s.theta.imaginary_quarter_period());
 }
 
 // The plane position (x, northing from the equator) of a point within 90
@@ -183,6 +207,8 @@ bool forward_near_side(const Setting &s, double l, double phi, double &x, double
       std::atan2(conformal, cos_l),
       std::asinh(std::sin(l) / std::sqrt(conformal * conformal + cos_l * cos_l))};
   KP_DCOMPLEX u = s.from_conformal.at(spherical);
+  if (std::fabs(l) == kHalfPi)
+    u.re = std::copysign(s.theta.quarter_period(), phi);
   const double slope = s.c[kOneLessE2];
   LastEvaluation last{};
   const bool settled = solve(s, u, [&](KP_DCOMPLEX v) {
@@ -190,7 +216,7 @@ bool forward_near_side(const Setting &s, double l, double phi, double &x, double
     return Residual{isometric(s, last.at_v.sn) - w,
                     real(slope) / (last.at_v.cn * last.at_v.dn)};
   });
-  if (!settled)
+  if (!settled || !on_own_sheet(s, u, phi, l))
     return false;
   const KP_DCOMPLEX zeta = last.plane_at(s, u);
   // The central meridian is the real axis of u; rounding in the iteration
@@ -222,10 +248,28 @@ bool forward(const Setting &s, double *point)
   return true;
 }
 
+// The inverse of the pole's neighbourhood of forward_near_side: a point
+// rho from the pole's image lies rho sqrt(1 - e2) / (a k0) from the pole,
+// on the meridian of its direction from the image. False outside it.
+bool inverse_next_to_pole(const Setting &s, double x, double northing, double *point)
+{
+  const double below_image = s.quarter_meridian - std::fabs(northing);
+  const double rho = std::hypot(x, below_image);
+  const double from_pole = rho * std::sqrt(s.c[kOneLessE2]) / s.c[kRadius];
+  if (from_pole >= kPolarCap)
+    return false;
+  point[0] = longitude_from(s.lambda0, rho == 0.0 ? 0.0 : std::atan2(x, below_image));
+  point[1] = std::copysign(kHalfPi - from_pole, northing);
+  return true;
+}
+
 bool inverse(const Setting &s, double *point)
 {
-  // Beyond the pole's image: the mirror of the point on the near side.
   double northing = point[1] + s.c[kOriginNorthing];
+  // Next to a pole's image sn u rounds to 1, as in the forward.
+  if (inverse_next_to_pole(s, point[0], northing, point))
+    return true;
+  // Beyond the pole's image: the mirror of the point on the near side.
   const bool far_side = std::fabs(northing) > s.quarter_meridian;
   if (far_side)
     northing = std::copysign(2.0 * s.quarter_meridian, northing) - northing;
@@ -236,7 +280,7 @@ bool inverse(const Setting &s, double *point)
     last = {v, s.theta.at(v)};
     return Residual{plane(s, last.at_v) - target, plane_slope(s, last.at_v.sn)};
   });
-  if (!settled) {
+  if (!settled || !on_own_sheet(s, u, northing, point[0])) {
     set_no_image(point);
     return false;
   }
