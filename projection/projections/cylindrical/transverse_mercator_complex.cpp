@@ -3,11 +3,13 @@
 // isometric coordinates w = psi + i dlambda are the function q(u) = atanh(sn
 // u) - e atanh(e sn u) of an elliptic argument u, and the plane the function
 // zeta(u) = E(u) - e2 sn u cd u. Both directions solve for u by Newton's
-// method, started from the series of u in e2 to its third order, so that one
-// step mostly settles it; a point that does not settle in 50 steps has no
-// image. On the sphere it is Transverse_Mercator's exact spherical form. sn,
-// cn, dn and E come from their theta series (elliptic_theta.h), the
-// conformal latitude from its closed form.
+// method, started from the series of u in e2 to its fourth order, so that
+// one step settles it; a point that does not settle in 50 steps, or settles
+// on a root of another sheet, has no image. On the sphere it is
+// Transverse_Mercator's exact spherical form. sn, cn, dn and E come from
+// their theta series (elliptic_theta.h), the conformal latitude from its
+// closed form and the geodetic latitude from its series in the third
+// flattening.
 #include "kp_complex.h"
 #include "kp_projections.h"
 
