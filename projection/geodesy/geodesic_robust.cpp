@@ -270,9 +270,6 @@ CanonicalSolution solve_general(const Spheroid &sph, const Canonical &p)
       high = Azimuth{salp1, calp1};
     else
       low = Azimuth{salp1, calp1};
-    const double width = sin_between(low, high.s, high.c);
-    if (low.c * high.c + low.s * high.s > 0.0 && !(width > 2.0 * kEpsilon * kPi))
-      break;
     bool stepped = false;
     if (evaluation < kNewtonSteps && trial.derivative > 0.0) {
       const double step = -trial.residual / trial.derivative;

@@ -161,13 +161,14 @@ TEST(GeodesicReference, NamedNearlyAntipodalAndPolarPairs)
     expect_matches(f.named[i], f.named_ref[i], describe(f.named[i]));
 }
 
-// On the equator and within 1e-4 degrees of it, 179 to 180 degrees of
-// longitude apart: along the equator up to (1 - f) 180 degrees, over the
-// poles beyond, and continuous between the two.
+// On the equator and within 1e-4 degrees of it (down to 1e-16 degrees,
+// where the azimuth lies a few units in the last place from a right angle),
+// 179 to 180 degrees of longitude apart: along the equator up to (1 - f) 180
+// degrees, over the poles beyond, and continuous between the two.
 TEST(GeodesicReference, EquatorialPairsNearTheAntipode)
 {
   const Fixture f = read_fixture();
-  ASSERT_EQ(f.equatorial.size(), 147u);
+  ASSERT_EQ(f.equatorial.size(), 231u);
   for (std::size_t i = 0; i < f.equatorial.size(); ++i)
     expect_matches(f.equatorial[i], f.equatorial_ref[i], describe(f.equatorial[i]));
 }

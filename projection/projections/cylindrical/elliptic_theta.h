@@ -2,7 +2,8 @@
 // by theta series in the nome q = exp(-pi K' / K). For the Earth's
 // ellipsoids (m = e2 below 0.01) q is below 1e-3 and three terms of each
 // series carry the double's precision up to an imaginary part of 3 in u,
-// past the images of 85 degrees of longitude from the central meridian.
+// past the images of 85 degrees of longitude from the central meridian;
+// the even series need their third term only for m above 0.015.
 // With v = pi u / (2 K):
 //   sn u = theta3(0) theta1(v) / (theta2(0) theta4(v)),
 //   cn u = theta4(0) theta2(v) / (theta2(0) theta4(v)),
@@ -27,6 +28,11 @@ public:
   {
     return quarter_period_;
   }
+  // K' = K(1 - m), the quarter period along the imaginary axis.
+  double imaginary_quarter_period() const
+  {
+    return imaginary_quarter_period_;
+  }
 
   struct Values {
     KP_DCOMPLEX sn, cn, dn;
@@ -35,14 +41,16 @@ public:
   Values at(KP_DCOMPLEX u) const;
 
 private:
-  double quarter_period_;  // K
-  double integral_ratio_;  // E / K
+  double quarter_period_;           // K
+  double integral_ratio_;           // E / K
+  double imaginary_quarter_period_; // K'
   double argument_scale_;  // pi / (2 K)
   double sn_scale_;        // theta3(0) / theta2(0)
   double cn_scale_;        // theta4(0) / theta2(0)
   double dn_scale_;        // theta4(0) / theta3(0)
   double theta1_terms_[3]; // 2 q^1/4, -2 q^9/4, 2 q^25/4
   double theta4_terms_[3]; // -2 q, 2 q^4, -2 q^9
+  bool third_even_term_;   // whether the q^9 term counts in the double's precision
 };
 
 } // namespace kp::projections

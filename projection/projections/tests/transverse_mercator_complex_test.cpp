@@ -116,6 +116,45 @@ TEST(TransverseMercatorComplex, FarFromTheCentralMeridian)
   }
 }
 
+// 80 to 90 degrees from the central meridian, next to the equator, the
+// equations have roots on the neighbouring sheets of u, where the
+// iteration can settle from its start. Every point of the exact tool's band
+// either agrees with it to a micrometre both ways or has no image (NaN,
+// uncounted): none comes back wrong, the point of (85, 2) among them. Away
+// from the equator's neighbourhood, and on the meridian 90 degrees off
+// (the image of which lies on Re u = K), every point converts.
+TEST(TransverseMercatorComplex, FarBandIsRightOrHasNoImage)
+{
+  const Direct tm = complex_tm(kWgs84E2, 0.0, 1.0);
+  int32_t points = 0, refused = 0;
+  read_fixture(
+      "tm_far_band_reference.txt", [](std::istringstream &) {},
+      [&](std::istringstream &fields) {
+        double lat = 0.0, lon = 0.0, x = 0.0, y = 0.0;
+        fields >> lat >> lon >> x >> y;
+        ++points;
+        double point[] = {lon * kDegree, lat * kDegree};
+        if (tm.forward(1, point) == 0) {
+          EXPECT_TRUE(std::isnan(point[0]) && std::isnan(point[1])) << lat << " " << lon;
+          EXPECT_TRUE(lat < 7.0 && lon > 82.5) << lat << " " << lon;
+          ++refused;
+        } else {
+          EXPECT_NEAR(point[0], x, 1e-6) << lat << " " << lon;
+          EXPECT_NEAR(point[1], y, 1e-6) << lat << " " << lon;
+        }
+        double plane[] = {x, y};
+        if (tm.inverse(1, plane) == 0) {
+          EXPECT_TRUE(std::isnan(plane[0]) && std::isnan(plane[1])) << lat << " " << lon;
+          EXPECT_TRUE(lat < 7.0 && lon > 82.5) << lat << " " << lon;
+        } else {
+          EXPECT_LT(ground_distance(lon, lat, plane[0] / kDegree, plane[1] / kDegree, kA), 1e-6)
+              << lat << " " << lon;
+        }
+      });
+  EXPECT_EQ(points, 525);
+  EXPECT_LT(refused, 100);
+}
+
 // The poles land on the central meridian at the quarter meridian's
 // northing; points next to them a k0 d / sqrt(1 - e2) from it, d their
 // distance from the pole in radians, along the direction of their meridian
@@ -133,6 +172,14 @@ TEST(TransverseMercatorComplex, Poles)
     EXPECT_NEAR(poles[1], top - shift, 1e-3);
     EXPECT_EQ(poles[2], 0.0);
     EXPECT_NEAR(poles[3], -top - shift, 1e-3);
+    // And back, to the pole within a millimetre on the ground.
+    double images[] = {0.0, top - shift, 0.0, -top - shift, 30.0, top - shift - 40.0};
+    ASSERT_EQ(tm.inverse(3, images), 3);
+    EXPECT_NEAR(images[1], kHalfPi, 1e-3 / kA);
+    EXPECT_NEAR(images[3], -kHalfPi, 1e-3 / kA);
+    ASSERT_EQ(tm.forward(1, images + 4), 1);
+    EXPECT_NEAR(images[4], 30.0, 1e-6);
+    EXPECT_NEAR(images[5], top - shift - 40.0, 1e-6);
     for (const double d : {9e-6, 1e-9})
       for (const double sign : {1.0, -1.0})
         for (const double l : {0.0, 1.0, -2.5}) {

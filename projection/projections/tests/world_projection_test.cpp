@@ -318,6 +318,24 @@ TEST(WorldProjections, AitoffHammerAndVanDerGrintenLimits)
   EXPECT_EQ(meridian[0], 0.4);
 }
 
+// The Hammer inverse takes back every point of its outline, the meridians
+// half a turn from the central one, pole to pole, to a micrometre (its
+// longitude's sine alone passed 1 near the poles there).
+TEST(WorldProjections, HammerInverseOverTheWholeOutline)
+{
+  const Direct d = direct(pair("Hammer_Aitoff"), kA, 0.0, 0.3);
+  std::vector<double> points;
+  for (const double side : {-1.0, 1.0})
+    for (int32_t i = -8999; i <= 8999; ++i)
+      points.insert(points.end(), {0.3 + side * kPi, i * 0.01 * kDegree});
+  const int32_t n = static_cast<int32_t>(points.size() / 2);
+  const RoundTrip trip = round_trip(d, points);
+  ASSERT_EQ(trip.forward, n);
+  ASSERT_EQ(trip.inverse, n);
+  for (int32_t i = 0; i < n; ++i)
+    EXPECT_LT(trip.distance[i], 1e-6) << points[2 * i] << " " << points[2 * i + 1] / kDegree;
+}
+
 // Winkel Tripel: the same inverse with and without the record's grid; the
 // antimeridian with lambda0 0 stays at +-pi.
 TEST(WorldProjections, WinkelTripelGridAndAntimeridian)

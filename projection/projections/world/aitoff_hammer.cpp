@@ -72,7 +72,13 @@ void hammer_forward(const Setting &s, double *point)
 // Beyond the outline, the ellipse x^2 + 4 y^2 = 8 r^2, there is no image
 // (the formulas fold the plane back onto the globe up to twice that, and have
 // no value further out); a point past it within the outline tolerance is on
-// it, and its sines are held to +-1.
+// it, and its sines are held to +-1. With root = sqrt(16 r^2 - x^2 - 4 y^2)
+// and q = 8 r^2 - x^2 - 4 y^2, sin phi = 2 root y / 8 r^2, cos phi sin(l/2) =
+// root x / 8 r^2 and cos phi cos(l/2) = q / 8 r^2: the latitude and the
+// longitude come from these by arc tangents, which keep their digits next
+// to the poles and the outline's meridians, where the arc sines of the
+// sines alone lose half of them (and the longitude's passed 1 near the
+// poles).
 bool hammer_inverse(const Setting &s, double *point)
 {
   const double x = point[0], y = point[1], r = s.r;
@@ -81,15 +87,16 @@ bool hammer_inverse(const Setting &s, double *point)
     set_no_image(point);
     return false;
   }
-  const double root = std::sqrt(std::fmax(0.0, 16.0 * r * r - 4.0 * y * y - x * x));
-  const double phi = std::asin(onto_outline(root * y / (4.0 * r * r)));
+  const double root = std::sqrt(std::fmax(0.0, 16.0 * r * r - outline));
+  const double q = std::fmax(0.0, 8.0 * r * r - outline);
+  const double phi = std::atan2(2.0 * root * y, std::hypot(root * x, q));
   double offset;
   if (std::fabs(y) <= kTolerance)
     offset = 4.0 * std::asin(onto_outline(x / (4.0 * r)));
   else if (near_equal(std::fabs(phi), kHalfPi))
     offset = 0.0;
   else
-    offset = 2.0 * std::asin(onto_outline(std::tan(phi) * x / (2.0 * y)));
+    offset = 2.0 * std::atan2(root * x, q);
   return finish_inverse(s, phi, offset, point);
 }
 

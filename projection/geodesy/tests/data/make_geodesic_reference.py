@@ -45,9 +45,12 @@ NAMED = [
 
 # Pairs on the equator or a few units of its latitude off it, from 179 to 180
 # degrees of longitude apart: the equatorial line is the shortest path up to
-# (1 - f) 180 degrees, a line over the poles beyond it.
+# (1 - f) 180 degrees, a line over the poles beyond it. Within 1e-13 degrees
+# of the equator the azimuth lies within a few units in the last place of a
+# right angle, yet the longitude still turns with it.
 EQUATORIAL_LATITUDES = [(0.0, 0.0), (1e-12, -1e-12), (-1e-9, 1e-9), (1e-6, -1e-6),
-                        (-1e-4, 1e-4), (1e-12, 0.0), (0.0, 1e-9)]
+                        (-1e-4, 1e-4), (1e-12, 0.0), (0.0, 1e-9), (0.0, 1e-15),
+                        (-1e-16, 0.0), (1e-14, -1e-15), (1e-13, 1e-13)]
 EQUATORIAL = [(lat1, 0.0, lat2, 179.0 + 0.05 * k)
               for lat1, lat2 in EQUATORIAL_LATITUDES for k in range(21)]
 
