@@ -2,6 +2,7 @@
 // execution, its rows handed out batch by batch.
 #include <new>
 #include <string>
+#include <utility>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -28,9 +29,9 @@ constexpr int16_t kNoShape = 1;
 constexpr int16_t kShape = 2;
 
 // The search statement reads candidates only: the attributes of a batch
-// and the query's own clause come with the attribute statement by id
-// list, so the set-up sees a query without attribute columns and clause
-// for as long as it runs.
+// and the query's own clauses come with the attribute statement by id
+// list, so the set-up sees a query without attribute columns, where
+// clause and by-clause for as long as it runs.
 class CandidatesOnly
 {
 public:
@@ -39,11 +40,15 @@ public:
   {
     stream_->attribute_query = 0;
     where_.swap(stream_->layer_query->where);
+    if (stream_->query_info)
+      std::swap(by_, stream_->query_info->by_clause);
   }
   ~CandidatesOnly()
   {
     stream_->attribute_query = attribute_query_;
     where_.swap(stream_->layer_query->where);
+    if (stream_->query_info)
+      std::swap(by_, stream_->query_info->by_clause);
   }
   CandidatesOnly(const CandidatesOnly &) = delete;
   CandidatesOnly &operator=(const CandidatesOnly &) = delete;
@@ -52,6 +57,7 @@ private:
   DB_STREAM *stream_;
   int32_t attribute_query_;
   std::string where_;
+  char *by_ = nullptr;
 };
 
 // The batch entry of an attribute row's feature: searched from the entry
