@@ -14,6 +14,7 @@
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
 #include "query/filters/feature_fetch.h"
+#include "query/filters/stream_filters.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
@@ -70,7 +71,9 @@ int32_t test_shape(DB_STREAM *stream, VL_SHAPE &shape)
       status != 0) {
     return failure_status(status);
   }
-  return passed == 1 ? 0 : kDropped;
+  if (passed != 1)
+    return kDropped;
+  return db_keep_row_words(set, words.data());
 }
 
 // The next row of a shapes-only scan: the feature query over the whole

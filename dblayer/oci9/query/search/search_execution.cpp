@@ -1,5 +1,6 @@
 // A layer query with a search envelope run as a spatial search: started at
 // execution, its rows handed out batch by batch.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/filters/feature_fetch.h"
+#include "query/filters/stream_filters.h"
 #include "query/query_fetch.h"
 #include "layers/layer_storage.h"
 #include "query/search/sdo_search_run.h"
@@ -186,6 +188,12 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
         const DB_SEARCH_ENTRY *entry = entry_of(*run, db_search_attribute_fid(stream));
         if (!entry)
           continue; // a row whose feature left the batch
+        FilterSet &set = stream->filters.set;
+        if (int32_t kept = db_keep_row_words(
+                set, &run->results[static_cast<size_t>(entry->row) * std::max<int16_t>(set.count, 1)]);
+            kept != 0) {
+          return kept;
+        }
         if (!stream->shape_selected)
           return 0;
         if (int32_t copied = db_get_search_feature(stream, *entry); copied != 0)
