@@ -464,14 +464,13 @@ const Storage kStorages[] = {
 
 // Each storage with each read. An Oracle Spatial search statement is the
 // same for every method (the window's filter), and the methods decide in
-// the worker as for the other kinds: its search orders 2 and 3 take the
-// methods that decide differently (by envelope, exactly, by point, by
-// identity), as its statement costs the stand-in seconds.
+// the worker as for the other kinds (search order 1 takes them all): its
+// search orders 2 and 3 take a method decided by envelope and one decided
+// exactly, as each of its statements costs the stand-in seconds.
 std::vector<std::tuple<Storage, ReadCase>> matrix_cells()
 {
   constexpr int32_t kInteriorsIntersect = GK_SEARCH_II;
-  const int32_t sdo_methods[] = {GK_SEARCH_ENVP, GK_SEARCH_II, GK_SEARCH_PIP,
-                                 GK_SEARCH_IDENTICAL};
+  const int32_t sdo_methods[] = {GK_SEARCH_ENVP, GK_SEARCH_II};
   std::vector<std::tuple<Storage, ReadCase>> cells;
   for (const Storage &storage : kStorages) {
     const auto add = [&](ReadCase r) { cells.emplace_back(storage, r); };
