@@ -93,6 +93,8 @@ void drop_operation(Server_Stream *stream)
   std::free(stream->filter_masks);
   stream->filter_masks = nullptr;
   stream->filter_mask_count = 0;
+  stream->row.row_ids = nullptr;
+  stream->row.num_row_ids = 0;
   std::free(stream->column_flags);
   stream->column_flags = nullptr;
   std::free(stream->column_layers); // the layers themselves are the layers cache's

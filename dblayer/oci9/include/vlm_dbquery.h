@@ -58,6 +58,11 @@ VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_descriptor,
 VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, void *const *values,
                                   int16_t *indicators, int16_t *shape_indicator, int32_t *row_id);
 
+/* The relation word of each of the first count spatial filters with the
+ * row fetched last, when the filters were set with calc_masks (0 for a
+ * filter without one). 0. */
+VL_ERROR_CODE DB_stream_get_row_masks(DB_STREAM *stream, int16_t count, int32_t *masks);
+
 /* The next piece of at most piece_size bytes of the current row's large
  * value in column (from 0) into buffer; a piece shorter than piece_size
  * (possibly empty) is the last, and the next call starts the value again. CLOB and NCLOB values come as

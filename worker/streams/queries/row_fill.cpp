@@ -58,6 +58,8 @@ VL_ERROR_CODE fetch_source_row(Server_Stream *stream, int32_t *row_id)
     return status;
   stream_count_row_read(stream);
   convert_for_release(stream);
+  if (stream->filter_mask_count > 0)
+    DB_stream_get_row_masks(stream->dbms_stream, stream->filter_mask_count, stream->filter_masks);
   return 0;
 }
 

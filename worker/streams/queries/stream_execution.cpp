@@ -1,5 +1,7 @@
 // Running a stream's query: its parameter values, its state read brought
 // up to date, the execution in the DBMS stream and the first row buffer.
+#include <cstdlib>
+
 #include "main/server_connection.h"
 #include "main/svr_loop.h"
 #include "plugins/plugin_host.h"
@@ -65,6 +67,28 @@ VL_ERROR_CODE refresh_state_read(Server_Stream *stream)
   return 0;
 }
 
+// With the client asking for masks, one relation word a filter goes with
+// every row, after the row's indicators; made at the query's first
+// execution.
+VL_ERROR_CODE prepare_masks(Server_Stream *stream)
+{
+  if (stream->executed && stream->filter_masks)
+    return 0;
+  std::free(stream->filter_masks);
+  stream->filter_masks = nullptr;
+  stream->filter_mask_count = 0;
+  if (stream->num_filters > 0 && stream->calc_masks != 0) {
+    stream->filter_masks =
+        static_cast<int32_t *>(std::calloc(static_cast<size_t>(stream->num_filters), sizeof(int32_t)));
+    if (!stream->filter_masks)
+      return -12;
+    stream->filter_mask_count = stream->num_filters;
+  }
+  stream->row.row_ids = stream->filter_masks;
+  stream->row.num_row_ids = stream->filter_mask_count;
+  return 0;
+}
+
 // The query's rows after the answer: the first buffer, or the commit of a
 // statement without result columns.
 VL_ERROR_CODE first_rows(CHANLSYS *channel, Server_Stream *stream)
@@ -96,6 +120,8 @@ extern "C" VL_ERROR_CODE execute_stream(CHANLSYS *channel, Server_Stream *stream
   } else if (stream->no_match) {
     end_rows(stream);
   } else {
+    if ((status = prepare_masks(stream)) != 0)
+      return answer(channel, status);
     if ((status = refresh_state_read(stream)) != 0)
       return answer(channel, status);
     const VL_LOG log = stream->logfile_id > 0 ? stream->logfile_id : 0;

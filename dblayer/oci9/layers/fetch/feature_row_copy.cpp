@@ -32,11 +32,23 @@ constexpr uint16_t kNull = 1405;
 constexpr uint16_t kTruncated = 1406;
 constexpr int32_t kWkbPiece = 8192;
 constexpr int32_t kCoordinateOutOfRange = -139;
+constexpr int32_t kDropped = -1; // what the filtered reads take for a shape they drop
+constexpr int32_t kInvalidShape = -27;
 
+// The statement whose rows hold the feature columns: the stream's own
+// query under the feature join, the search statement of a spatial search,
+// else the separate feature query.
 DB_SDA *rows_statement(DB_STREAM *stream)
 {
-  return stream->query_plan == DB_PLAN_JFA ? &stream->attribute
-                                           : &stream->feature_fetch->statement;
+  switch (stream->query_plan) {
+  case DB_PLAN_JFA:
+    return &stream->attribute;
+  case DB_PLAN_JSF:
+  case DB_PLAN_JSFA:
+    return &stream->search.statement;
+  default:
+    return &stream->feature_fetch->statement;
+  }
 }
 
 // The row's fid, point count, entity and annotation text; cached area and
@@ -114,8 +126,12 @@ int32_t copy_binary(DB_STREAM *stream, int32_t row, bool in_order)
   const uint8_t *slice = &f.points[static_cast<size_t>(row) * f.slice_size];
   switch (f.points_codes[row]) {
   case kTruncated:
-    if (!in_order)
-      return copy_cached_points(stream, row);
+    // Copied again by its row, the value is the one re-fetched in order.
+    if (!in_order) {
+      if (int32_t status = copy_cached_points(stream, row); status != 0)
+        return status;
+      break;
+    }
     if (int32_t status = db_fetch_points_only(stream, row); status != 0) {
       VLS_print_vlmerr(stream->instance->log, 0,
                        "db_copy_feature_row Error fetching POINTS buffer (%d/%d).\n", f.fids[row],
@@ -140,6 +156,19 @@ int32_t copy_binary(DB_STREAM *stream, int32_t row, bool in_order)
   }
   copy_columns(stream, row);
   return 0;
+}
+
+// A shape without points has no well-known binary form: its row holds an
+// empty value, read back as the nil shape.
+int32_t store_nil_shape(DB_STREAM *stream)
+{
+  VL_SHAPE &shape = stream->feature_fetch->shape;
+  const int32_t eflags = stream->layer->eflags;
+  if (VLS_comp_feature_alloc(&shape, 0, eflags, 1) != 0)
+    return -12;
+  shape.geometry.numPoints = 0;
+  shape.geometry.kind = GK_SHAPE_NIL;
+  return VLS_feature_compress(&shape, eflags) == 0 ? 0 : -12;
 }
 
 // Reads the rest of a LOB value after its first piece: a BLOB value is as
@@ -208,15 +237,19 @@ int32_t copy_lob(DB_STREAM *stream, int32_t row)
     bytes = heap.data();
     length = static_cast<int32_t>(heap.size());
   }
-  if (f.kind == DB_LAYER_STORAGE_WKB) {
+  if (f.kind == DB_LAYER_STORAGE_WKB && length == 0 && f.numofpts[row] == 0) {
+    if (int32_t stored = store_nil_shape(stream); stored != 0)
+      return stored;
+  } else if (f.kind == DB_LAYER_STORAGE_WKB) {
     if (int32_t converted = db_comp_feature_from_wkb(bytes, length, stream->layer, &f.shape);
         converted != 0) {
+      // A value that does not convert is a failure, never a shape dropped.
       const int32_t mapped = VLS_map_shape_error_to_client(converted);
       VLS_print_vlmerr(stream->instance->log, 1,
                        "S_copy_LOB_feature: Error converting OGC WKB to compressed feature, rc = "
                        "%d.\n\n",
                        mapped);
-      return mapped;
+      return mapped == kDropped ? kInvalidShape : mapped;
     }
   } else if (int32_t stored = db_store_compressed_value(stream, bytes, length); stored != 0) {
     return stored;

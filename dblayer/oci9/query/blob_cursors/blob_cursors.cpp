@@ -30,6 +30,31 @@ TableName parse_table(DB_INSTANCE *instance, const char *name, const char *user)
   return parsed;
 }
 
+// A table of the construct as written ("[owner.]table [alias]"): its name
+// and the alias the query gives it ("" without one).
+struct ConstructTable {
+  std::string name;
+  std::string alias;
+};
+
+ConstructTable construct_table(const char *entry)
+{
+  const std::string text(entry);
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos)
+    return {};
+  const size_t name_end = text.find_first_of(" \t", start);
+  if (name_end == std::string::npos)
+    return {text.substr(start), ""};
+  const size_t alias_start = text.find_first_not_of(" \t", name_end);
+  const size_t alias_end = alias_start == std::string::npos
+                               ? std::string::npos
+                               : text.find_first_of(" \t", alias_start);
+  return {text.substr(start, name_end - start),
+          alias_start == std::string::npos ? ""
+                                           : text.substr(alias_start, alias_end - alias_start)};
+}
+
 // The query table's versioned read: its registration's adds table and
 // row-id column.
 void mark_versioned(const StateFilter *filter, int32_t t, BlobCursor &cursor)
@@ -66,17 +91,26 @@ void find_table(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct, const Stat
   DB_INSTANCE *instance = stream->instance;
   const char *user = stream->default_owner;
   char owner[DB_OWNER_NAME_SIZE], table[DB_TABLE_NAME_SIZE], name[DB_COLUMN_NAME_SIZE];
-  db_parse_column_name(instance, column.c_str(), user, nullptr, owner, table, name);
+  // An expanded "t.*" names its columns with a blank in front.
+  const size_t start = column.find_first_not_of(' ');
+  db_parse_column_name(instance, column.c_str() + (start == std::string::npos ? 0 : start), user,
+                       nullptr, owner, table, name);
   const bool two_dots = std::count(column.begin(), column.end(), '.') >= 2;
   for (int32_t t = 0; t < construct->num_tables; ++t) {
-    const TableName parsed = parse_table(instance, construct->tables[t], user);
+    const ConstructTable entry = construct_table(construct->tables[t]);
+    const TableName parsed = parse_table(instance, entry.name.c_str(), user);
+    // A column qualified by the table's alias belongs to the table itself.
+    const bool by_alias = table[0] && !two_dots && !entry.alias.empty() &&
+                          strcasecmp(entry.alias.c_str(), table) == 0;
     const bool chosen =
-        table[0] ? strcasecmp(parsed.table, table) == 0
-                 : construct->num_tables == 1 || has_column(instance, construct->tables[t], name);
+        by_alias || (table[0] ? strcasecmp(parsed.table, table) == 0
+                              : construct->num_tables == 1 ||
+                                    has_column(instance, entry.name.c_str(), name));
     if (!chosen)
       continue;
-    cursor.table = table[0] ? table : parsed.table;
-    cursor.owner = table[0] ? (two_dots ? owner : "") : parsed.owner;
+    cursor.table = table[0] && !by_alias ? table : parsed.table;
+    cursor.owner = table[0] && !by_alias ? (two_dots ? owner : "") : parsed.owner;
+    cursor.alias = entry.alias;
     mark_versioned(filter, t, cursor);
     return;
   }
@@ -123,19 +157,24 @@ int32_t db_expand_star_column(DB_INSTANCE *instance, const char *column,
     };
     if (text == "*") {
       for (int32_t t = 0; t < construct->num_tables; ++t)
-        if (int32_t status = add_table(construct->tables[t], ""); status != 0)
+        if (int32_t status = add_table(construct_table(construct->tables[t]).name, "");
+            status != 0) {
           return status;
+        }
       return 0;
     }
     const std::string qualifier = text.substr(0, text.size() - 2); // "t" of "t.*"
     std::string table = qualifier;
     if (std::count(text.begin(), text.end(), '.') < 2) {
       for (int32_t t = 0; t < construct->num_tables; ++t) {
+        const ConstructTable entry = construct_table(construct->tables[t]);
         char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
-        db_parse_table_name(instance, construct->tables[t], instance->user_name, nullptr, owner,
+        db_parse_table_name(instance, entry.name.c_str(), instance->user_name, nullptr, owner,
                             name);
-        if (strcasecmp(name, qualifier.c_str()) == 0)
-          table = construct->tables[t];
+        if (strcasecmp(name, qualifier.c_str()) == 0 ||
+            strcasecmp(entry.alias.c_str(), qualifier.c_str()) == 0) {
+          table = entry.name;
+        }
       }
     }
     return add_table(table, " " + qualifier + ".");
@@ -196,7 +235,7 @@ int32_t db_prepare_blob_cursors(DB_STREAM *stream, DB_BLOB_CURSORS &blobs,
         return static_cast<int32_t>(columns.size()) - 1;
       };
       if (!cursor.versioned) {
-        cursor.identity_position = add(table + ".rowid");
+        cursor.identity_position = add((cursor.alias.empty() ? table : cursor.alias) + ".rowid");
         continue;
       }
       const std::string alias = [&] {
@@ -207,7 +246,7 @@ int32_t db_prepare_blob_cursors(DB_STREAM *stream, DB_BLOB_CURSORS &blobs,
                   cursor.table.c_str()) == 0) {
             return std::string(filter->tables[t].alias);
           }
-        return table;
+        return cursor.alias.empty() ? table : cursor.alias;
       }();
       cursor.row_id_position = add(alias + "." + cursor.rowid_column);
       cursor.identity_position = add(alias + ".union_rowid");

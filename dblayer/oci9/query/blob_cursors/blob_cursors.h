@@ -30,6 +30,7 @@ struct BlobCursor {
   int32_t current_row = -1, previous_row = -1;
   std::string owner; // empty when the column does not name one
   std::string table;
+  std::string alias; // the query's for the table; empty without one
   int32_t versioned = 0;
   std::string rowid_column; // of a versioned table's registration
   std::string adds_table;

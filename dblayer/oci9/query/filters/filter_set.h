@@ -11,11 +11,13 @@
 struct GkStagedShape;
 using FeatureSpec = GkStagedShape;
 
-// The worker's filter records (not owned) with their specs (owned) and
-// whether the relation of every candidate is wanted.
+// The worker's filter records (not owned) with their specs (owned),
+// whether the relation of every candidate is wanted, and then the
+// relation words of the row handed out last (owned; one per filter).
 struct FilterSet {
   int16_t count;
   VL_FILTER *filters;
   int32_t calc_masks;
   FeatureSpec *specs;
+  int32_t *row_words;
 };

@@ -1,6 +1,7 @@
 #include "query/filters/stream_filters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/stream/stream.h"
@@ -11,6 +12,7 @@
 #include "query/stream_layer.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbquery.h"
 #include "vlm_error.h"
 
 namespace
@@ -34,10 +36,38 @@ int32_t unpack_current_shape(VL_SHAPE &shape)
 
 } // namespace
 
+void db_forget_row_words(FilterSet &set)
+{
+  std::free(set.row_words);
+  set.row_words = nullptr;
+}
+
+int32_t db_keep_row_words(FilterSet &set, const int32_t *words)
+{
+  if (!set.calc_masks || set.count < 1)
+    return 0;
+  if (!set.row_words) {
+    set.row_words = static_cast<int32_t *>(std::calloc(static_cast<size_t>(set.count), sizeof(int32_t)));
+    if (!set.row_words)
+      return -12;
+  }
+  std::copy(words, words + set.count, set.row_words);
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_stream_get_row_masks(DB_STREAM *stream, int16_t count, int32_t *masks)
+{
+  const FilterSet &set = stream->filters.set;
+  for (int16_t i = 0; i < count; ++i)
+    masks[i] = set.row_words && i < set.count ? set.row_words[i] : 0;
+  return 0;
+}
+
 void db_stream_filters_free(DB_STREAM *stream)
 {
   FilterSet &set = stream->filters.set;
   VLS_free_feature_specs(set.count, set.filters, set.specs);
+  db_forget_row_words(set);
   set = FilterSet{};
   VLS_comp_feature_free(&stream->filters.shape);
   stream->filters.shape = VL_SHAPE{};

@@ -15,8 +15,14 @@ struct DB_STREAM_FILTERS {
   VL_SHAPE shape; // the current row's shape, as the fetch delivers it
 };
 
-// Frees the specs and the current shape; the filters stay the worker's.
+// Frees the specs, the row's words and the current shape; the filters
+// stay the worker's.
 void db_stream_filters_free(DB_STREAM *stream);
+// Drops the relation words kept for the last row (a new filter set).
+void db_forget_row_words(FilterSet &set);
+// Keeps the relation words (one per filter) of the row about to be handed
+// out, when the filters were asked for them. 0; -12.
+int32_t db_keep_row_words(FilterSet &set, const int32_t *words);
 
 // The stream's layer from the filters that name a table: the first such
 // layer becomes the stream's (after the compatibility check; -77 for a

@@ -455,6 +455,7 @@ int32_t DB_stream_set_spatial_constraints(DB_STREAM *stream, int16_t count, VL_F
   FilterSet &set = stream->filters.set;
   VLS_free_feature_specs(set.count, set.filters, set.specs);
   set.specs = nullptr;
+  db_forget_row_words(set);
   set.count = count;
   set.filters = filters;
   set.calc_masks = calc_masks;

@@ -14,6 +14,7 @@
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
 #include "query/filters/feature_fetch.h"
+#include "query/filters/stream_filters.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
@@ -26,9 +27,15 @@ namespace
 constexpr int16_t kShape = 2;
 constexpr int32_t kDropped = -1;
 
-int32_t memory_as_status(int32_t status)
+constexpr int32_t kInvalidShape = -27;
+
+// A failure of the tests as a status the callers never take for a dropped
+// shape: a geometry code without a status of its own maps to -1.
+int32_t failure_status(int32_t status)
 {
-  return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
+  if (status == VLS_NO_MEMORY_INTERNAL)
+    return -12;
+  return status == kDropped ? kInvalidShape : status;
 }
 
 // The filters' verdict on one shape, its compressed form unpacked: by
@@ -36,10 +43,10 @@ int32_t memory_as_status(int32_t status)
 int32_t test_shape(DB_STREAM *stream, VL_SHAPE &shape)
 {
   if (int32_t status = VLS_feature_uncompress(1, &shape); status != 0)
-    return memory_as_status(status);
+    return failure_status(status);
   GkShape &g = shape.geometry;
   if (int32_t status = VLS_map_shape_error_to_vlm(GksNvelop(&g)); status != 0)
-    return status;
+    return failure_status(status);
   g.flags |= GK_EXTENT_FLAG;
 
   FilterSet &set = stream->filters.set;
@@ -55,16 +62,18 @@ int32_t test_shape(DB_STREAM *stream, VL_SHAPE &shape)
   int32_t passed = 0, passed_id = 0;
   if (int32_t status = VLS_test_envelopes(1, &candidate, &set, words.data(), &passed, &passed_id);
       status != 0) {
-    return memory_as_status(status);
+    return failure_status(status);
   }
   if (passed != 1)
     return kDropped;
   if (int32_t status = VLS_test_features(1, &shape, candidate.envelope, 0, &set, words.data(),
                                          &passed, &passed_id);
       status != 0) {
-    return memory_as_status(status);
+    return failure_status(status);
   }
-  return passed == 1 ? 0 : kDropped;
+  if (passed != 1)
+    return kDropped;
+  return db_keep_row_words(set, words.data());
 }
 
 // The next row of a shapes-only scan: the feature query over the whole
@@ -81,10 +90,13 @@ int32_t next_scanned_shape(DB_STREAM *stream)
   }
   int16_t state = 0;
   if (int32_t status = db_fetch_stream_feature(stream, &state); status != 0)
-    return status;
-  // A feature row without points is no shape, as under the feature join.
-  if (state != kShape || f->shape.geometry.numPoints < 1)
+    return failure_status(status);
+  if (state != kShape)
     return kDropped;
+  // A feature row without points holds the nil shape: a row of its own,
+  // which no filter passes.
+  if (f->shape.geometry.numPoints < 1)
+    return stream->spatial_constraints ? kDropped : 0;
   return stream->spatial_constraints ? test_shape(stream, f->shape) : 0;
 }
 

@@ -151,7 +151,10 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
   text += id_column + " IN (";
   for (int32_t i = 0; i < array_size; ++i)
     text += (i > 0 ? ", :fid" : ":fid") + std::to_string(i);
-  return text + ")";
+  text += ")";
+  // The user's by-clause orders the rows of each batch.
+  const std::string by = trimmed(query.by_clause);
+  return by.empty() ? text : text + " " + by;
 }
 
 int32_t db_exec_search_attr_query(DB_STREAM *stream)

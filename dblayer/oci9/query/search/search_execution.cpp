@@ -1,7 +1,9 @@
 // A layer query with a search envelope run as a spatial search: started at
 // execution, its rows handed out batch by batch.
+#include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -12,6 +14,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/filters/feature_fetch.h"
+#include "query/filters/stream_filters.h"
 #include "query/query_fetch.h"
 #include "layers/layer_storage.h"
 #include "query/search/sdo_search_run.h"
@@ -28,9 +31,9 @@ constexpr int16_t kNoShape = 1;
 constexpr int16_t kShape = 2;
 
 // The search statement reads candidates only: the attributes of a batch
-// and the query's own clause come with the attribute statement by id
-// list, so the set-up sees a query without attribute columns and clause
-// for as long as it runs.
+// and the query's own clauses come with the attribute statement by id
+// list, so the set-up sees a query without attribute columns, where
+// clause and by-clause for as long as it runs.
 class CandidatesOnly
 {
 public:
@@ -39,11 +42,15 @@ public:
   {
     stream_->attribute_query = 0;
     where_.swap(stream_->layer_query->where);
+    if (stream_->query_info)
+      std::swap(by_, stream_->query_info->by_clause);
   }
   ~CandidatesOnly()
   {
     stream_->attribute_query = attribute_query_;
     where_.swap(stream_->layer_query->where);
+    if (stream_->query_info)
+      std::swap(by_, stream_->query_info->by_clause);
   }
   CandidatesOnly(const CandidatesOnly &) = delete;
   CandidatesOnly &operator=(const CandidatesOnly &) = delete;
@@ -52,6 +59,7 @@ private:
   DB_STREAM *stream_;
   int32_t attribute_query_;
   std::string where_;
+  char *by_ = nullptr;
 };
 
 // The batch entry of an attribute row's feature: searched from the entry
@@ -180,6 +188,12 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
         const DB_SEARCH_ENTRY *entry = entry_of(*run, db_search_attribute_fid(stream));
         if (!entry)
           continue; // a row whose feature left the batch
+        FilterSet &set = stream->filters.set;
+        if (int32_t kept = db_keep_row_words(
+                set, &run->results[static_cast<size_t>(entry->row) * std::max<int16_t>(set.count, 1)]);
+            kept != 0) {
+          return kept;
+        }
         if (!stream->shape_selected)
           return 0;
         if (int32_t copied = db_get_search_feature(stream, *entry); copied != 0)

@@ -107,8 +107,9 @@ int32_t db_get_spix_fidlist(DB_STREAM *stream);
 int32_t db_get_search_feature(DB_STREAM *stream, const DB_SEARCH_ENTRY &entry);
 
 // The attribute statement of a batch: the layer query's select list with
-// the spatial column appended, its FROM list and WHERE clause, and the id
-// term "<table>.<column> IN (:fid0, ...)" of array_size placeholders.
+// the spatial column appended, its FROM list and WHERE clause, the id
+// term "<table>.<column> IN (:fid0, ...)" of array_size placeholders and
+// the user's by-clause, which orders the rows of each batch.
 std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size);
 // Runs the attribute statement for the batch: prepared and bound on the
 // first batch, executed again with the new ids (unused slots 0) later.

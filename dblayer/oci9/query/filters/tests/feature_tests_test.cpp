@@ -62,7 +62,8 @@ public:
   FilterSet &set(int32_t calc_masks = 0)
   {
     VLS_free_feature_specs(set_.count, set_.filters, set_.specs);
-    set_ = FilterSet{static_cast<int16_t>(filters_.size()), filters_.data(), calc_masks, nullptr};
+    set_ = FilterSet{static_cast<int16_t>(filters_.size()), filters_.data(), calc_masks, nullptr,
+                   nullptr};
     EXPECT_EQ(VLS_generate_feature_specs(set_.count, set_.filters, &set_.specs), 0);
     return set_;
   }

@@ -104,5 +104,32 @@ TEST_F(BlobCursors, StarExpandsToTheTablesColumns)
   EXPECT_EQ(names, (std::vector<std::string>{"ID", "A", "NAME"}));
 }
 
+// A table the query names by an alias: "d.*" expands to its columns under
+// the alias, and the cursor reads the table itself by the row id the
+// query selects through the alias.
+TEST_F(BlobCursors, AnAliasedStarReadsItsTable)
+{
+  char aliased[] = "BC_DOCS d";
+  char *aliased_tables[] = {aliased};
+  const VL_SQL_CONSTRUCT by_alias{1, aliased_tables, nullptr};
+  std::vector<std::string> names;
+  ASSERT_EQ(db_expand_star_column(db.get(), "d.*", &by_alias, names), 0) << log.text();
+  EXPECT_EQ(names, (std::vector<std::string>{" d.ID", " d.A", " d.NAME"}));
+
+  std::vector<std::string> columns = {"d.*"};
+  const VL_COLUMN_DEF described[] = {column("ID"), column("A"), column("NAME")};
+  const int32_t types[] = {SQLT_INT, SQLT_LBI, SQLT_STR};
+  ASSERT_EQ(
+      db_prepare_blob_cursors(stream, blobs, columns, types, described, 3, &by_alias, nullptr), 0)
+      << log.text();
+  ASSERT_EQ(blobs.cursors.size(), 1u);
+  const std::string qualified = std::string(test_user()) + ".BC_DOCS";
+  EXPECT_EQ(blobs.cursors[0].statement,
+            "SELECT A  FROM " + qualified + " WHERE  " + qualified + ".rowid = :rowid0");
+  EXPECT_EQ(blobs.cursors[0].prepared, 1);
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(columns[3], "d.rowid");
+}
+
 } // namespace
 } // namespace vlmdb::test

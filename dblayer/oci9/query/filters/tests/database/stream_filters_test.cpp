@@ -171,7 +171,7 @@ TEST_F(StreamFilters, TheCurrentRowIsTestedAgainstEveryFilter)
   filter.filter.shape = &filter_shape;
   filter.method = 7;
   filter.truth = 1;
-  stream->filters.set = FilterSet{1, &filter, 1, nullptr};
+  stream->filters.set = FilterSet{1, &filter, 1, nullptr, nullptr};
 
   int32_t results[1] = {-7};
   fetched(stream->filters.shape, GK_SHAPE_POINT, {{50, 50}}, 11);
@@ -193,7 +193,7 @@ TEST_F(StreamFilters, TheCurrentRowIsTestedAgainstEveryFilter)
   // A row-id filter among them is refused, and its specs are not kept.
   filter.filter_type = VL_ID_FILTER;
   db_stream_filters_free(stream);
-  stream->filters.set = FilterSet{1, &filter, 1, nullptr};
+  stream->filters.set = FilterSet{1, &filter, 1, nullptr, nullptr};
   fetched(stream->filters.shape, GK_SHAPE_POINT, {{50, 50}}, 13);
   EXPECT_EQ(db_test_feature(stream, results), -119);
   EXPECT_EQ(stream->filters.set.specs, nullptr);

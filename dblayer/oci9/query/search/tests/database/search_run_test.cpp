@@ -841,5 +841,92 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
 }
 
+// A search over lines of 4,000 points and small squares, read through
+// fetch slices of 160 bytes: every row of each storage kind comes back
+// with every point it was stored with.
+class SearchedShapes : public SearchRun, public ::testing::WithParamInterface<int32_t>
+{
+protected:
+  // The delivered shape, unpacked, against the points stored with its id.
+  void expect_whole(const VL_SHAPE &delivered)
+  {
+    const int32_t size = VLS_get_compressed_buffer_size(&delivered);
+    VL_SHAPE got{};
+    ASSERT_EQ(VLS_comp_feature_alloc_by_size(&got, stream->layer->eflags, size), 0);
+    std::memcpy(got.compressed, delivered.compressed, static_cast<size_t>(size));
+    got.geometry.numPoints = delivered.geometry.numPoints;
+    got.geometry.kind = delivered.geometry.kind;
+    EXPECT_EQ(VLS_feature_uncompress(1, &got), 0);
+    const int32_t fid = static_cast<int32_t>(delivered.geometry.reserved[1]);
+    ASSERT_EQ(stored.count(fid), 1u) << fid;
+    EXPECT_EQ(coordinates(got.geometry), coordinates(stored.at(fid)->record.geometry))
+        << "feature " << fid;
+    VLS_comp_feature_free(&got);
+  }
+  static std::vector<int64_t> coordinates(const GkShape &g)
+  {
+    std::vector<int64_t> xy;
+    for (int32_t i = 0; i < g.numPoints; ++i) {
+      xy.push_back(g.points[i].x);
+      xy.push_back(g.points[i].y);
+    }
+    return xy;
+  }
+};
+
+TEST_P(SearchedShapes, LongShapesComeBackWhole)
+{
+  open_layer(GetParam() | kAreaKind | 0x4, 10, 1600);
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 3; ++i) {
+    std::vector<VL_POINT> points;
+    for (int32_t k = 0; k < 4000; ++k)
+      points.push_back({100 + k * 0.2, 300 + 100 * i + (k % 2) * 12.5});
+    auto line = std::make_unique<Shape>(stream->layer->coordref);
+    line->line(points, stream->layer->eflags);
+    EXPECT_EQ(GksNvelop(&line->record.geometry), 0);
+    shapes.push_back(std::move(line));
+    for (int32_t k = 0; k < 8; ++k) { // squares between the lines
+      const double x = 150 + 80 * k, y = 330 + 100 * i;
+      shapes.push_back(make({{x, y}, {x + 20, y}, {x + 20, y + 20}, {x, y + 20}, {x, y}}));
+    }
+  }
+  store(std::move(shapes));
+  Filters f;
+  f.window = make({{120, 250}, {900, 250}, {900, 700}, {120, 700}, {120, 250}});
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  std::vector<uint8_t> id(8), shape(sizeof(VL_SHAPE));
+  void *values[] = {id.data(), shape.data()};
+  int16_t indicators[2] = {};
+  size_t rows = 0;
+  int32_t status = 0;
+  for (;;) {
+    int16_t shape_indicator = 0;
+    int32_t row_id = 0;
+    if ((status = DB_stream_fetch_row(stream, 0, values, indicators, &shape_indicator,
+                                      &row_id)) != 0) {
+      break;
+    }
+    ++rows;
+    SCOPED_TRACE(rows);
+    expect_whole(*reinterpret_cast<const VL_SHAPE *>(shape.data()));
+  }
+  EXPECT_EQ(status, -4) << stream->error.err_msg1;
+  EXPECT_EQ(rows, stored.size());
+  VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(shape.data()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SearchedShapes,
+                         ::testing::Values(DB_LAYER_STORAGE_BINARY, DB_LAYER_STORAGE_BLOB,
+                                           DB_LAYER_STORAGE_WKB),
+                         [](const auto &info) {
+                           return info.param == DB_LAYER_STORAGE_BINARY ? std::string("Binary")
+                                  : info.param == DB_LAYER_STORAGE_BLOB ? std::string("Blob")
+                                                                        : std::string("Wkb");
+                         });
+
 } // namespace search_run_test
 } // namespace vlmdb::test
