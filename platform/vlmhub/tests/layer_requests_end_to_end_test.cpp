@@ -1,9 +1,8 @@
 // Layer requests as a client reaches them: through the listener, a worker
 // and the live cluster, with the public calls: a layer made on the user's
 // own table, read back and removed; a view over it with its view layer;
-// its storage converted to BLOB and back. Layers in an SQL type are not
-// built yet: that request crosses the link and comes back -83, and the
-// connection stays in step.
+// its storage converted to BLOB and back; emptied, its feature ids start
+// again.
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
@@ -79,7 +78,7 @@ TEST_F(LayerRequests, ABinaryLayerIsMadeOnTheUsersTableAndReadBack)
   VL_LAYERINFO *layer = layer_record("E2E_ROADS", VL_STORAGE_VLMBINARY);
   ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
   // The same layer again is refused and leaves the first one whole.
-  EXPECT_NE(VL_layer_create(connection, layer, 10, 4), 0);
+  EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -19);
   VL_layerinfo_free(layer);
 
   VL_LAYERINFO *read = nullptr;
@@ -260,9 +259,44 @@ TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
     ++rows;
   EXPECT_EQ(rows, 3);
   VL_stream_free(stream);
+  // Reading a layer is no right to remove it.
+  EXPECT_EQ(VL_layer_delete(reader, table.c_str(), "SHAPE"), -25);
+  EXPECT_EQ(reader->link_lost, 0);
   VL_connection_free(reader);
 
   ASSERT_EQ(VL_layer_delete(connection, "E2E_PARKS", "SHAPE"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The feature ids of `table`'s rows in order ("" when none).
+std::string feature_ids(const char *table)
+{
+  return worker_test::worker_database->superuser(
+      std::string("SELECT coalesce(string_agg(shape::text, ',' ORDER BY shape), '') FROM ") +
+      DB_TEST_USER + "." + table + " WHERE shape IS NOT NULL");
+}
+
+// A layer emptied gives out its feature ids again from its minimum id.
+TEST_F(LayerRequests, TruncationStartsTheFeatureIdsAgain)
+{
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_RESTART (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_RESTART", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+  const std::vector<VL_ENVELOPE> rectangles = {
+      {1, 1, 2, 2}, {3, 3, 4, 4}, {5, 5, 6, 6}, {7, 7, 8, 8}, {9, 9, 10, 10}};
+  write_rectangles(connection, "E2E_RESTART", rectangles);
+  const std::string first = feature_ids("E2E_RESTART");
+  EXPECT_EQ(first, "1,2,3,4,5");
+
+  ASSERT_EQ(VL_layer_truncate(connection, "E2E_RESTART", "SHAPE"), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(feature_ids("E2E_RESTART"), "");
+  write_rectangles(connection, "E2E_RESTART", rectangles);
+  EXPECT_EQ(feature_ids("E2E_RESTART"), first);
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_RESTART", "SHAPE"), 0);
   EXPECT_EQ(connection->link_lost, 0);
 }
 
