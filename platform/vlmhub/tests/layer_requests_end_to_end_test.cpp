@@ -2,7 +2,7 @@
 // and the live cluster, with the public calls: a layer made on the user's
 // own table, read back and removed; a view over it with its view layer;
 // its storage converted to BLOB and back; emptied, its feature ids start
-// again.
+// again; its annotation removed and given back.
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
@@ -297,6 +297,56 @@ TEST_F(LayerRequests, TruncationStartsTheFeatureIdsAgain)
   write_rectangles(connection, "E2E_RESTART", rectangles);
   EXPECT_EQ(feature_ids("E2E_RESTART"), first);
   ASSERT_EQ(VL_layer_delete(connection, "E2E_RESTART", "SHAPE"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The annotation columns of a layer's feature table.
+std::string annotation_columns(VL_CONNECTION *connection, const char *table)
+{
+  VL_LAYERINFO *read = nullptr;
+  int32_t id = 0;
+  if (VL_layerinfo_create(nullptr, &read) != 0)
+    return "no record";
+  const bool found = VL_layer_get_info(connection, table, "SHAPE", read) == 0 &&
+                     VL_layerinfo_get_id(read, &id) == 0;
+  VL_layerinfo_free(read);
+  if (!found)
+    return "no layer";
+  return worker_test::worker_database->superuser(
+      "SELECT coalesce(string_agg(column_name::text, ','), '-') FROM information_schema.columns "
+      "WHERE table_name = 'f" +
+      std::to_string(id) + "' AND column_name LIKE 'anno%'");
+}
+
+// Annotation taken from a layer drops its column; given back, the column
+// returns; a shape is written in between.
+TEST_F(LayerRequests, RemovingAnnotationDropsItsColumn)
+{
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_NOTES (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_NOTES", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layerinfo_set_anno(layer, 1), 0);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+  EXPECT_EQ(annotation_columns(connection, "E2E_NOTES"), "anno_text");
+
+  for (const int32_t with_annotation : {0, 1}) {
+    SCOPED_TRACE(with_annotation);
+    VL_LAYERINFO *stored = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &stored), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_NOTES", "SHAPE", stored), 0);
+    ASSERT_EQ(VL_layerinfo_set_anno(stored, with_annotation), 0);
+    EXPECT_EQ(VL_layer_alter(connection, stored), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_NOTES", "SHAPE", stored), 0);
+    EXPECT_EQ(VL_layerinfo_has_anno(stored), with_annotation);
+    VL_layerinfo_free(stored);
+    EXPECT_EQ(annotation_columns(connection, "E2E_NOTES"), with_annotation ? "anno_text" : "-");
+    if (!with_annotation)
+      write_rectangles(connection, "E2E_NOTES", {{1, 1, 2, 2}});
+  }
+  EXPECT_EQ(feature_ids("E2E_NOTES"), "1");
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_NOTES", "SHAPE"), 0);
   EXPECT_EQ(connection->link_lost, 0);
 }
 
