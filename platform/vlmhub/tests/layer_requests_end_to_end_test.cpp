@@ -276,23 +276,31 @@ std::string feature_ids(const char *table)
       DB_TEST_USER + "." + table + " WHERE shape IS NOT NULL");
 }
 
+// The user's table `table` (ID, SHAPE) and a binary layer of lines and
+// areas on SHAPE, with annotation when asked.
+void make_binary_layer(VL_CONNECTION *connection, const char *table, bool annotation = false)
+{
+  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                          " (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record(table, VL_STORAGE_VLMBINARY);
+  EXPECT_EQ(VL_layerinfo_set_anno(layer, annotation ? 1 : 0), 0);
+  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 4);
+  VL_layerinfo_free(layer);
+  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+}
+
 // A layer emptied gives out its feature ids again from its minimum id.
 TEST_F(LayerRequests, TruncationStartsTheFeatureIdsAgain)
 {
-  ASSERT_EQ(stream_test::client_statement(connection,
-                                          "CREATE TABLE E2E_RESTART (ID INTEGER, SHAPE INTEGER)"),
-            0);
-  VL_LAYERINFO *layer = layer_record("E2E_RESTART", VL_STORAGE_VLMBINARY);
-  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
-  VL_layerinfo_free(layer);
+  ASSERT_NO_FATAL_FAILURE(make_binary_layer(connection, "E2E_RESTART"));
   const std::vector<VL_ENVELOPE> rectangles = {
       {1, 1, 2, 2}, {3, 3, 4, 4}, {5, 5, 6, 6}, {7, 7, 8, 8}, {9, 9, 10, 10}};
   write_rectangles(connection, "E2E_RESTART", rectangles);
   const std::string first = feature_ids("E2E_RESTART");
   EXPECT_EQ(first, "1,2,3,4,5");
 
-  ASSERT_EQ(VL_layer_truncate(connection, "E2E_RESTART", "SHAPE"), 0)
-      << connection->error.err_msg1;
+  ASSERT_EQ(VL_layer_truncate(connection, "E2E_RESTART", "SHAPE"), 0) << connection->error.err_msg1;
   EXPECT_EQ(feature_ids("E2E_RESTART"), "");
   write_rectangles(connection, "E2E_RESTART", rectangles);
   EXPECT_EQ(feature_ids("E2E_RESTART"), first);
@@ -322,13 +330,7 @@ std::string annotation_columns(VL_CONNECTION *connection, const char *table)
 // returns; a shape is written in between.
 TEST_F(LayerRequests, RemovingAnnotationDropsItsColumn)
 {
-  ASSERT_EQ(stream_test::client_statement(connection,
-                                          "CREATE TABLE E2E_NOTES (ID INTEGER, SHAPE INTEGER)"),
-            0);
-  VL_LAYERINFO *layer = layer_record("E2E_NOTES", VL_STORAGE_VLMBINARY);
-  ASSERT_EQ(VL_layerinfo_set_anno(layer, 1), 0);
-  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
-  VL_layerinfo_free(layer);
+  ASSERT_NO_FATAL_FAILURE(make_binary_layer(connection, "E2E_NOTES", true));
   EXPECT_EQ(annotation_columns(connection, "E2E_NOTES"), "anno_text");
 
   for (const int32_t with_annotation : {0, 1}) {

@@ -340,8 +340,7 @@ TEST_F(SdoLayer, TheSqlTypeAndAPlainNumberKeyMakeOracleSpatialLayers)
     const char *rowid_column;
   } cases[] = {
       {"E2E_SDO_ASKED", VL_STORAGE_SQL, "ID INTEGER PRIMARY KEY", "OBJECTID"},
-      {"E2E_SDO_NUMBERED", VL_STORAGE_EXTERNAL, "ID NUMBER UNIQUE, SHAPE MDSYS.SDO_GEOMETRY",
-       "ID"},
+      {"E2E_SDO_NUMBERED", VL_STORAGE_EXTERNAL, "ID NUMBER UNIQUE, SHAPE MDSYS.SDO_GEOMETRY", "ID"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.table);
@@ -367,8 +366,7 @@ TEST_F(SdoLayer, TheSqlTypeAndAPlainNumberKeyMakeOracleSpatialLayers)
     ASSERT_EQ(VL_stream_create(connection, &stream), 0);
     char id[] = "ID", shape_column[] = "SHAPE";
     char *columns[] = {id, shape_column};
-    ASSERT_EQ(VL_stream_insert_table(stream, c.table, 2, columns), 0)
-        << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_insert_table(stream, c.table, 2, columns), 0) << connection->error.err_msg1;
     for (int32_t key = 1; key <= 2; ++key) {
       const double number = key;
       ASSERT_EQ(c.storage == VL_STORAGE_SQL ? VL_stream_set_integer(stream, 1, &key)
@@ -387,9 +385,9 @@ TEST_F(SdoLayer, TheSqlTypeAndAPlainNumberKeyMakeOracleSpatialLayers)
               "1 100.000 160.000;2 200.000 160.000");
 
     ASSERT_EQ(VL_layer_delete(connection, c.table, "SHAPE"), 0) << connection->error.err_msg1;
-    const std::string registration_id = superuser_value(
-        "SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
-        std::string(c.table) + "'");
+    const std::string registration_id =
+        superuser_value("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
+                        std::string(c.table) + "'");
     EXPECT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
     superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration_id + "')");
   }

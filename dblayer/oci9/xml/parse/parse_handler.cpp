@@ -67,8 +67,8 @@ VLMParseHandlers::VLMParseHandlers(VLS_ERROR_LOG *log, const VL_XMLINDEXINFO *in
                                    size_t text_budget)
     : log_(log), indexed_(index != nullptr),
       skips_number_tags_(index && index->index_type == kTextTagsOnlyIndex),
-      case_sensitive_(case_sensitive),
-      with_conflicts_(with_conflicts), with_full_text_(with_full_text), text_budget_(text_budget)
+      case_sensitive_(case_sensitive), with_conflicts_(with_conflicts),
+      with_full_text_(with_full_text), text_budget_(text_budget)
 {
   if (index && index->tags) {
     for (int32_t t = 0; t < index->num_tags; ++t)

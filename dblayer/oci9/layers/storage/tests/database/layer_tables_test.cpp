@@ -60,9 +60,10 @@ protected:
   std::string anno_columns(const std::string &table)
   {
     db_transaction_commit(c.get());
-    return superuser("SELECT coalesce(string_agg(column_name::text, ','), '-') FROM "
-                     "information_schema.columns WHERE column_name LIKE 'anno%' AND table_name = '" +
-                     table + "' AND lower(table_schema) = lower('" + test_user() + "')");
+    return superuser(
+        "SELECT coalesce(string_agg(column_name::text, ','), '-') FROM "
+        "information_schema.columns WHERE column_name LIKE 'anno%' AND table_name = '" +
+        table + "' AND lower(table_schema) = lower('" + test_user() + "')");
   }
   std::string tables()
   {

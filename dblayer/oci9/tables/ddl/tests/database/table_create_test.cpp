@@ -121,8 +121,8 @@ TEST_F(TableCreate, BinaryColumnsTakeTheKeywordsType)
   const struct {
     const char *value;
     const char *type;
-  } cases[] = {{"LONGRAW", "LONG RAW"}, {"blob", "BLOB"}, {"LONG RAW", "LONG RAW"},
-               {"RAW(8)", "LONG RAW"}};
+  } cases[] = {
+      {"LONGRAW", "LONG RAW"}, {"blob", "BLOB"}, {"LONG RAW", "LONG RAW"}, {"RAW(8)", "LONG RAW"}};
   const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("B1", VL_COLUMN_BLOB),
                                    column("B2", VL_COLUMN_BLOB)};
   for (const auto &c : cases) {
