@@ -16,6 +16,7 @@
 namespace
 {
 
+using vlmdb::dbtune::attribute_binary_type;
 using vlmdb::dbtune::first_word;
 using vlmdb::dbtune::integer_in;
 using vlmdb::dbtune::real_in;
@@ -284,8 +285,8 @@ void take_row(DB_LAYER_CONFIG *target, DB_LAYER_CONFIG *config, const char *keyw
     static constexpr const char *kKinds[] = {"VLMBINARY", "VLMLOB", "SDO_GEOMETRY", "OGCWKB"};
     take_word(target->GEOMETRY_STORAGE, value, kKinds, "VLMBINARY");
   } else if (is("ATTRIBUTE_BINARY")) {
-    static constexpr const char *kBlob[] = {"BLOB"};
-    take_word(target->ATTRIBUTE_BINARY, value, kBlob, "LONG RAW");
+    copy_text(target->ATTRIBUTE_BINARY, sizeof target->ATTRIBUTE_BINARY,
+              attribute_binary_type(value));
   } else if (is("SDO_INDEX")) {
     static constexpr const char *kIndexes[] = {"FIXED", "HYBRID", "RTREE", "VLMGRID"};
     for (const char *kind : kIndexes) {

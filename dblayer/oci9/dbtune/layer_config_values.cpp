@@ -79,4 +79,9 @@ std::optional<int32_t> truth_in(const char *value)
   return std::nullopt;
 }
 
+const char *attribute_binary_type(const char *value)
+{
+  return strcasecmp(value, "BLOB") == 0 ? value : "LONG RAW";
+}
+
 } // namespace vlmdb::dbtune

@@ -21,5 +21,8 @@ std::string first_word(const char *value);
 // 0 for a first word starting "FALSE", 1 for one starting "TRUE", in any
 // case; none else.
 std::optional<int32_t> truth_in(const char *value);
+// The column type an ATTRIBUTE_BINARY value gives binary columns: the
+// value as written when it is "BLOB" in any case, else "LONG RAW".
+const char *attribute_binary_type(const char *value);
 
 } // namespace vlmdb::dbtune

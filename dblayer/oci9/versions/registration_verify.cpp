@@ -19,14 +19,6 @@ constexpr int32_t kRowidKindMask = 0x3;
 constexpr int32_t kUserRowids = 0x1;
 constexpr VL_ERROR_CODE kInvalidType = -53;
 
-// A NUMBER declared without precision: scale -127 without a scale, 0 for
-// NUMBER(*,0) and on databases that describe no scale as 0.
-bool unconstrained_number(const DB_PARAM_DESC &column)
-{
-  return column.data_type == DB_ORACLE_NUMBER && column.precision == 0 &&
-         (column.scale == -127 || column.scale == 0);
-}
-
 // The row-id column as the select list describes it: 0 when it is a 32-bit
 // integer or a NOT NULL unconstrained NUMBER, else -53.
 int32_t check_rowid_type(DB_INSTANCE *instance, const std::string &sql)
@@ -53,7 +45,7 @@ int32_t check_rowid_type(DB_INSTANCE *instance, const std::string &sql)
   db_sda_free(&stream.attribute);
   if (mapped.vlm_type == VL_COLUMN_INT32)
     return 0;
-  return unconstrained_number(column) && column.nullable == 0 ? 0 : kInvalidType;
+  return db_is_unconstrained_number(column) && column.nullable == 0 ? 0 : kInvalidType;
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace
 using Range = std::pair<std::size_t, std::size_t>;
 
 constexpr int kInvalidCreate = 901;
+constexpr int kSecondLongColumn = 1754;
 
 Token literal(std::string_view text)
 {
@@ -360,6 +361,14 @@ void add_declaration(std::vector<std::string> &extra, const std::string &table,
     extra.push_back(render(declare_statement(table, wanted)));
 }
 
+// The LONG and LONG RAW columns declared, of which a table has one at most.
+std::size_t long_columns(const std::vector<Declared> &declared)
+{
+  return std::count_if(declared.begin(), declared.end(), [](const Declared &d) {
+    return d.oracle == "LONG" || d.oracle == "LONG RAW";
+  });
+}
+
 // CREATE [GLOBAL TEMPORARY] TABLE name (elements) clauses [ON COMMIT ...] [AS query]
 int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
@@ -401,6 +410,8 @@ int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string
         list.push_back(symbol(","));
       append(list, element);
     }
+    if (long_columns(declared) > 1)
+      return kSecondLongColumn;
     if (!not_null.empty() && find_top_level(list, 0, list.size(), "PRIMARY") < list.size())
       extra.push_back(render(note_declared_not_null(table, not_null, false)));
     tokens.erase(tokens.begin() + at(open + 1), tokens.begin() + at(close));

@@ -59,6 +59,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1724, "floating point precision is out of range (1 to 126)"},
     {1727, "numeric precision specifier is out of range (1 to 38)"},
     {1728, "numeric scale specifier is out of range (-84 to 127)"},
+    {1754, "a table may contain only one column of type LONG"},
     {4013, "number to CACHE must be less than one cycle"},
     {990, "missing or invalid privilege"},
     {3001, "unimplemented feature"},

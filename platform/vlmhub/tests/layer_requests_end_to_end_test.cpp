@@ -1,9 +1,8 @@
 // Layer requests as a client reaches them: through the listener, a worker
 // and the live cluster, with the public calls: a layer made on the user's
 // own table, read back and removed; a view over it with its view layer;
-// its storage converted to BLOB and back. Layers in an SQL type are not
-// built yet: that request crosses the link and comes back -83, and the
-// connection stays in step.
+// its storage converted to BLOB and back; emptied, its feature ids start
+// again; its annotation removed and given back.
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
@@ -79,7 +78,7 @@ TEST_F(LayerRequests, ABinaryLayerIsMadeOnTheUsersTableAndReadBack)
   VL_LAYERINFO *layer = layer_record("E2E_ROADS", VL_STORAGE_VLMBINARY);
   ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
   // The same layer again is refused and leaves the first one whole.
-  EXPECT_NE(VL_layer_create(connection, layer, 10, 4), 0);
+  EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -19);
   VL_layerinfo_free(layer);
 
   VL_LAYERINFO *read = nullptr;
@@ -260,9 +259,96 @@ TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
     ++rows;
   EXPECT_EQ(rows, 3);
   VL_stream_free(stream);
+  // Reading a layer is no right to remove it.
+  EXPECT_EQ(VL_layer_delete(reader, table.c_str(), "SHAPE"), -25);
+  EXPECT_EQ(reader->link_lost, 0);
   VL_connection_free(reader);
 
   ASSERT_EQ(VL_layer_delete(connection, "E2E_PARKS", "SHAPE"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The feature ids of `table`'s rows in order ("" when none).
+std::string feature_ids(const char *table)
+{
+  return worker_test::worker_database->superuser(
+      std::string("SELECT coalesce(string_agg(shape::text, ',' ORDER BY shape), '') FROM ") +
+      DB_TEST_USER + "." + table + " WHERE shape IS NOT NULL");
+}
+
+// The user's table `table` (ID, SHAPE) and a binary layer of lines and
+// areas on SHAPE, with annotation when asked.
+void make_binary_layer(VL_CONNECTION *connection, const char *table, bool annotation = false)
+{
+  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                          " (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record(table, VL_STORAGE_VLMBINARY);
+  EXPECT_EQ(VL_layerinfo_set_anno(layer, annotation ? 1 : 0), 0);
+  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 4);
+  VL_layerinfo_free(layer);
+  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+}
+
+// A layer emptied gives out its feature ids again from its minimum id.
+TEST_F(LayerRequests, TruncationStartsTheFeatureIdsAgain)
+{
+  ASSERT_NO_FATAL_FAILURE(make_binary_layer(connection, "E2E_RESTART"));
+  const std::vector<VL_ENVELOPE> rectangles = {
+      {1, 1, 2, 2}, {3, 3, 4, 4}, {5, 5, 6, 6}, {7, 7, 8, 8}, {9, 9, 10, 10}};
+  write_rectangles(connection, "E2E_RESTART", rectangles);
+  const std::string first = feature_ids("E2E_RESTART");
+  EXPECT_EQ(first, "1,2,3,4,5");
+
+  ASSERT_EQ(VL_layer_truncate(connection, "E2E_RESTART", "SHAPE"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(feature_ids("E2E_RESTART"), "");
+  write_rectangles(connection, "E2E_RESTART", rectangles);
+  EXPECT_EQ(feature_ids("E2E_RESTART"), first);
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_RESTART", "SHAPE"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The annotation columns of a layer's feature table.
+std::string annotation_columns(VL_CONNECTION *connection, const char *table)
+{
+  VL_LAYERINFO *read = nullptr;
+  int32_t id = 0;
+  if (VL_layerinfo_create(nullptr, &read) != 0)
+    return "no record";
+  const bool found = VL_layer_get_info(connection, table, "SHAPE", read) == 0 &&
+                     VL_layerinfo_get_id(read, &id) == 0;
+  VL_layerinfo_free(read);
+  if (!found)
+    return "no layer";
+  return worker_test::worker_database->superuser(
+      "SELECT coalesce(string_agg(column_name::text, ','), '-') FROM information_schema.columns "
+      "WHERE table_name = 'f" +
+      std::to_string(id) + "' AND column_name LIKE 'anno%'");
+}
+
+// Annotation taken from a layer drops its column; given back, the column
+// returns; a shape is written in between.
+TEST_F(LayerRequests, RemovingAnnotationDropsItsColumn)
+{
+  ASSERT_NO_FATAL_FAILURE(make_binary_layer(connection, "E2E_NOTES", true));
+  EXPECT_EQ(annotation_columns(connection, "E2E_NOTES"), "anno_text");
+
+  for (const int32_t with_annotation : {0, 1}) {
+    SCOPED_TRACE(with_annotation);
+    VL_LAYERINFO *stored = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &stored), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_NOTES", "SHAPE", stored), 0);
+    ASSERT_EQ(VL_layerinfo_set_anno(stored, with_annotation), 0);
+    EXPECT_EQ(VL_layer_alter(connection, stored), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_NOTES", "SHAPE", stored), 0);
+    EXPECT_EQ(VL_layerinfo_has_anno(stored), with_annotation);
+    VL_layerinfo_free(stored);
+    EXPECT_EQ(annotation_columns(connection, "E2E_NOTES"), with_annotation ? "anno_text" : "-");
+    if (!with_annotation)
+      write_rectangles(connection, "E2E_NOTES", {{1, 1, 2, 2}});
+  }
+  EXPECT_EQ(feature_ids("E2E_NOTES"), "1");
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_NOTES", "SHAPE"), 0);
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -29,6 +29,7 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
 #include "vlm_spatial_index.h"
@@ -80,19 +81,20 @@ protected:
     VL_coordref_free(coordref);
     ClientSession::TearDown();
   }
-  // The table with an integer key and an Oracle Spatial layer of areas on
-  // its column SHAPE over (0, 0)-(1000, 1000).
-  void create_sdo_layer(const char *table)
+  // The table of the columns given and a layer of areas on its column
+  // SHAPE over (0, 0)-(1000, 1000) in the storage asked for.
+  void create_sdo_layer(const char *table, int32_t storage = VL_STORAGE_EXTERNAL,
+                        const char *columns = "ID INTEGER PRIMARY KEY")
   {
     ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
-                                                            " (ID INTEGER PRIMARY KEY)"),
+                                                            " (" + columns + ")"),
               0);
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     VL_LAYERINFO *layer = nullptr;
     ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
     EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, table, "SHAPE"), 0);
     EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
-    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, storage), 0);
     EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
     EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
     const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
@@ -323,6 +325,73 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   const std::string registration = superuser_value(
       "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_PARCELS'");
   superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+}
+
+// A layer asked for in the SQL type is an Oracle Spatial layer (its new
+// column gets the OBJECTID row-id column), and on a table with its
+// geometry column a unique NUMBER column declared without precision is the
+// row-id column: squares written through a stream are stored whole.
+TEST_F(SdoLayer, TheSqlTypeAndAPlainNumberKeyMakeOracleSpatialLayers)
+{
+  const struct {
+    const char *table;
+    int32_t storage;
+    const char *columns;
+    const char *rowid_column;
+  } cases[] = {
+      {"E2E_SDO_ASKED", VL_STORAGE_SQL, "ID INTEGER PRIMARY KEY", "OBJECTID"},
+      {"E2E_SDO_NUMBERED", VL_STORAGE_EXTERNAL, "ID NUMBER UNIQUE, SHAPE MDSYS.SDO_GEOMETRY", "ID"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.table);
+    ASSERT_NO_FATAL_FAILURE(create_sdo_layer(c.table, c.storage, c.columns));
+    VL_LAYERINFO *read = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+    EXPECT_EQ(VL_layer_get_info(connection, c.table, "SHAPE", read), 0);
+    int32_t storage = 0;
+    EXPECT_EQ(VL_layerinfo_get_storage_type(read, &storage), 0);
+    EXPECT_EQ(storage, VL_STORAGE_EXTERNAL);
+    VL_layerinfo_free(read);
+    VL_REGINFO *registration = nullptr;
+    ASSERT_EQ(VL_reginfo_create(&registration), 0);
+    ASSERT_EQ(VL_registration_get_info(connection, c.table, registration), 0)
+        << connection->error.err_msg1;
+    char rowid_column[sizeof(VL_REGINFO::rowid_column)] = "";
+    int32_t rowid_kind = 0;
+    EXPECT_EQ(VL_reginfo_get_rowid_column(registration, rowid_column, &rowid_kind), 0);
+    EXPECT_STREQ(rowid_column, c.rowid_column);
+    VL_reginfo_free(registration);
+
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char id[] = "ID", shape_column[] = "SHAPE";
+    char *columns[] = {id, shape_column};
+    ASSERT_EQ(VL_stream_insert_table(stream, c.table, 2, columns), 0) << connection->error.err_msg1;
+    for (int32_t key = 1; key <= 2; ++key) {
+      const double number = key;
+      ASSERT_EQ(c.storage == VL_STORAGE_SQL ? VL_stream_set_integer(stream, 1, &key)
+                                            : VL_stream_set_double(stream, 1, &number),
+                0);
+      ASSERT_EQ(VL_stream_set_shape(stream, 2, box(100 * key, 100, 50, 60)), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << key << " " << connection->error.err_msg1;
+    }
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    VL_stream_free(stream);
+    EXPECT_EQ(superuser_value(
+                  "SELECT string_agg(concat_ws(' ', id, round(postgis.ST_XMin(b)::numeric, 3), "
+                  "round(postgis.ST_YMax(b)::numeric, 3)), ';' ORDER BY id) FROM (SELECT id, "
+                  "postgis.Box3D(mdsys.sdo_postgis(shape)) AS b FROM " DB_TEST_USER "." +
+                  std::string(c.table) + ") x"),
+              "1 100.000 160.000;2 200.000 160.000");
+
+    ASSERT_EQ(VL_layer_delete(connection, c.table, "SHAPE"), 0) << connection->error.err_msg1;
+    const std::string registration_id =
+        superuser_value("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
+                        std::string(c.table) + "'");
+    EXPECT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
+    superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration_id + "')");
+  }
+  EXPECT_EQ(connection->link_lost, 0);
 }
 
 // Filters without a search envelope (the spatial filters go first): the

@@ -188,6 +188,74 @@ TEST_F(TableRequests, ATableLivesFromCreationToRemoval)
   expect_link_in_step();
 }
 
+// The type of a stored column as the database's catalogue names it.
+std::string stored_type(const char *table, const char *column)
+{
+  return worker_test::worker_database->superuser(
+      std::string("SELECT data_type FROM oracompat.all_tab_columns WHERE table_name = '") + table +
+      "' AND column_name = '" + column + "'");
+}
+
+// A binary column takes the type the default keyword names for it and
+// keeps a value of 100,000 bytes whole; a second LONG RAW column is
+// refused when the table is made, as the database refuses it, and nothing
+// of that table stays.
+TEST_F(TableRequests, BinaryColumnsTakeTheKeywordsTypeAndOneLongRawATable)
+{
+  VL_table_delete(connection, "E2E_BYTES");
+  VL_table_delete(connection, "E2E_TWO_LONGS");
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("B1", VL_COLUMN_BLOB),
+                                   column("B2", VL_COLUMN_BLOB)};
+  ASSERT_EQ(VL_table_create(connection, "E2E_BYTES", 2, columns, nullptr), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(stored_type("E2E_BYTES", "B1"), "LONG RAW");
+
+  std::string bytes(100000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 7 % 251);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char id[] = "ID", b1[] = "B1";
+  char *names[] = {id, b1};
+  ASSERT_EQ(VL_stream_insert_table(stream, "E2E_BYTES", 2, names), 0);
+  const int32_t key = 1;
+  VL_BLOB_INFO value{static_cast<int32_t>(bytes.size()),
+                     reinterpret_cast<unsigned char *>(bytes.data())};
+  ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+  ASSERT_EQ(VL_stream_set_blob(stream, 2, &value), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  VL_stream_free(stream);
+
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char table_name[] = "E2E_BYTES";
+  char *tables[] = {table_name};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_stream_query(stream, 2, names, &construct), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_fetch(stream), 0) << connection->error.err_msg1;
+  VL_BLOB_INFO read{};
+  ASSERT_EQ(VL_stream_get_blob(stream, 2, &read), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(read.blob_buffer),
+                        static_cast<size_t>(read.blob_length)),
+            bytes);
+  VL_blob_free(&read);
+  VL_stream_free(stream);
+
+  EXPECT_EQ(VL_table_create(connection, "E2E_TWO_LONGS", 3, columns, nullptr), -51);
+  VL_ERROR refusal{};
+  EXPECT_EQ(VL_connection_get_ext_error(connection, &refusal), 0);
+  EXPECT_EQ(refusal.ext_error, 1754) << refusal.err_msg1 << " | " << refusal.err_msg2;
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  EXPECT_EQ(VL_table_describe(connection, "E2E_TWO_LONGS", &count, &described), -37);
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  EXPECT_EQ(VL_registration_get_info(connection, "E2E_TWO_LONGS", registration), -220);
+  VL_reginfo_free(registration);
+  EXPECT_EQ(VL_table_delete(connection, "E2E_BYTES"), 0) << connection->error.err_msg1;
+  expect_link_in_step();
+}
+
 // String parameters of a query reach the worker with the query and their
 // values with each execution, set on the stream or in a query description.
 TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)

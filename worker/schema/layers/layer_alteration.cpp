@@ -11,13 +11,13 @@
 #include "gk_coordref.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/removal/layer_removal.h"
-#include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
 #include "query/layers_cache/layers_cache.h"
 #include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/layers/annotation_change.h"
 #include "schema/layers/feature_id_restart.h"
 #include "schema/layers/layer_change.h"
 #include "schema/layers/layer_extent_rules.h"
@@ -113,9 +113,7 @@ VL_ERROR_CODE check_change(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored
   if (changed & kAnnotation) {
     if (view)
       return kNotOnView;
-    if (!(layer.eflags & kAnnotation))
-      return kNoAnnotationOrCadRemoval;
-    if (stored.eflags & kWkbStorage)
+    if ((layer.eflags & kAnnotation) && (stored.eflags & kWkbStorage))
       return kNotForWkb;
   }
   if (changed & kCad) {
@@ -339,17 +337,16 @@ VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t 
     return status;
   if (layer->grid_sizes[0] == kNoGrid)
     layer->eflags |= kNoSpatialIndex;
-  if (((layer->eflags ^ stored.record.eflags) & kAnnotation) &&
-      (status = DB_layer_add_anno_column(conn->dbms, stored.record.layer_id)) != 0) {
-    schema_copy_dbms_error(conn);
+  AnnotationChange annotation(conn, change, *layer, stored.record);
+  if ((status = annotation.apply()) != 0)
     return status;
-  }
   if ((status = written(Hub_Layer_Update_Def(conn, layer))) != 0)
     return status;
   if (!(stored.record.eflags & kViewLayer) && (status = alter_view_layers(conn, *layer)) != 0)
     return status;
   if ((status = change.commit()) != 0)
     return status;
+  annotation.keep();
   // This connection's cache reads the definition afresh next time.
   db_remove_cached_layer(conn->dbms, layer->layer_id);
   // After the commit: the per-process cache's own session drops the

@@ -21,6 +21,7 @@
 #include "schema/registering.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
+#include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"
 #include "vlm_smserver.h"
@@ -31,6 +32,8 @@ namespace
 
 constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoLayerNumber = -16;
+constexpr VL_ERROR_CODE kLayerExists = -19;
+constexpr VL_ERROR_CODE kLayerNotFound = -20;
 constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
 constexpr VL_ERROR_CODE kWrongColumnType = -114;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
@@ -182,6 +185,22 @@ private:
   bool numbered_ = false, defined_ = false, granted_ = false, stored_ = false, columned_ = false;
 };
 
+// -19 when the column is a layer already; 0 when it is none.
+VL_ERROR_CODE check_no_layer(Server_Connection *conn, const VL_LAYERINFO &layer)
+{
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(layer.owner, layer.table, name);
+  VL_LAYERINFO *existing = nullptr;
+  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
+      conn->dbms, nullptr, name, layer.spatial_column, conn->converted_user_name, &existing);
+  if (status == 0)
+    return recorded(conn, kLayerExists);
+  if (status == kLayerNotFound)
+    return 0;
+  schema_copy_dbms_error(conn);
+  return status;
+}
+
 // The record checked and completed before anything is written; -1012 is
 // handed back as a warning in *warning.
 VL_ERROR_CODE verify(Server_Connection *conn, VL_LAYERINFO *layer, VL_ERROR_CODE *warning)
@@ -190,6 +209,8 @@ VL_ERROR_CODE verify(Server_Connection *conn, VL_LAYERINFO *layer, VL_ERROR_CODE
     schema_copy_dbms_error(conn);
     return status;
   }
+  if (VL_ERROR_CODE status = check_no_layer(conn, *layer); status != 0)
+    return status;
   // Topology columns need the topology subsystem, not built.
   if (layer->eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return kNotImplemented;

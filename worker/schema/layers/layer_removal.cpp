@@ -18,6 +18,7 @@
 #include "schema/connection_services.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/layers/feature_id_restart.h"
 #include "schema/layers/layer_change.h"
 #include "schema/layers/stored_layer.h"
 #include "schema/layers/view_layer_ids.h"
@@ -362,16 +363,24 @@ extern "C" VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table
   if ((status = change.lock(layer.layer_id)) != 0)
     return status;
 
+  // Only the owner or the administrator removes a layer: refused before
+  // its tables are probed for other sessions' locks.
+  if (remove && !may_remove(conn, layer))
+    return kInsufficientPermissions;
   Removal removal(conn, layer, registration, table_gone);
   if (VL_ERROR_CODE held = removal.check_tables_free(); held != 0)
     return held;
   if (!remove) {
-    if ((status = truncate_layer(conn, layer, registration, table, removal.view())) != 0)
+    if ((status = truncate_layer(conn, layer, registration, table, removal.view())) != 0 ||
+        (status = change.commit()) != 0) {
       return status;
-    return change.commit();
+    }
+    // After the commit, as the per-process cache's own session drops the
+    // feature-id sequence.
+    if ((status = layer_restart_feature_ids(conn, layer)) != 0)
+      schema_copy_dbms_error(conn);
+    return status;
   }
-  if (!may_remove(conn, layer))
-    return kInsufficientPermissions;
   // The view layers go first: their views read the tables dropped below,
   // and the stand-in drops views with the tables they read.
   if (!removal.view() && (status = view_layers_remove(conn, layer.layer_id, 1)) != 0)

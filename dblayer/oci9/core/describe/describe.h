@@ -91,6 +91,9 @@ int32_t db_map_dbms_to_vlm_type(DB_INSTANCE *instance, const char *name, int32_t
                                 int32_t size, int32_t precision, int32_t scale, int32_t nullable,
                                 int32_t charset_form, VL_COLUMN_DEF *column, int32_t *fetch_size,
                                 int32_t *fetch_type);
+// A NUMBER declared without precision: scale -127 without a scale, 0 for
+// NUMBER(*,0) and on databases that describe no scale as 0.
+bool db_is_unconstrained_number(const DB_PARAM_DESC &column);
 // Product type of a registered column to its fetch definition; -53 for a
 // type it does not know.
 int32_t db_map_dbtype_and_dbsize(const VL_COLUMNINFO *column, int32_t *fetch_size,

@@ -111,6 +111,12 @@ int32_t db_map_dbms_to_vlm_type(DB_INSTANCE *instance, const char *name, int32_t
   return 0;
 }
 
+bool db_is_unconstrained_number(const DB_PARAM_DESC &column)
+{
+  return column.data_type == DB_ORACLE_NUMBER && column.precision == 0 &&
+         (column.scale == kFloatScale || column.scale == 0);
+}
+
 int32_t db_map_dbtype_and_dbsize(const VL_COLUMNINFO *column, int32_t *fetch_size,
                                  int32_t *fetch_type)
 {

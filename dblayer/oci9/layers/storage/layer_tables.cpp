@@ -32,6 +32,7 @@ constexpr int32_t kSdoKinds =
 constexpr int32_t kFirstViewRelease = 7;
 constexpr int32_t kNoSuchTable = 942;
 constexpr int32_t kColumnExists = 1430;
+constexpr int32_t kNoSuchColumn = 904;
 
 // A statement and the clause a keyword or the size gave it.
 struct Statement {
@@ -393,7 +394,12 @@ int32_t DB_layer_add_anno_column(DB_INSTANCE *instance, int32_t layer_id)
   return status == kNoSuchTable ? -37 : -51;
 }
 
-int32_t DB_layer_delete_anno_column()
+int32_t DB_layer_delete_anno_column(DB_INSTANCE *instance, int32_t layer_id)
 {
-  return -160;
+  char table[DB_QUALIFIED_NAME_SIZE];
+  db_make_feature_table_name(instance, layer_id, table);
+  const int32_t status = run(instance, std::string("ALTER TABLE ") + table + " DROP (anno_text)");
+  if (status == 0 || status == kNoSuchColumn)
+    return 0;
+  return status == kNoSuchTable ? -37 : -51;
 }

@@ -29,5 +29,6 @@ int32_t DB_layer_create_views(DB_INSTANCE *instance, int32_t view_layer_id, cons
 // Adds the annotation text column to the layer's feature table; 0 also when
 // it is there; -37 without the table; -51 (recorded).
 int32_t DB_layer_add_anno_column(DB_INSTANCE *instance, int32_t layer_id);
-// Always -160: annotation is never removed from a layer.
-int32_t DB_layer_delete_anno_column();
+// Drops the annotation text column of the layer's feature table; 0 also
+// when it is gone; -37 without the table; -51 (recorded).
+int32_t DB_layer_delete_anno_column(DB_INSTANCE *instance, int32_t layer_id);

@@ -24,10 +24,11 @@
 namespace
 {
 
-// Every storage kind a keyword may not override.
+// Every storage kind a keyword may not override; a client's request for
+// the SQL type is one: it becomes Oracle Spatial storage below.
 constexpr int32_t kChosenStorage = static_cast<int32_t>(0x80000000u) | DB_LAYER_STORAGE_SDO |
-                                   DB_LAYER_STORAGE_WKB | DB_LAYER_STORAGE_BINARY |
-                                   DB_LAYER_STORAGE_BLOB;
+                                   DB_LAYER_STORAGE_SQL_TYPE | DB_LAYER_STORAGE_WKB |
+                                   DB_LAYER_STORAGE_BINARY | DB_LAYER_STORAGE_BLOB;
 constexpr int32_t kColumnNotFound = -38;
 
 struct StorageWord {

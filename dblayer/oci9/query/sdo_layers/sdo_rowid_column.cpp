@@ -150,9 +150,7 @@ int32_t db_sqltype_validate_rowid_column(DB_INSTANCE *instance, const char *owne
                      "S_validate_rowid_column::Error mapping rowid column data-type\n");
     return -53;
   }
-  const bool plain_number =
-      param.data_type == DB_ORACLE_NUMBER && param.precision == 0 && param.scale == -127;
-  if (mapped.vlm_type != 2 && !plain_number)
+  if (mapped.vlm_type != 2 && !db_is_unconstrained_number(param))
     return -53;
   *usable = 1;
   return 0;

@@ -18,8 +18,8 @@ enum class DB_COLUMN_DDL : int32_t {
 };
 
 // Appends " <type>" and the null clause of the column to sql. binary_type
-// is the storage keyword's ATTRIBUTE_BINARY value for a VL_BLOB column of
-// CREATE_TABLE (null or empty: LONG RAW); source is the source column's
+// is the type the storage keyword's ATTRIBUTE_BINARY gives a VL_BLOB column
+// of CREATE_TABLE (null or empty: LONG RAW); source is the source column's
 // description for COPY_TYPES (else null). 0; -56 size or decimal digits
 // the type cannot take; -53 a type the statement cannot make (logged when
 // the type itself is the cause).

@@ -6,6 +6,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "dbtune/layer_config_values.h"
 #include "tables/ddl/column_type_text.h"
 #include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/table_kind_storage.h"
@@ -53,7 +54,9 @@ int32_t create(DB_INSTANCE *instance, const char *function, const char *table, i
         return status;
     }
     std::string sql;
-    const char *binary = with_keyword ? storage.clause("ATTRIBUTE_BINARY") : nullptr;
+    const char *binary_value = with_keyword ? storage.clause("ATTRIBUTE_BINARY") : nullptr;
+    const char *binary =
+        binary_value ? vlmdb::dbtune::attribute_binary_type(binary_value) : nullptr;
     if (int32_t status = build_statement(instance, table, count, columns, binary, sources, sql);
         status != 0) {
       return status;

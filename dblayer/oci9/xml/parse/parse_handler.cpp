@@ -13,6 +13,8 @@
 namespace
 {
 
+constexpr int32_t kTextTagsOnlyIndex = 4;
+
 std::u16string_view view(const XMLCh *text)
 {
   return text ? std::u16string_view(text) : std::u16string_view();
@@ -63,8 +65,10 @@ std::string db_xml_native_text(std::u16string_view text)
 VLMParseHandlers::VLMParseHandlers(VLS_ERROR_LOG *log, const VL_XMLINDEXINFO *index,
                                    bool case_sensitive, bool with_conflicts, bool with_full_text,
                                    size_t text_budget)
-    : log_(log), indexed_(index != nullptr), case_sensitive_(case_sensitive),
-      with_conflicts_(with_conflicts), with_full_text_(with_full_text), text_budget_(text_budget)
+    : log_(log), indexed_(index != nullptr),
+      skips_number_tags_(index && index->index_type == kTextTagsOnlyIndex),
+      case_sensitive_(case_sensitive), with_conflicts_(with_conflicts),
+      with_full_text_(with_full_text), text_budget_(text_budget)
 {
   if (index && index->tags) {
     for (int32_t t = 0; t < index->num_tags; ++t)
@@ -179,6 +183,8 @@ void VLMParseHandlers::take_value(std::u16string_view path, std::u16string_view 
       continue;
     if (tag.excluded)
       return;
+    if (skips_number_tags_ && tag.data_type == DB_XML_VALUE_NUMBER)
+      continue;
     if (tag.data_type == DB_XML_VALUE_TEXT) {
       add(values_, path, DB_XML_VALUE_TEXT, 0.0, text);
     } else if (kind == DB_XML_VALUE_NUMBER) {

@@ -70,6 +70,8 @@ private:
 
   VLS_ERROR_LOG *log_;
   bool indexed_;
+  // An index of type 4 indexes its text tags alone.
+  bool skips_number_tags_;
   std::vector<Tag> tags_;
   bool case_sensitive_;
   bool with_conflicts_;

@@ -91,6 +91,8 @@ TEST_F(LayerVerifyTest, TheTableColumnAndKeywordDecideTheStorageKind)
       {"VERIFY_T", "C_INT", 0, "LOB_KW", 0, DB_LAYER_STORAGE_BLOB},
       {"VERIFY_T", "C_INT", kBinary, "LOB_KW", 0, kBinary},
       {"VERIFY_T", "C_GEOM", kSqlType, "", 0, kSdo},
+      // The keyword's storage kind does not add itself to a requested one.
+      {"VERIFY_T", "C_GEOM", kSqlType, "DEFAULTS", 0, kSdo},
       {"VERIFY_T", "VERIFY_T", kBinary, "", DB_LAYER_INVALID_SPATIAL_COLUMN, kBinary},
       {"VERIFY_T", "#C", kBinary, "", DB_LAYER_INVALID_SPATIAL_COLUMN, kBinary},
       {"VERIFY_T", "A-B", kBinary, "", DB_LAYER_INVALID_SPATIAL_COLUMN, kBinary},

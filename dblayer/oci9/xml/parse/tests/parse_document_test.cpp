@@ -141,6 +141,23 @@ TEST(XmlParse, ConflictFailsOrIsListed)
   EXPECT_EQ(listed(parse.values), (std::vector<Value>{{u"/r/n", kNumber, 4, u""}}));
 }
 
+// An index of type 4 passes over its number tags: their values are
+// neither kept nor conflicts, unless a later tag of the path takes them;
+// an excluded tag still drops its values.
+TEST(XmlParse, IndexTypeFourSkipsNumberTags)
+{
+  constexpr int32_t kTextTagsOnly = 4;
+  const std::string document = "<r><n>abc</n><n>4</n><m>5</m><x>6</x></r>";
+  Parse parse(document,
+              {tag(u"/r/n", kNumber), tag(u"/r/m", kNumber), tag(u"/r/m", kText),
+               tag(u"/r/x", kNumber, 1), tag(u"/r/x", kText)},
+              true, kTextTagsOnly);
+  ASSERT_EQ(parse.status, 0);
+  EXPECT_EQ(listed(parse.values), (std::vector<Value>{{u"/r/m", kText, 0, u"5"}}));
+  EXPECT_EQ(parse.conflicts.count, 0);
+  EXPECT_EQ(parse.full_text(), u" ; abc ; 4 ; 5 ; 6");
+}
+
 TEST(XmlParse, WithoutIndexListsEveryPathTextWinning)
 {
   Parse parse("<r><a>1</a><a>x</a><b k=\"2\"/></r>", {}, false);

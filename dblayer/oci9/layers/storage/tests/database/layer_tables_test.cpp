@@ -56,6 +56,15 @@ protected:
                      view + " WHERE lower(" + column + ") LIKE '" + like +
                      "' AND lower(owner) = lower('" + test_user() + "')) t");
   }
+  // The annotation columns of one of the user's tables.
+  std::string anno_columns(const std::string &table)
+  {
+    db_transaction_commit(c.get());
+    return superuser(
+        "SELECT coalesce(string_agg(column_name::text, ','), '-') FROM "
+        "information_schema.columns WHERE column_name LIKE 'anno%' AND table_name = '" +
+        table + "' AND lower(table_schema) = lower('" + test_user() + "')");
+  }
   std::string tables()
   {
     return names("oracompat.all_tables", "table_name", "_7");
@@ -164,7 +173,15 @@ TEST_F(LayerTablesTest, AnnotationColumn)
   EXPECT_EQ(DB_layer_add_anno_column(c.get(), 7), 0) << c->error.err_msg1;
   EXPECT_EQ(DB_layer_add_anno_column(c.get(), 7), 0) << c->error.err_msg1;
   EXPECT_EQ(DB_layer_add_anno_column(c.get(), 99), -37);
-  EXPECT_EQ(DB_layer_delete_anno_column(), -160);
+  EXPECT_EQ(anno_columns("f7"), "anno_text");
+
+  // Dropped, twice, and added again.
+  EXPECT_EQ(DB_layer_delete_anno_column(c.get(), 7), 0) << c->error.err_msg1;
+  EXPECT_EQ(anno_columns("f7"), "-");
+  EXPECT_EQ(DB_layer_delete_anno_column(c.get(), 7), 0) << c->error.err_msg1;
+  EXPECT_EQ(DB_layer_delete_anno_column(c.get(), 99), -37);
+  EXPECT_EQ(DB_layer_add_anno_column(c.get(), 7), 0) << c->error.err_msg1;
+  EXPECT_EQ(anno_columns("f7"), "anno_text");
 }
 
 } // namespace

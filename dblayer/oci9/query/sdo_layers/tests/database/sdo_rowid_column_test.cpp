@@ -68,6 +68,11 @@ TEST_F(SdoRowIdColumn, TheKeyOrTheOnlySingleColumnUniqueIndexIsTheRowIdColumn)
       {"a key beside a two-column unique index",
        "CREATE TABLE parcels (a INTEGER, b INTEGER, n INTEGER, PRIMARY KEY (a), UNIQUE (b, n))",
        "A"},
+      {"a two-column key and a unique NUMBER without precision",
+       "CREATE TABLE parcels (a INTEGER, b INTEGER, n NUMBER, PRIMARY KEY (a, b), UNIQUE (n))",
+       "N"},
+      {"a NUMBER key without precision", "CREATE TABLE parcels (n NUMBER PRIMARY KEY)", "N"},
+      {"a NUMBER key with decimals", "CREATE TABLE parcels (n NUMBER(9,2) PRIMARY KEY)", ""},
       {"a text key", "CREATE TABLE parcels (name VARCHAR2(8) PRIMARY KEY)", ""},
       {"no index", "CREATE TABLE parcels (id INTEGER)", ""},
   };

@@ -114,6 +114,35 @@ TEST_F(TableCreate, ColumnsTypesAndKeywordStorage)
   EXPECT_EQ(data_type("T_ADDS", "BLOBS"), "BLOB");
 }
 
+// The keyword's ATTRIBUTE_BINARY names the type of binary columns: "BLOB"
+// in any case, anything else LONG RAW; a table takes one LONG RAW column.
+TEST_F(TableCreate, BinaryColumnsTakeTheKeywordsType)
+{
+  const struct {
+    const char *value;
+    const char *type;
+  } cases[] = {
+      {"LONGRAW", "LONG RAW"}, {"blob", "BLOB"}, {"LONG RAW", "LONG RAW"}, {"RAW(8)", "LONG RAW"}};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("B1", VL_COLUMN_BLOB),
+                                   column("B2", VL_COLUMN_BLOB)};
+  for (const auto &c : cases) {
+    set_keyword("T_BINARY_KW", {{"ATTRIBUTE_BINARY", c.value}});
+    db_execute_ddlsql(db.get(), "DROP TABLE t_bin", 0, DB_EXEC_RESET);
+    ASSERT_EQ(DB_table_create(db.get(), "t_bin", 2, columns, "T_BINARY_KW", 0), 0)
+        << c.value << log.text();
+    EXPECT_EQ(data_type("T_BIN", "B1"), c.type) << c.value;
+  }
+  // Two BLOB columns are a table; two LONG RAW columns are refused as
+  // Oracle refuses them, and nothing is made.
+  set_keyword("T_BINARY_KW", {{"ATTRIBUTE_BINARY", "BLOB"}});
+  db_execute_ddlsql(db.get(), "DROP TABLE t_bin", 0, DB_EXEC_RESET);
+  EXPECT_EQ(DB_table_create(db.get(), "t_bin", 3, columns, "T_BINARY_KW", 0), 0) << log.text();
+  set_keyword("T_BINARY_KW", {{"ATTRIBUTE_BINARY", "LONGRAW"}});
+  EXPECT_EQ(DB_table_create(db.get(), "t_long", 3, columns, "T_BINARY_KW", 0), -51);
+  EXPECT_EQ(db->error.ext_error, 1754);
+  EXPECT_EQ(scalar(db.get(), "SELECT COUNT(*) FROM user_tables WHERE table_name = 'T_LONG'"), "0");
+}
+
 TEST_F(TableCreate, RefusedBeforeAnySql)
 {
   const VL_COLUMN_DEF good[] = {column("A", VL_COLUMN_INT32)};
