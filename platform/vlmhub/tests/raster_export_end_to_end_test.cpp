@@ -12,6 +12,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "scanline_image.h"
 #include "vlm_column_values_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_pixel_codec.h"
@@ -32,27 +33,6 @@ namespace
 {
 
 using namespace hub_test;
-
-// An 8-bit image handed to the load one scanline at a time.
-struct Image {
-  int32_t width;
-  int32_t height;
-  std::vector<unsigned char> pixels;
-  int32_t next_line = 0;
-};
-
-int32_t give_scanline(void *data, void **pixels, int32_t *length, void **, int32_t *)
-{
-  auto &image = *static_cast<Image *>(data);
-  if (image.next_line >= image.height) {
-    *length = 0;
-    return 0;
-  }
-  *pixels = image.pixels.data() + static_cast<size_t>(image.next_line) * image.width;
-  *length = image.width;
-  ++image.next_line;
-  return 0;
-}
 
 std::string superuser(const std::string &sql)
 {
@@ -76,9 +56,7 @@ protected:
   // `levels` pyramid levels averaged from it; a null raster for width 0.
   void insert(VL_STREAM *stream, int32_t id, int32_t width, int32_t height, int32_t levels)
   {
-    Image image{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height)};
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-      image.pixels[i] = static_cast<unsigned char>((i * 7 + id * 31) % 251);
+    Image image(width, height, id * 31);
     VL_RASTERATTR *attribute = nullptr;
     ASSERT_EQ(VL_rasterattr_create(&attribute, 1), 0);
     if (width > 0) {

@@ -13,6 +13,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "scanline_image.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
@@ -42,38 +43,6 @@ namespace
 {
 
 using namespace hub_test;
-
-// An 8-bit image handed to the load one scanline at a time.
-struct Image {
-  int32_t width;
-  int32_t height;
-  std::vector<unsigned char> pixels;
-  int32_t next_line = 0;
-
-  Image(int32_t w, int32_t h, int32_t salt = 0)
-      : width(w), height(h), pixels(static_cast<size_t>(w) * h)
-  {
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = static_cast<unsigned char>((i * 7 + i / w * 3 + salt) % 251);
-  }
-  unsigned char at(int32_t x, int32_t y) const
-  {
-    return pixels[static_cast<size_t>(y) * width + x];
-  }
-};
-
-int32_t give_scanline(void *data, void **pixels, int32_t *length, void **, int32_t *)
-{
-  auto &image = *static_cast<Image *>(data);
-  if (image.next_line >= image.height) {
-    *length = 0;
-    return 0;
-  }
-  *pixels = image.pixels.data() + static_cast<size_t>(image.next_line) * image.width;
-  *length = image.width;
-  ++image.next_line;
-  return 0;
-}
 
 // Tiles by (row, column): their pixel bytes.
 using Tiles = std::map<std::pair<int32_t, int32_t>, std::vector<unsigned char>>;
