@@ -87,12 +87,12 @@ protected:
     VL_coordref_free(coordref);
     ClientSession::TearDown();
   }
-  // The table with an integer key and an Oracle Spatial layer of areas on
-  // its column SHAPE over (0, 0)-(1000, 1000).
-  void create_sdo_layer(const char *table)
+  // The table with an integer key (`id` declares it) and an Oracle
+  // Spatial layer of areas on its column SHAPE over (0, 0)-(1000, 1000).
+  void create_sdo_layer(const char *table, const char *id = "ID INTEGER PRIMARY KEY")
   {
     ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
-                                                            " (ID INTEGER PRIMARY KEY)"),
+                                                            " (" + id + ")"),
               0);
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     VL_LAYERINFO *layer = nullptr;
@@ -445,7 +445,8 @@ TEST_F(SdoLayer, TheLogFilesExtentIsReadInAStateAndOverAJoin)
   for (const char *table : {kLogged, "E2E_SDO_ZONES"})
     stream_test::client_statement(connection, std::string("DROP TABLE ") + table);
   VL_log_delete(connection, kLog);
-  ASSERT_NO_FATAL_FAILURE(create_sdo_layer(kLogged));
+  // A versioned table has no unique index.
+  ASSERT_NO_FATAL_FAILURE(create_sdo_layer(kLogged, "ID INTEGER"));
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   char id_column[] = "ID", shape_column[] = "SHAPE";
