@@ -12,7 +12,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
-#include "scanline_image.h"
+#include "raster_test_support.h"
 #include "vlm_column_values_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_pixel_codec.h"
@@ -42,16 +42,6 @@ std::string superuser(const std::string &sql)
 class RasterExport : public ClientSession
 {
 protected:
-  int32_t raster_column_id(const char *table)
-  {
-    VL_RASCOLINFO *column = nullptr;
-    int32_t id = 0;
-    EXPECT_EQ(VL_rascolinfo_create(&column), 0);
-    EXPECT_EQ(VL_rastercolumn_get_info_by_name(connection, table, "IMG", column), 0);
-    EXPECT_EQ(VL_rascolinfo_get_id(column, &id), 0);
-    VL_rascolinfo_free(column);
-    return id;
-  }
   // Row `id` with an image of `width` x `height` in tiles of 16, with
   // `levels` pyramid levels averaged from it; a null raster for width 0.
   void insert(VL_STREAM *stream, int32_t id, int32_t width, int32_t height, int32_t levels)
@@ -76,7 +66,7 @@ protected:
   // row and column, with a digest of its bytes.
   std::string stored(const char *table)
   {
-    const std::string column = std::to_string(raster_column_id(table));
+    const std::string column = std::to_string(raster_column_id(connection, table));
     const std::string bands = stream_test::client_table("vlm_bnd_" + column);
     const std::string blocks = stream_test::client_table("vlm_blk_" + column);
     std::string lower = table;

@@ -13,7 +13,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
-#include "scanline_image.h"
+#include "raster_test_support.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
@@ -120,17 +120,6 @@ protected:
   {
     return worker_test::worker_database->superuser(
         "SELECT count(*) FROM " + stream_test::client_table(table) + " WHERE " + where);
-  }
-
-  int32_t raster_column_id(const char *table)
-  {
-    VL_RASCOLINFO *column = nullptr;
-    int32_t id = 0;
-    EXPECT_EQ(VL_rascolinfo_create(&column), 0);
-    EXPECT_EQ(VL_rastercolumn_get_info_by_name(connection, table, "IMG", column), 0);
-    EXPECT_EQ(VL_rascolinfo_get_id(column, &id), 0);
-    VL_rascolinfo_free(column);
-    return id;
   }
 
   // Level 1 of a one-tile-row 8-bit image, averaged from level 0.
@@ -452,7 +441,7 @@ TEST_F(RasterLoadEndToEnd, AnUpdateReplacesTheRastersBandsAndNullRemovesIt)
   constexpr int32_t kTile = 16;
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert("E2E_RASTER_UPDATED", first, kTile, 0, 0), 0) << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_UPDATED"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_UPDATED"));
   const std::string raster_before = worker_test::worker_database->superuser(
       "SELECT img FROM " + stream_test::client_table("e2e_raster_updated"));
 
@@ -500,7 +489,7 @@ TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
     make_table(c.table, true);
     Image first(kTile, kTile);
     ASSERT_EQ(insert_at(c.table, first, kTile, {0, 0, 15, 15}), 0) << connection->error.err_msg1;
-    const std::string id = std::to_string(raster_column_id(c.table));
+    const std::string id = std::to_string(raster_column_id(connection, c.table));
 
     Image second(kTile, kTile, 50);
     VL_RASTERATTR *attribute = plain_attribute(second, kTile);
@@ -632,7 +621,7 @@ TEST_F(RasterLoadEndToEnd, MosaicsGrowTheRasterAndMergeOverlappingTiles)
   }
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_MOSAIC"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_MOSAIC"));
   EXPECT_EQ(count_in("vlm_blk_" + id, "rasterband_id < 0"), "0");
   EXPECT_EQ(count_in("vlm_blk_" + id), "3");
   EXPECT_EQ(connection->link_lost, 0);
@@ -648,7 +637,7 @@ TEST_F(RasterLoadEndToEnd, AClipRemovesTheTilesItSendsEmpty)
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert_at("E2E_RASTER_CLIP", first, kTile, {0, 0, 31, 15}), 0)
       << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_CLIP"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_CLIP"));
 
   Image whole(3 * kTile, kTile, 9);
   VL_RASTERATTR *attribute = plain_attribute(whole, kTile);
@@ -705,7 +694,7 @@ TEST_F(RasterLoadEndToEnd, AnUpdateByRowIdReplacesTheRastersBands)
   constexpr int32_t kTile = 16;
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert("E2E_RASTER_BY_ID", first, kTile, 0, 0), 0) << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_BY_ID"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_BY_ID"));
   int32_t raster_id =
       std::atoi(worker_test::worker_database
                     ->superuser("SELECT img FROM " + stream_test::client_table("e2e_raster_by_id"))

@@ -1,11 +1,17 @@
-// An 8-bit image the raster load takes one scanline at a time through
-// its data callback, as the raster tests of the listener's workers hand
-// it over.
+// What the raster tests of the listener's workers share: an 8-bit image
+// the raster load takes one scanline at a time through its data callback,
+// and the id of a table's raster column IMG.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "vlm_connection_api.h"
+#include "vlm_raster_column_api.h"
+#include "vlm_raster_requests_api.h"
 
 namespace hub_test
 {
@@ -40,6 +46,18 @@ inline int32_t give_scanline(void *data, void **pixels, int32_t *length, void **
   *length = image.width;
   ++image.next_line;
   return 0;
+}
+
+// The id of the raster column IMG of `table`.
+inline int32_t raster_column_id(VL_CONNECTION *connection, const char *table)
+{
+  VL_RASCOLINFO *column = nullptr;
+  int32_t id = 0;
+  EXPECT_EQ(VL_rascolinfo_create(&column), 0);
+  EXPECT_EQ(VL_rastercolumn_get_info_by_name(connection, table, "IMG", column), 0);
+  EXPECT_EQ(VL_rascolinfo_get_id(column, &id), 0);
+  VL_rascolinfo_free(column);
+  return id;
 }
 
 } // namespace hub_test
