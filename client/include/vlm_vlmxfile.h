@@ -140,6 +140,12 @@ int32_t VL_vlmxinfo_has_xml_col(VL_VLMXINFO *handle);
  * carries: its tiles of level 0 are queried on it, those of higher levels
  * on a stream of the handle's own. The stream stays the caller's. */
 VL_ERROR_CODE VL_vlmxinfo_set_raster_query_stream(VL_VLMXINFO *handle, VL_STREAM *stream);
+/* With `on` set, a record read leaves its raster's tiles in the file: the
+ * raster value it gives is ready to be bound to an insert's or update's
+ * raster column as it stands, its tiles (every stored level, as stored)
+ * handed to the raster load through the raster data callback. The next
+ * record must not be read before that load has taken them. */
+VL_ERROR_CODE VL_vlmxinfo_set_tile_callback_mode(VL_VLMXINFO *handle, int32_t on);
 /* Key columns of an update or merge; -66 for a count below 1. */
 VL_ERROR_CODE VL_vlmxinfo_set_key_columns(VL_VLMXINFO *handle, int32_t count,
                                           const char *const *names);
@@ -325,9 +331,8 @@ typedef struct VL_VLMXSTATS {
  * ask on the message stream, then the statistics of the shapes. -1 for a
  * handle that does not read; -38 when the layer's, raster's or XML
  * column is not among the file's columns (the handle's error says which);
- * -27 and -13 from a shape that fails its check; -83 for a file with a
- * raster column (raster statistics are not built yet); a read failure
- * other than the end of the data is reported after the listing. */
+ * -27 and -13 from a shape that fails its check; a read failure other
+ * than the end of the data is reported after the listing. */
 VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t flags, VL_VLMXSTATS *stats);
 
 /* The OR of the block ids read from an 8.1 or 9.0 header. */

@@ -2,10 +2,13 @@
 // header and the bytes after it. Byte 0 picks the form: 0 one volume
 // file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says; 2
 // one volume file read through a file description as a bound stream reads
-// it. The file is opened, its header read, then its records read to the
-// end through the statistics pass, which lists every shape and value (to
-// a stream that discards them), or handed to a row column by column; a
-// file without columns has its data read as longs.
+// it; 4 one volume file whose records' rasters leave their tiles for the
+// raster data callback. The file is opened, its header read, then its
+// records read to the end through the statistics pass, which lists every
+// shape and value (to a stream that discards them), or handed to a row
+// column by column, or read one by one with each raster's tiles taken
+// through the callback; a file without columns has its data read as
+// longs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 
 #include "common/scratch_folder.h"
 #include "export/handle/vlmx_handle.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/records/vlmx_stream_rows.h"
 #include "export/volumes/vlx_volume.h"
 
@@ -39,6 +43,35 @@ void read_file(const std::string &path)
     else
       for (int i = 0; i < 100000 && VLXVOL_read_long(handle->volinfo, &value) == 0; ++i) {
       }
+  }
+  if (VL_vlmxfile_close_handle(handle) != 0)
+    VL_vlmxinfo_free(handle);
+}
+
+// The records read with their rasters' tiles left for the raster load,
+// each raster's tiles then taken through the raster data callback as the
+// load takes them.
+void read_tiles(const std::string &path)
+{
+  VL_VLMXINFO *handle = nullptr;
+  if (VL_vlmxinfo_create(&handle) != 0)
+    return;
+  if (VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr) == 0 &&
+      VL_vlmxfile_read_header(handle) == 0 && VL_vlmxfile_alloc_feature(handle) == 0 &&
+      VL_vlmxinfo_set_tile_callback_mode(handle, 1) == 0) {
+    int16_t raster = -1;
+    for (int16_t i = 0; i < handle->column_count && raster < 0; ++i)
+      if (handle->column_defs[i].vlm_type == 9)
+        raster = i;
+    for (int record = 0; record < 1000 && VL_vlmxfile_read_record(handle) == 0; ++record) {
+      if (raster < 0 || handle->indicators[raster] == 1)
+        continue;
+      void *tiles = nullptr;
+      int32_t count = 1;
+      for (int row = 0; row < 100000 && count > 0; ++row)
+        if (VLS_RasterDataCallBack_func(handle, &tiles, &count, nullptr, nullptr) != 0)
+          break;
+    }
   }
   if (VL_vlmxfile_close_handle(handle) != 0)
     VL_vlmxinfo_free(handle);
@@ -94,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!path.empty()) {
       if (data[0] % 4 == 2)
         read_rows(path);
+      else if (data[0] % 8 == 4)
+        read_tiles(path);
       else
         read_file(path);
     }

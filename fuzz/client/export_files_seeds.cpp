@@ -294,8 +294,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
   }
   if (vlm_fuzz::Bytes values = written_values(); !values.empty())
     seeds.add("v302-values-rows", {2}, values);
-  if (vlm_fuzz::Bytes rasters = written_rasters(); !rasters.empty())
+  if (vlm_fuzz::Bytes rasters = written_rasters(); !rasters.empty()) {
     seeds.add("v900-rasters", {0}, rasters);
+    seeds.add("v900-rasters-tiles", {4}, rasters);
+  }
   // Two volumes: the first volume's header and a second that continues it.
   vlm_fuzz::Bytes first = written(900, {true, false, false}, 4096);
   if (!first.empty()) {

@@ -29,8 +29,8 @@ extern "C" {
  * -87, -161, -114, -26 from the table's checks; -400 well-known binary
  * with 3D, measures or annotation; -166 and -299 a normalized or load-only
  * layer on a multiversioned table; -375 precisions that disagree; -16 no
- * layer number left; -129 a spatial column holding values; -83 for
- * Oracle Spatial and topology columns, whose set-up is not built yet. */
+ * layer number left; -129 a spatial column holding values; -83 for a
+ * topology column (no topology subsystem). */
 VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t initial_features,
                            int32_t average_points);
 /* With remove 1 takes the layer of the table and column away: its

@@ -1,5 +1,5 @@
-/* Spatial references by id (not built yet: each answers -83 and hands out
- * nothing), and table metadata rows (metadata_records.cpp). */
+/* Spatial references by id (spatial_references.cpp), and table metadata
+ * rows (metadata_records.cpp). */
 #ifndef WORKER_SCHEMA_SPATIAL_REFERENCES_H
 #define WORKER_SCHEMA_SPATIAL_REFERENCES_H
 

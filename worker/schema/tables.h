@@ -1,8 +1,7 @@
 /* Tables as the client manages them: create, delete, describe, list,
  * indexes, views, columns, grants, locks, registered columns and the
- * versioned-feature tables' time stamps. Built in tables/ and
- * table_locks.cpp; views and registered columns answer -83 and hand out
- * nothing. */
+ * versioned-feature tables' time stamps. Built in tables/, tables.cpp
+ * (views), registered_columns.cpp and table_locks.cpp. */
 #ifndef WORKER_SCHEMA_TABLES_H
 #define WORKER_SCHEMA_TABLES_H
 

@@ -1,16 +1,10 @@
-// Stream operations not built yet: the fetch of invalid shapes.
+// A stream's invalid-shape mode: the fetches of its DBMS stream keep the
+// Oracle Spatial geometries that the geometry library refuses, marked
+// invalid, in place of failing on them.
 #include "streams/stream_requests.h"
+#include "vlm_dbstream.h"
 
-namespace
+extern "C" VL_ERROR_CODE set_invalidshape_mode(Server_Stream *stream, int32_t fetch_invalid)
 {
-constexpr VL_ERROR_CODE not_implemented_yet = -83;
+  return DB_stream_set_invalidshape_mode(stream->dbms_stream, fetch_invalid);
 }
-
-extern "C" {
-
-VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-} // extern "C"

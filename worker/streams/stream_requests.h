@@ -2,8 +2,7 @@
  * executions, row buffers and deletes (creation, closing and freeing are
  * in server_stream.h, state selection in state_selection.h). Executions of
  * queries and the transfer of their rows are built in streams/queries/,
- * those of inserts and updates in streams/writes/; the others not built
- * yet answer -83 "Function or option not implemented yet". */
+ * those of inserts, updates and deletes in streams/writes/. */
 #ifndef WORKER_STREAMS_STREAM_REQUESTS_H
 #define WORKER_STREAMS_STREAM_REQUESTS_H
 

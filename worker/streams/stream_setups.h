@@ -36,8 +36,8 @@ VL_ERROR_CODE send_query_results(CHANLSYS *channel, Server_Stream *stream);
 /* The stream keeps the filters on success; on a failure it keeps its
  * earlier ones. -127 when the filters give no search (0 with search order
  * 3), -138 for a filter whose coordinate reference differs from its
- * layer's, -321 for a layer without spatial index; row-id filters need the
- * shape fetch of a layer query, not built yet: -83. */
+ * layer's, -321 for a layer without spatial index. A row-id filter
+ * becomes a shape filter of its row's shape. */
 VL_ERROR_CODE set_spatial_constraints(Server_Stream *stream, int16_t search_order, int16_t count,
                                       VL_FILTER *filters);
 VL_ERROR_CODE init_fetch_row(CHANLSYS *channel, Server_Stream *stream, const char *table,
@@ -47,10 +47,10 @@ VL_ERROR_CODE send_fetch_row_data(CHANLSYS *channel, Server_Stream *stream);
 /* Writes: each leaves the target columns on the stream. A registered
  * table needs the right (-25), is no view (-251) and not restricted to
  * its application (-289); a versioned one is written in the stream's state
- * when it has one. Raster and XML columns wait for the raster loads and
- * the document ids (-83), a stream bound to a plug-in for the rows the
- * plug-in makes (-83), updates of row-locked tables for the lock tables
- * (-83). An update's condition is one condition (-66). */
+ * when it has one. A raster column of an ordered update or of an update
+ * in a state answers -83: its load would replace the bands of a raster
+ * that other rows or states still show. An update's condition is one
+ * condition (-66). */
 VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_t count,
                                 char **columns);
 VL_ERROR_CODE init_update_table(Server_Stream *stream, const char *table, int16_t count,

@@ -17,7 +17,6 @@ inline constexpr VL_ERROR_CODE out_of_memory = -13;
 inline constexpr VL_ERROR_CODE stream_in_progress = -52;
 inline constexpr VL_ERROR_CODE invalid_pointer = -65;
 inline constexpr VL_ERROR_CODE invalid_value = -66;
-inline constexpr VL_ERROR_CODE not_implemented = -83;
 inline constexpr VL_ERROR_CODE not_supported = -88;
 inline constexpr VL_ERROR_CODE stream_not_found = -107;
 inline constexpr VL_ERROR_CODE not_a_select = -112;

@@ -3,6 +3,7 @@
 
 #include "export/handle/schema_records.h"
 #include "export/helpers/vlmx_helpers.h"
+#include "export/rasters/vlmx_rasters.h"
 
 #include "vlm_connection_api.h"
 #include "vlm_dbms_names.h"
@@ -429,4 +430,12 @@ extern "C" VL_ERROR_CODE VL_vlmxinfo_set_raster_query_stream(VL_VLMXINFO *handle
     return rc;
   handle->raster_query_stream = stream;
   return 0;
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxinfo_set_tile_callback_mode(VL_VLMXINFO *handle, int32_t on)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  return VLS_vlmxfile_set_tile_callback_mode(handle, on);
 }

@@ -285,10 +285,16 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_read_rasterattr(VL_VLMXINFO *handle, V
     attr->raster_info->rastercolumn_id = attr->rascol_id;
   if (const VL_ERROR_CODE status = VLS_rasattrstats_init(&state->stats, attr); status != 0)
     return status;
-  if (state->tile_callback_mode != 0)
-    return VLS_vlmxfile_XDR_init_rasterattr_callback(handle, attr, state->tiles_across[0],
-                                                     state->tiles_down[0]);
-  return gather_statistics(handle, stream, attr);
+  if (state->tile_callback_mode == 0)
+    return gather_statistics(handle, stream, attr);
+  // A value to load as it stands: its tiles, encoded and placed, come
+  // from the file through the raster data callback.
+  attr->input_mode = 1;
+  attr->import_mode = 1;
+  attr->callback = VLS_RasterDataCallBack_func;
+  attr->callback_data = handle;
+  return VLS_vlmxfile_XDR_init_rasterattr_callback(handle, attr, state->tiles_across[0],
+                                                   state->tiles_down[0]);
 }
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_init_rasterattr_callback(VL_VLMXINFO *handle,

@@ -82,9 +82,8 @@ VL_ERROR_CODE DB_instance_load_dbtune_table(DB_INSTANCE *instance, const char *f
  * first failure, rolled back, `failed_row` naming a row not inserted. */
 VL_ERROR_CODE DB_dbtune_table_migrate(DB_INSTANCE *instance, DB_DBTUNE_ROW *failed_row);
 
-/* The column registry: created with its grant, dropped again when it
- * cannot be filled from the registered tables (-83 while registrations
- * exist: the look-ups of layers and raster columns it needs come later).
+/* The column registry: created with its grant and filled from the tables
+ * already registered, dropped again when that fails.
  * The release 9.0 migration rewrites the flags of shape columns (not
  * committed): 0; -51 for a layer of no known storage kind. */
 VL_ERROR_CODE DB_instance_column_registry_table_exists(DB_INSTANCE *instance);

@@ -64,7 +64,7 @@ VL_ERROR_CODE DB_stream_update_ordered_state_init(DB_STREAM *stream, const VL_RE
  * another row than the one the caller names (logged); -66 for a stream
  * without a prepared versioned update or a missing argument, and for an
  * update of the row-id column outside row mode; -20 for a layer that is
- * not stored; -83 for XML columns; -12; -51 and the failures of the
+ * not stored; -12; -51 and the failures of the
  * select, the inserts and the in-place update (the failing stream's error
  * is copied into the caller's stream). Rows already written stay written;
  * the copies of a failed insert are dropped. */

@@ -15,8 +15,8 @@ extern "C" {
 
 /* Removes the state's own adds rows and deletes entries of the rows, so
  * that the state sees them as its parent lineage does; shapes and rasters
- * no row holds any more go. 0; -83 for a table with XML columns; -66 for
- * names that are not plain identifiers; the failing step's status. */
+ * no row holds any more go. 0; -66 for names that are not plain
+ * identifiers; the failing step's status. */
 VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
                                                const VL_REGINFO *registration, int32_t state_id,
                                                const int32_t *row_ids, int32_t count);

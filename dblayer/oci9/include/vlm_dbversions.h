@@ -344,9 +344,9 @@ VL_ERROR_CODE DB_state_range_delete_ok(DB_INSTANCE *instance, int32_t start_id, 
  * identifiers (-66). */
 /* Deletes the adds rows the states wrote and the deletes rows they wrote
  * or whose versions they wrote, then the shapes and rasters no row refers
- * to any more; inside the caller's transaction. 0; -65; -83 for a table
- * with XML columns; -37 missing table, -25 missing privilege, -51 (logged,
- * recorded); the failure of a log file or of a clean-up. */
+ * to any more; inside the caller's transaction. 0; -65; -37 missing table,
+ * -25 missing privilege, -51 (logged, recorded); the failure of a log file
+ * or of a clean-up. */
 VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
                                                     const VL_REGINFO *registration,
                                                     const char *states);
@@ -366,9 +366,9 @@ VL_ERROR_CODE DB_registered_table_copy_changes(DB_INSTANCE *instance,
 /* Compressing states. Both commit their changes in one transaction (a
  * failure rolls it back and leaves no log file), then delete the shapes
  * and rasters no row refers to any more; the result is then the first
- * failure of that clean-up. -65 for missing arguments; -83 for a table with
- * XML columns; -37 missing table, -25 missing privilege, -51 (logged,
- * recorded); the failure of a describe, a look-up or a log file. */
+ * failure of that clean-up. -65 for missing arguments; -37 missing table,
+ * -25 missing privilege, -51 (logged, recorded); the failure of a
+ * describe, a look-up or a log file. */
 /* Folds the lineage of high_state from the root state (`lineage`, a state
  * list) into the base table: the versions the lineage wrote and did not
  * delete replace the base rows it deleted, the adds and deletes rows of the
@@ -417,9 +417,8 @@ VL_ERROR_CODE DB_registered_table_delete_imv_view(DB_INSTANCE *instance,
  * column's trigger, removes the shapes only the adds rows held and drops
  * the view. 0; -166 a normalized layer, -299 a load-only one (nothing
  * made); -195 a unique user index (no table left); -87 a storage keyword
- * without parameters of its own; -62 a table that exists; -83 for XML
- * columns; -66 for names that are not plain identifiers; the failed
- * step's status (logged). */
+ * without parameters of its own; -62 a table that exists; -66 for names
+ * that are not plain identifiers; the failed step's status (logged). */
 VL_ERROR_CODE DB_registered_table_multiversion(DB_INSTANCE *instance,
                                                const VL_REGINFO *registration,
                                                int32_t enable_versioning);

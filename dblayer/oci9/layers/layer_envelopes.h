@@ -20,9 +20,9 @@ struct StateFilter;
 // outward to whole cells. The construct's tables must be names and its
 // clause one clause (-42). An SDO_GEOMETRY column gives the extent of all
 // its geometries (a geodetic one the whole globe), z 0. z outputs may be
-// null. 0; -42; -196 for a layer of no storage kind this knows; -83 for
-// the SQL-type request form (its extent procedure waits for the query
-// engine's object binds); -12; -51 (recorded).
+// null. A layer whose Oracle Spatial column was asked for by its SQL type
+// takes the whole column's extent. 0; -42; -196 for a layer of no storage
+// kind this knows; -12; -51 (recorded).
 int32_t DB_layer_calculate_envelope(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                     const VL_SQL_CONSTRUCT *construct, const StateFilter *filter,
                                     int32_t use_index, VL_ENVELOPE *envelope, double *minz,
@@ -36,8 +36,8 @@ int32_t DB_envelope_get_by_fids(DB_INSTANCE *instance, const VL_LAYERINFO *layer
 // The extent of the rows of the log file among those the construct selects
 // in the filter's state; of an SDO_GEOMETRY column as the database computes
 // it over the rows the log file lists by the table's registered row-id
-// column (-186 without one; -83 for a versioned read or a construct of
-// several tables). Results as above.
+// column (-186 without one), read in the filter's state and joined to the
+// construct's other tables. Results as above.
 int32_t DB_envelope_get_by_logfile(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                    const VL_LOGINFO *logfile, const VL_SQL_CONSTRUCT *construct,
                                    const StateFilter *filter, VL_ENVELOPE *envelope, double *minz,

@@ -25,6 +25,14 @@ int32_t db_is_raster_multiply_used(DB_STREAM *stream, const char *business_table
                                    const char *raster_column, int32_t raster_id, int32_t prepare,
                                    DB_SDA *statement, int32_t *used);
 
+// How many rows of the registered table (and of its adds table when it is
+// multiversioned) hold the raster id; with a row-id column, rows of
+// another row id only. 0; -66 for a name that cannot go into SQL; the
+// prepare's status; -51 (recorded on the stream).
+int32_t DB_raster_rows_holding(DB_STREAM *stream, const VL_REGINFO *registration,
+                               const char *raster_column, int32_t raster_id,
+                               const char *row_id_column, int32_t except_row_id, int32_t *holding);
+
 // Deletes a raster: the tiles of its bands, its band objects, its band
 // rows and its raster row; commits unless the connection is inside a user
 // transaction (rolls back on failure).

@@ -13,6 +13,7 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "raster_test_support.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
@@ -42,38 +43,6 @@ namespace
 {
 
 using namespace hub_test;
-
-// An 8-bit image handed to the load one scanline at a time.
-struct Image {
-  int32_t width;
-  int32_t height;
-  std::vector<unsigned char> pixels;
-  int32_t next_line = 0;
-
-  Image(int32_t w, int32_t h, int32_t salt = 0)
-      : width(w), height(h), pixels(static_cast<size_t>(w) * h)
-  {
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = static_cast<unsigned char>((i * 7 + i / w * 3 + salt) % 251);
-  }
-  unsigned char at(int32_t x, int32_t y) const
-  {
-    return pixels[static_cast<size_t>(y) * width + x];
-  }
-};
-
-int32_t give_scanline(void *data, void **pixels, int32_t *length, void **, int32_t *)
-{
-  auto &image = *static_cast<Image *>(data);
-  if (image.next_line >= image.height) {
-    *length = 0;
-    return 0;
-  }
-  *pixels = image.pixels.data() + static_cast<size_t>(image.next_line) * image.width;
-  *length = image.width;
-  ++image.next_line;
-  return 0;
-}
 
 // Tiles by (row, column): their pixel bytes.
 using Tiles = std::map<std::pair<int32_t, int32_t>, std::vector<unsigned char>>;
@@ -151,17 +120,6 @@ protected:
   {
     return worker_test::worker_database->superuser(
         "SELECT count(*) FROM " + stream_test::client_table(table) + " WHERE " + where);
-  }
-
-  int32_t raster_column_id(const char *table)
-  {
-    VL_RASCOLINFO *column = nullptr;
-    int32_t id = 0;
-    EXPECT_EQ(VL_rascolinfo_create(&column), 0);
-    EXPECT_EQ(VL_rastercolumn_get_info_by_name(connection, table, "IMG", column), 0);
-    EXPECT_EQ(VL_rascolinfo_get_id(column, &id), 0);
-    VL_rascolinfo_free(column);
-    return id;
   }
 
   // Level 1 of a one-tile-row 8-bit image, averaged from level 0.
@@ -483,7 +441,7 @@ TEST_F(RasterLoadEndToEnd, AnUpdateReplacesTheRastersBandsAndNullRemovesIt)
   constexpr int32_t kTile = 16;
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert("E2E_RASTER_UPDATED", first, kTile, 0, 0), 0) << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_UPDATED"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_UPDATED"));
   const std::string raster_before = worker_test::worker_database->superuser(
       "SELECT img FROM " + stream_test::client_table("e2e_raster_updated"));
 
@@ -531,7 +489,7 @@ TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
     make_table(c.table, true);
     Image first(kTile, kTile);
     ASSERT_EQ(insert_at(c.table, first, kTile, {0, 0, 15, 15}), 0) << connection->error.err_msg1;
-    const std::string id = std::to_string(raster_column_id(c.table));
+    const std::string id = std::to_string(raster_column_id(connection, c.table));
 
     Image second(kTile, kTile, 50);
     VL_RASTERATTR *attribute = plain_attribute(second, kTile);
@@ -663,7 +621,7 @@ TEST_F(RasterLoadEndToEnd, MosaicsGrowTheRasterAndMergeOverlappingTiles)
   }
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_MOSAIC"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_MOSAIC"));
   EXPECT_EQ(count_in("vlm_blk_" + id, "rasterband_id < 0"), "0");
   EXPECT_EQ(count_in("vlm_blk_" + id), "3");
   EXPECT_EQ(connection->link_lost, 0);
@@ -679,7 +637,7 @@ TEST_F(RasterLoadEndToEnd, AClipRemovesTheTilesItSendsEmpty)
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert_at("E2E_RASTER_CLIP", first, kTile, {0, 0, 31, 15}), 0)
       << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_CLIP"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_CLIP"));
 
   Image whole(3 * kTile, kTile, 9);
   VL_RASTERATTR *attribute = plain_attribute(whole, kTile);
@@ -736,7 +694,7 @@ TEST_F(RasterLoadEndToEnd, AnUpdateByRowIdReplacesTheRastersBands)
   constexpr int32_t kTile = 16;
   Image first(2 * kTile, kTile);
   ASSERT_EQ(insert("E2E_RASTER_BY_ID", first, kTile, 0, 0), 0) << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_BY_ID"));
+  const std::string id = std::to_string(raster_column_id(connection, "E2E_RASTER_BY_ID"));
   int32_t raster_id =
       std::atoi(worker_test::worker_database
                     ->superuser("SELECT img FROM " + stream_test::client_table("e2e_raster_by_id"))

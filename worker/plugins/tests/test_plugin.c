@@ -1,7 +1,8 @@
 /* A plug-in for the host's tests. SSA_init keeps its connection and a text
- * input ("fail" makes it fail); SSA_describe gives one integer column "ID";
- * SSA_exec begins and commits a transaction on the plug-in's own connection;
- * SSA_fetch gives the rows 1 and 2, then no more; SSA_close counts the
+ * input ("fail" makes it fail, "fail-fetch" makes its fetches fail);
+ * SSA_describe gives one integer column "ID"; SSA_exec begins and commits a
+ * transaction on the plug-in's own connection; SSA_fetch puts the rows 1
+ * and 2 into the first column, then gives no more; SSA_close counts the
  * final closes without a handle (test_plugin_connections_ended). Built without
  * SSA_get_last_error when TEST_PLUGIN_NO_LAST_ERROR is set. */
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 typedef struct TestPlugin {
   struct VL_CONNECTION *connection;
   int32_t rows;
+  int32_t fail_fetch;
 } TestPlugin;
 
 static char last_error[64] = "no error";
@@ -31,6 +33,8 @@ int SSA_init(void **handle, struct VL_CONNECTION *connection, int32_t count, con
   if (plugin == NULL)
     return -12;
   plugin->connection = connection;
+  plugin->fail_fetch =
+      count > 0 && inputs[0] == 5 && values[0] != NULL && strcmp(values[0], "fail-fetch") == 0;
   *handle = plugin;
   return 0;
 }
@@ -67,6 +71,10 @@ int SSA_fetch(void *handle, struct VL_CONNECTION *connection, void **values, int
 {
   (void)connection;
   TestPlugin *plugin = handle;
+  if (plugin->fail_fetch) {
+    strcpy(last_error, "asked to fail its fetch");
+    return -9;
+  }
   if (plugin->rows == 2)
     return SSA_NO_MORE_ROWS;
   *(int32_t *)values[0] = ++plugin->rows;

@@ -11,7 +11,6 @@
 namespace tables
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kTableMissing = -37;

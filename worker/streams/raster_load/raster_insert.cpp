@@ -313,23 +313,34 @@ bool owns_band(const Load &load, int32_t band_id)
   return false;
 }
 
-// Stores a received tile of one of the raster's bands at level 0 as the
-// client encoded it.
+// The levels a load takes tiles of: level 0, and in import mode (whose
+// pyramid comes with the tiles, none being built) every level the bands
+// keep.
+int32_t highest_level_sent(const Load &load)
+{
+  if (load.attribute.import_mode == 0 || load.mosaicking || load.band_count < 1)
+    return 0;
+  return DB_RASBAND_MAX_LEVEL(load.bands[0].band_flags);
+}
+
+// Stores a received tile of one of the raster's bands as the client
+// encoded it.
 VL_ERROR_CODE store_tile(Server_Stream *stream, Load &load, const VL_RASTILEINFO &tile,
                          unsigned char *room)
 {
-  if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
+  if (!owns_band(load, tile.rasterband_id) || tile.level < 0 ||
+      tile.level > highest_level_sent(load))
     return kInvalid;
   const VL_ERROR_CODE status =
       load.mosaicking ? load.mosaic.store(stream->dbms_stream, tile.rasterband_id, tile.row,
                                           tile.column, tile.pixel_data, tile.data_length, room)
                       : DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
-                                               tile.column, 0, room, tile.data_length);
+                                               tile.column, tile.level, room, tile.data_length);
   if (status != 0) {
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
     return status;
   }
-  if (load.attribute.max_level > 0 && !load.mosaicking)
+  if (load.attribute.max_level > 0 && !load.mosaicking && tile.level == 0)
     load.stored.keep(tile.rasterband_id, 0, tile.row, tile.column, tile.pixel_data,
                      tile.data_length);
   return 0;

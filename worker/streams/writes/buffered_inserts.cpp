@@ -4,6 +4,7 @@
 #include "main/server_connection.h"
 #include "streams/stream_pool.h"
 #include "streams/stream_requests.h"
+#include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
 #include "vlm_channel_values.h"
 #include "vlm_dbinserts.h"
@@ -94,13 +95,14 @@ VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_l
       return failed;
     }
   }
-  // No raster follows a buffered row: its raster cell (a received band
-  // list, not a loaded raster) is stored null.
-  for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_RASTER)
-      row.indicators[i] = VL_IND_NULL;
-  VL_ERROR_CODE status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators,
-                                                        row.values, array_mode, stream->logfile_id);
+  VL_RASTERATTR cell{};
+  int16_t raster_index = -1;
+  VL_ERROR_CODE status = S_buffered_raster_cell(stream, nullptr, 0, &cell, &raster_index);
+  if (status == 0) {
+    const raster_cell::Swap swap(row, raster_index, &cell);
+    status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values,
+                                            array_mode, stream->logfile_id);
+  }
   if (has_lob || has_xml)
     S_free_row_lobs(flush && has_xml, &row);
   if (status == 0) {

@@ -22,18 +22,33 @@ VL_ERROR_CODE store_failure(Server_Stream *stream, VL_ERROR_CODE status)
   return stream->error.vlm_error;
 }
 
-// Writes the row the stream holds; a failure is stored on the stream. No
-// raster follows a buffered row: one carrying a raster value is refused.
+// Writes the row the stream holds, or with a plug-in filter the row it
+// gives back (none: nothing written); a failure is stored on the stream.
+// No raster load follows a buffered row: its raster cell names the raster
+// the row takes, and the raster the row lets go is deleted once written.
 VL_ERROR_CODE update_one(Server_Stream *stream, int32_t has_lob, int32_t has_xml)
 {
+  if (stream->plugin.ssa_loaded) {
+    int32_t write = 0;
+    const VL_ERROR_CODE filtered = S_update_through_plugin(nullptr, stream, -1, has_xml, &write);
+    if (!write)
+      return filtered == 0 ? 0 : store_failure(stream, filtered);
+  }
   int32_t layer_id = 0, held = 0;
-  VL_ERROR_CODE status =
-      raster_cell::loaded_column(stream->row) >= 0 ? kInvalidForStream : VL_ERROR_CODE{0};
-  if (status == 0)
+  VL_RASTERATTR cell{};
+  int16_t raster_index = -1;
+  SV_RASTER_UPDATE former{};
+  VL_ERROR_CODE status = S_buffered_update_raster(stream, &cell, &raster_index, &former);
+  if (status == 0) {
+    const raster_cell::Swap swap(stream->row, raster_index, &cell);
     status = S_write_updated_row(stream, &layer_id, &held);
+  }
   if (has_lob || has_xml)
     S_free_row_lobs(has_xml, &stream->row);
   status = S_finish_updated_row(stream, status, layer_id, &held);
+  if (status == 0)
+    S_raster_update_commit(stream, &former);
+  S_raster_update_free(&former);
   return status == 0 ? 0 : store_failure(stream, status);
 }
 

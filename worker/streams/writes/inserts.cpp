@@ -89,8 +89,6 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   }
   if (status == 0)
     status = S_setup_stream_columns(stream, table, count, columns, 0);
-  if (status == 0)
-    status = S_check_column_kinds(stream, 0);
   if (status != 0) {
     S_release_write_setup(stream);
     return status;

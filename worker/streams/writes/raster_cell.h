@@ -28,6 +28,13 @@ inline int16_t loaded_column(const Row_Pointers &row)
   return i >= 0 && row.indicators[i] == VL_IND_VALUE ? i : -1;
 }
 
+// The raster column made null: a row no raster load follows stores none.
+inline void clear(Row_Pointers &row)
+{
+  if (const int16_t i = raster_column(row); i >= 0)
+    row.indicators[i] = VL_IND_NULL;
+}
+
 class Swap
 {
 public:

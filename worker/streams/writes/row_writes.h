@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "gk_types.h"
+#include "streams/raster_load/raster_update.h"
 #include "streams/server_stream.h"
 #include "vlm_channel.h"
 #include "vlm_errlog.h"
@@ -33,13 +34,10 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* What a write set-up refuses (S_check_column_kinds). */
-#define SV_REFUSE_PLUGIN 0x2 /* a plug-in: updates */
-#define SV_REFUSE_RASTER 0x4 /* raster columns: updates */
-
-/* -83 for what `refused` names: the raster loads of ordered and versioned
- * updates and updates through a plug-in are not built yet. */
-VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused);
+/* -83 for a raster column among the stream's: the raster loads of
+ * ordered updates and of updates in a state, which would replace the
+ * bands of a raster that other rows or states still show. */
+VL_ERROR_CODE S_refuse_raster_columns(const Server_Stream *stream);
 
 /* The XML column id of each XML column of the stream's row, looked up in
  * the table's ("[owner.]table") XML columns; nothing kept without one.
@@ -80,6 +78,23 @@ VL_ERROR_CODE S_verify_row_shape(VL_SHAPE *shape, VLS_ERROR_LOG *log);
 /* Frees the row's large-object values, and with free_xml the texts of its
  * XML documents. */
 void S_free_row_lobs(int32_t free_xml, Row_Pointers *row);
+
+/* The raster cell of a buffered row, which no raster load follows: the
+ * raster its band records name, which must be a raster of the stream's
+ * raster column that no other row holds (rows of another row id through
+ * row_column, when one is given), put into *cell as the DBMS layer stores
+ * it; *index is its column, -1 for a null cell or none. 0; -229 for a
+ * value that names no raster, or one of another raster column; -235 for
+ * a raster that does not exist; -234 for one another row holds; the
+ * look-ups' failures. */
+VL_ERROR_CODE S_buffered_raster_cell(Server_Stream *stream, const char *row_column, int32_t row_id,
+                                     VL_RASTERATTR *cell, int16_t *index);
+/* The same for a buffered row update by row id; a null cell puts the
+ * raster the row holds now into *former, marked cleared, for
+ * S_raster_update_commit to delete once the row is written. (The raster
+ * column's trigger refuses a row that holds a raster naming another.) */
+VL_ERROR_CODE S_buffered_update_raster(Server_Stream *stream, VL_RASTERATTR *cell, int16_t *index,
+                                       SV_RASTER_UPDATE *former);
 
 /* Flags the stream's multiversioned table as modified in its state at
  * most once per state and connection; 0 or the flag call's failure. */
@@ -130,11 +145,23 @@ VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, in
 /* The row the stream holds handed to its plug-in filter, and each row the
  * plug-in gives back inserted (direct without `accepted`, else buffered
  * with its shapes checked first). The row's large objects stay for the
- * caller to free. 0 once the plug-in has no more rows; the first failed
- * insert's status; -188 (the plug-in's error text on the stream). */
+ * caller to free. A raster sent after the row (has_raster) is loaded for
+ * the first row given back with a raster value, the other rows inserted
+ * direct hold none; when no row takes it, its exchange is refused with
+ * -4, or with the failure that ended the rows.
+ * 0 once the plug-in has no more rows; the first failed insert's status;
+ * -188 (the plug-in's error text on the stream). */
 VL_ERROR_CODE S_insert_plugin_rows(CHANLSYS *channel, Server_Stream *stream, int32_t has_xml,
                                    int32_t has_raster, int32_t *accepted, int32_t array_mode,
                                    int32_t flush);
+/* The row the stream holds handed to its plug-in filter; the one row it
+ * gives back (shapes checked) takes its place, and *write is set. When
+ * the plug-in gives none (0) or fails (-188 with its error text on the
+ * stream, or the shape check's status), the row's large objects are
+ * freed and a raster sent after the row (raster_index at least 0) has
+ * its exchange refused, with -4 when the plug-in gave no row. */
+VL_ERROR_CODE S_update_through_plugin(CHANLSYS *channel, Server_Stream *stream,
+                                      int16_t raster_index, int32_t has_xml, int32_t *write);
 /* The same for rows written to the stream's plug-in. */
 VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 

@@ -148,14 +148,10 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
   return status;
 }
 
-extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused)
+extern "C" VL_ERROR_CODE S_refuse_raster_columns(const Server_Stream *stream)
 {
-  if ((refused & SV_REFUSE_PLUGIN) && stream->plugin.ssa_loaded)
-    return -83;
-  for (int16_t i = 0; i < stream->row.num_columns; ++i) {
-    const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;
-    if ((refused & SV_REFUSE_RASTER) && type == VL_COLUMN_RASTER)
+  for (int16_t i = 0; i < stream->row.num_columns; ++i)
+    if (stream->row.columns[i].vlm_type == VL_COLUMN_RASTER)
       return -83;
-  }
   return 0;
 }

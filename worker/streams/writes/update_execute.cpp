@@ -33,6 +33,18 @@ bool under_state(const Server_Stream *stream)
   return (stream->write_flags & SV_WRITE_UNDER_STATE) != 0;
 }
 
+// With a plug-in filter, the row it gives back in place of the received
+// one; false when nothing is to be written, *status being the answer.
+bool row_to_write(CHANLSYS *channel, Server_Stream *stream, int16_t raster_index, int32_t has_xml,
+                  VL_ERROR_CODE *status)
+{
+  if (!stream->plugin.ssa_loaded)
+    return true;
+  int32_t write = 0;
+  *status = S_update_through_plugin(channel, stream, raster_index, has_xml, &write);
+  return write != 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE S_receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
@@ -258,6 +270,12 @@ VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
     return status;
   if (!stream->executed)
     status = S_prepare_row_locks(stream, 1, 0);
+  if (status == 0 && !row_to_write(channel, stream, raster_index, has_xml, &status)) {
+    // Answered 0, the client sends no parameter descriptions any more.
+    if (status == 0)
+      stream->executed = 1;
+    return status;
+  }
   SV_RASTER_UPDATE raster{};
   return write_received_row(channel, stream, status, raster_index, has_raster, has_xml, raster);
 }
@@ -269,11 +287,11 @@ VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
     return kInvalidForStream;
   Row_Pointers &row = stream->row;
   int32_t has_lob = 0, has_xml = 0, has_raster = 0;
-  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
   const int16_t raster_index = has_raster ? raster_cell::loaded_column(row) : -1;
   if (status != 0 && status != kNetworkError && raster_index >= 0)
     return S_refuse_raster_load(channel, stream, status);
-  if (status != 0)
+  if (status != 0 || !row_to_write(channel, stream, raster_index, has_xml, &status))
     return status;
   VL_ERROR_CODE written = S_prepare_row_locks(stream, 0, 0);
   SV_RASTER_UPDATE raster{};

@@ -168,7 +168,7 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
   // Refused before the DBMS stream takes the condition: once taken, only
   // a raster or XML set-up could fail, and the condition would be its.
   if (status == 0)
-    status = S_check_column_kinds(stream, SV_REFUSE_PLUGIN | SV_REFUSE_RASTER);
+    status = S_refuse_raster_columns(stream);
   char *tables[] = {const_cast<char *>(target.table)};
   bool failed = false;
   char *where = target.shape == Shape::where ? clause_copy(target.where, &failed) : nullptr;
@@ -237,9 +237,8 @@ VL_ERROR_CODE prepare_update(Server_Stream *stream, const Target &target)
       status = row_based(target.shape) ? plain_rows(stream, target) : plain_where(stream, target);
   }
   // Raster loads serve the updates of one row: by a condition or its id.
-  const bool one_row = target.shape != Shape::ordered;
-  if (status == 0)
-    status = S_check_column_kinds(stream, SV_REFUSE_PLUGIN | (one_row ? 0 : SV_REFUSE_RASTER));
+  if (status == 0 && target.shape == Shape::ordered)
+    status = S_refuse_raster_columns(stream);
   if (status != 0) {
     stream->operation_kind = SV_STREAM_OPERATION_NONE;
     S_release_write_setup(stream);

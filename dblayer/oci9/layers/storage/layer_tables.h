@@ -17,8 +17,7 @@ constexpr int32_t DB_INVALID_LAYER_KEYWORD = -87;
 // its own; each clause checked to be one clause). A layer in load-only
 // mode gets no indexes. Nothing for an auto-registered layer (flag 0x20).
 // A failure leaves neither table behind and keeps its error record. 0;
-// -87; -196 for a layer of no storage kind; -83 for an SDO layer whose
-// keyword sets SDO_SRID; -12; -51 (recorded).
+// -87; -196 for a layer of no storage kind; -12; -51 (recorded).
 int32_t DB_layer_create_tables(DB_INSTANCE *instance, int32_t layer_id, const char *table,
                                int32_t eflags, int32_t features, int32_t points_per_feature,
                                const char *keyword);

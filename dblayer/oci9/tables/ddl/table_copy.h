@@ -23,8 +23,8 @@ int32_t db_table_duplicate_grants(DB_INSTANCE *instance, const char *source, con
 // the keyword's A_INDEX_SHAPE clause; other indexes the kind's user index
 // clause. An index the target already has is logged and skipped. A layer
 // that cannot be read drops the target (the error kept) and returns the
-// look-up's status. 0; -83 an Oracle Spatial index (its creation is not
-// built yet); the statuses of DB_table_create_index.
+// look-up's status. An Oracle Spatial index is made again with its
+// column and parameters. 0; the statuses of DB_table_create_index.
 int32_t db_table_duplicate_indexes(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                    const char *source, const char *target,
                                    const char *const *leave_out, int32_t leave_out_count,

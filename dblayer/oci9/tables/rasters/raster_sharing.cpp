@@ -1,8 +1,10 @@
 // Whether a raster id is held by more than one row of a versioned table's
-// base and adds tables.
+// base and adds tables, and how many rows of a registered table hold one.
 #include <cstdlib>
+#include <string>
 
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "query/sql_string.h"
@@ -77,5 +79,51 @@ int32_t db_is_raster_multiply_used(DB_STREAM *stream, const char *business_table
     return -51;
   }
   *used = status == 0 ? 1 : 0;
+  return 0;
+}
+
+int32_t DB_raster_rows_holding(DB_STREAM *stream, const VL_REGINFO *registration,
+                               const char *raster_column, int32_t raster_id,
+                               const char *row_id_column, int32_t except_row_id, int32_t *holding)
+{
+  *holding = 0;
+  const std::string table = std::string(registration->owner) + "." + registration->table_name;
+  const bool except = row_id_column != nullptr;
+  if (!db_is_plain_object_name(table.c_str()) ||
+      !db_is_plain_identifier(raster_column, DB_COLUMN_NAME_SIZE) ||
+      (except && !db_is_plain_identifier(row_id_column, DB_COLUMN_NAME_SIZE)))
+    return -66;
+  const std::string key = except ? row_id_column : "1";
+  std::string sql = "SELECT count(*) FROM (SELECT " + key + " AS held_by FROM " + table +
+                    " WHERE " + raster_column + " = :raster_id";
+  if (registration->flags & VL_REG_MULTIVERSION) {
+    char adds[DB_QUALIFIED_NAME_SIZE] = "";
+    db_make_adds_table_name(registration->reg_id, registration->owner, adds);
+    sql +=
+        " UNION ALL SELECT " + key + " FROM " + adds + " WHERE " + raster_column + " = :raster_id";
+  }
+  sql += ") holders";
+  if (except)
+    sql += " WHERE held_by <> :row_id";
+  DB_SDA statement;
+  db_sda_init(stream->instance, &statement);
+  statement.binds_requested = except ? 2 : 1;
+  statement.defines_requested = 1;
+  if (int32_t status = db_stream_prepare_stmt(stream, &statement, sql.c_str()); status != 0)
+    return status;
+  int32_t id = raster_id, row_id = except_row_id, count = 0;
+  if (db_sda_bind_by_name(&statement, ":raster_id", &id, sizeof id, SQLT_INT, nullptr, nullptr) !=
+          0 ||
+      (except && db_sda_bind_by_name(&statement, ":row_id", &row_id, sizeof row_id, SQLT_INT,
+                                     nullptr, nullptr) != 0) ||
+      db_sda_define_by_pos(&statement, 1, &count, sizeof count, SQLT_INT, nullptr, nullptr,
+                           nullptr) != 0 ||
+      db_sda_execute_and_fetch(&statement, 1) != 0) {
+    db_stream_err(stream, db_sda_oci_error(&statement));
+    db_sda_free(&statement);
+    return -51;
+  }
+  db_sda_free(&statement);
+  *holding = count;
   return 0;
 }

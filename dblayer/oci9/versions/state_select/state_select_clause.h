@@ -26,7 +26,7 @@ constexpr int32_t DB_STATE_SELECT_UNCHECKED = 2147483647; // the caller's buffer
 // ":lineage_name" and ":state_id1"; a log file of the table sets the
 // connection's pending ":lf_data_id". 0; -66 for a kind without a view
 // (0, 1, above 16), a table index out of range or a kind 2 to 5 filter
-// without a lineage list; -83 for a spatial search, not built yet; -250;
+// without a lineage list; -250;
 // -12; the status of a look-up. Kinds 6 to 16 are the difference views of
 // versions/state_select/differences/.
 int32_t db_make_state_select_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter,

@@ -94,27 +94,27 @@ TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
   }
 }
 
-TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
+// SetInvalidShapeMode hands the mode to the stream's operation and answers
+// its status.
+TEST(StreamRequests, TheInvalidShapeModeReachesItsStream)
 {
-  for (const auto &r : stream_requests) {
-    if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54) ||
-        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68 || r.code == 164 ||
-        r.code == 66 || r.code == 118 || r.code == 120 || r.code == 121 || r.code == 122 ||
-        r.code == 234 || r.code == 235 || r.code == 255)
-      continue; // served by the DBMS stream, closing, state selection, the query transfer,
-                // the writes, deletes and row moves, and the row-locking mode (the
-                // database tests; a stream set up for none below)
+  static int32_t handed = -1;
+  for (const int32_t mode : {1, 0}) {
     StreamHarness h;
-    h.conn.max_blob_size = 4096;
+    SV_stream_operations.set_invalidshape_mode = [](Server_Stream *stream, int32_t given) {
+      handed = given;
+      return stream->stream_id == 12 ? VL_ERROR_CODE{0} : VL_ERROR_CODE{-107};
+    };
     Server_Stream stream{};
     stream.stream_id = 12;
     stream.connection = &h.conn;
     h.conn.streams = &stream;
     write_long(h.client, 12);
-    r.rest(h.client);
+    write_long(h.client, mode);
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
-    EXPECT_EQ(h.run(r.code), -83) << r.code;
-    EXPECT_EQ(h.read_long(), -83) << r.code;
+    EXPECT_EQ(h.run(245), 0);
+    EXPECT_EQ(h.read_long(), 0);
+    EXPECT_EQ(handed, mode);
     h.expect_next_command(43);
   }
 }

@@ -30,7 +30,9 @@
 #include "vlm_query_api.h"
 #include "vlm_raster_attr_api.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_raster_info_api.h"
 #include "vlm_raster_requests_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_request.h"
 #include "vlm_row_transfer.h"
 #include "vlm_shape_api.h"
@@ -446,44 +448,114 @@ TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
   EXPECT_EQ(conn->link_lost, 0);
 }
 
-// A buffered row loads no raster: a raster value a client put into a row
-// buffer (the library itself refuses to) is stored null, and the worker
-// goes on serving.
-TEST_F(StreamWrites, ABufferedRowsRasterValueIsStoredNull)
+// A buffered row loads no raster (the library itself refuses to buffer a
+// raster value): its raster cell takes the raster its band records name,
+// one of the column's rasters that no other row holds. A cell naming no
+// raster, a raster of another column, a missing raster or one another
+// row holds is refused, and the worker goes on serving. An update with a
+// null cell lets the row's raster go, deleted once the row is written.
+TEST_F(StreamWrites, ABufferedRowTakesTheRasterItsCellNames)
 {
-  ASSERT_NO_FATAL_FAILURE(make_raster_table("sw_buffered"));
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_buffered (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_reginfo_set_table_name(registration, "sw_buffered"), 0);
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "ID", VL_REG_ROWID_USER), 0);
+  ASSERT_EQ(VL_registration_create(conn, registration), 0) << error();
+  VL_reginfo_free(registration);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_buffered", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0) << error();
+  VL_rascolinfo_free(column);
   ASSERT_EQ(insert_setup("sw_buffered", {"ID", "IMAGE"}), 0) << error();
-  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
-  VL_RASTERATTR attribute{};
-  std::memcpy(attribute.tag, "AtR", 4);
-  for (int32_t id = 1; id <= 2; ++id) {
-    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
-    stream->row.values[1] = &attribute;
-    stream->row.indicators[1] = VL_IND_VALUE;
+  const int32_t column_id = stream->raster_column_id;
+  ASSERT_GT(column_id, 0);
+  // Three rasters of the column that no row holds yet.
+  std::vector<int32_t> free_rasters;
+  for (int i = 0; i < 3; ++i) {
+    VL_RASTERINFO *raster = nullptr;
+    ASSERT_EQ(VL_rasterinfo_create(&raster), 0);
+    ASSERT_EQ(VL_rasterinfo_set_rascol_id(raster, column_id), 0);
+    int32_t id = 0;
+    ASSERT_EQ(VL_raster_create(conn, raster, &id), 0) << error();
+    free_rasters.push_back(id);
+    VL_rasterinfo_free(raster);
+  }
+  const std::string rasters = client_table("vlm_ras_" + std::to_string(column_id));
+  const auto images = [&] {
+    return superuser("SELECT string_agg(id || ':' || coalesce(image::text, '-'), ',' ORDER BY id) "
+                     "FROM " +
+                     client_table("sw_buffered"));
+  };
+  // The cell of a raster value as a row holds it: one band record naming
+  // `raster` of `column` (no record for a raster of 0).
+  VL_RASBANDINFO band{};
+  VL_ROW_RASTER cell{1, 0, &band};
+  const auto buffer_row = [&](int16_t index, int32_t raster, int32_t of_column, bool null) {
+    band.raster_id = raster;
+    band.rastercolumn_id = of_column;
+    cell.num_bands = raster != 0 ? 1 : 0;
+    stream->row.values[index] = &cell;
+    stream->row.indicators[index] = null ? VL_IND_NULL : VL_IND_VALUE;
     ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
     stream->state = VL_STREAM_STATE_EXECUTED; // as VL_stream_execute leaves it
-  }
-  stream->row.values[1] = nullptr;
-  stream->row.indicators[1] = VL_IND_NULL;
-  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
-  EXPECT_EQ(count("sw_buffered"), "2");
-  EXPECT_EQ(count("sw_buffered", "image IS NULL"), "2");
-  EXPECT_EQ(conn->link_lost, 0);
+    stream->row.values[index] = nullptr;
+    stream->row.indicators[index] = VL_IND_NULL;
+  };
 
-  // A buffered update refuses such a row: nothing loads its raster.
-  ASSERT_EQ(VL_stream_close(stream, 1), 0);
-  int32_t row = 7;
+  const int32_t r1 = free_rasters[0], r2 = free_rasters[1], r3 = free_rasters[2];
+  struct Insert {
+    int32_t id;
+    int32_t raster;
+    int32_t of_column; // 0: the column's own
+    bool null;
+    VL_ERROR_CODE flushed;
+  } inserts[] = {
+      {1, r1, 0, false, 0},                // the raster taken
+      {2, r1, 0, false, -234},             // row 1 holds it
+      {3, r1 + 100, 0, false, -235},       // no such raster
+      {4, 0, 0, false, -229},              // a value naming none
+      {5, r2, column_id + 1, false, -229}, // another column's
+      {6, 0, 0, true, 0},                  // null
+      {7, r3, 0, false, 0},
+  };
+  for (const Insert &c : inserts) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    ASSERT_EQ(insert_setup("sw_buffered", {"ID", "IMAGE"}), 0) << error();
+    ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &c.id), 0);
+    ASSERT_NO_FATAL_FAILURE(buffer_row(1, c.raster, c.of_column ? c.of_column : column_id, c.null));
+    EXPECT_EQ(VL_stream_flush_buffered_writes(stream), c.flushed) << error();
+  }
+  EXPECT_EQ(images(), "1:" + std::to_string(r1) + ",6:-,7:" + std::to_string(r3));
+
+  // Row 6 takes raster 2, which row 7 may not take; row 7 keeps its own;
+  // row 1 lets its raster go, which is deleted.
   char image[] = "IMAGE";
   char *image_column[] = {image};
-  ASSERT_EQ(VL_stream_update_row(stream, "sw_buffered", &row, 1, image_column), 0) << error();
-  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
-  stream->row.values[0] = &attribute;
-  stream->row.indicators[0] = VL_IND_VALUE;
-  ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
-  stream->state = VL_STREAM_STATE_EXECUTED;
-  stream->row.values[0] = nullptr;
-  stream->row.indicators[0] = VL_IND_NULL;
-  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -128);
+  int32_t row = 0;
+  struct Update {
+    int32_t id;
+    int32_t raster;
+    bool null;
+    VL_ERROR_CODE flushed;
+  } updates[] = {{6, r2, false, 0}, {7, r2, false, -234}, {7, r3, false, 0}, {1, 0, true, 0}};
+  for (const Update &c : updates) {
+    SCOPED_TRACE(std::to_string(c.id) + " takes " + std::to_string(c.raster));
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    ASSERT_EQ(VL_stream_update_row(stream, "sw_buffered", &row, 1, image_column), 0) << error();
+    ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+    row = c.id;
+    stream->row.values[1] = &row; // the row id, bound
+    stream->row.indicators[1] = VL_IND_VALUE;
+    ASSERT_NO_FATAL_FAILURE(buffer_row(0, c.raster, column_id, c.null));
+    EXPECT_EQ(VL_stream_flush_buffered_writes(stream), c.flushed) << error();
+  }
+  EXPECT_EQ(images(), "1:-,6:" + std::to_string(r2) + ",7:" + std::to_string(r3));
+  EXPECT_EQ(superuser("SELECT string_agg(raster_id::text, ',' ORDER BY raster_id) FROM " + rasters),
+            std::to_string(r2) + "," + std::to_string(r3));
   EXPECT_EQ(conn->link_lost, 0);
 }
 

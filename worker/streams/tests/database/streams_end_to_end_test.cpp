@@ -9,6 +9,7 @@
 #include "hub_fixture.h"
 #include "hub_session.h"
 #include "vlm_connection_api.h"
+#include "vlm_connection_info.h"
 #include "vlm_query_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
@@ -43,6 +44,7 @@ TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSettingsAreChecked)
   EXPECT_EQ(VL_stream_set_state(first, 987654, 0, 0), -172);
   EXPECT_EQ(VL_stream_set_state(first, 0, 0, 11), -66);
   EXPECT_EQ(VL_stream_set_state(first, -2, 0, 0), 0);
+  EXPECT_EQ(VL_stream_set_invalidshape_mode(first, 1), 0);
   EXPECT_EQ(VL_stream_close(first, 1), 0);
   EXPECT_EQ(VL_stream_free(first), 0);
   EXPECT_EQ(VL_stream_free(second), 0);

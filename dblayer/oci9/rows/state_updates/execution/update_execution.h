@@ -22,7 +22,7 @@ void db_state_update_make_names(DB_STREAM *stream, const StateFilter *filter,
 // The first call's set-up: the table's columns, the layer, lists A and B,
 // the where text, the SELECT over the filter's state prepared and bound on
 // the context's select stream, its select list described and the fetch row
-// allocated. 0; -12; -20 for a layer not stored; -83 for XML columns; the
+// allocated. 0; -12; -20 for a layer not stored; the
 // failures of the describes, the prepare and the binds (the select stream's
 // error copied into the caller's stream).
 int32_t db_state_update_set_up(DB_STREAM *stream, const VL_REGINFO *registration,

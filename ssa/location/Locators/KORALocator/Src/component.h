@@ -88,12 +88,6 @@ template <class Class> struct Component {
   Component<Class>::template query_slot<K, I>, Component<Class>::template add_ref_slot<K, I>,      \
       Component<Class>::template release_slot<K, I>
 
-// An operation whose work waits for a part of the locator not built yet.
-template <class... Args> int32_t not_built(Args...)
-{
-  return KORAGEO_NOT_BUILT;
-}
-
 template <class... Args> int32_t does_nothing(Args...)
 {
   return 0;

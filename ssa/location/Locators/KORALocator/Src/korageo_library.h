@@ -1,6 +1,6 @@
 // What the library's parts share: its live-object count and mutex (kept
-// out of the exported symbols), the makers of its classes, the status of a
-// call that waits for a part not yet built, and the trace of failing steps.
+// out of the exported symbols), the makers of its classes and the trace of
+// failing steps.
 #ifndef KORAGEO_LIBRARY_H
 #define KORAGEO_LIBRARY_H
 
@@ -11,9 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-
-// A call whose work needs a part of the locator not built yet.
-#define KORAGEO_NOT_BUILT (-83)
 
 namespace korageo
 {
