@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   filter.method = GK_SEARCH_CBM;
   filter.truth = data[1] & 1;
   filter.cbm_object = slot.get();
-  FilterSet set{1, &filter, (data[1] >> 1) & 1, nullptr};
+  FilterSet set{1, &filter, (data[1] >> 1) & 1, nullptr, nullptr};
   if (VLS_generate_feature_specs(1, &filter, &set.specs) != 0)
     return 0;
   int32_t word = 0, passed = 0, passed_id = 0;
