@@ -11,6 +11,7 @@
 #include "streams/versions/states.h"
 #include "streams/versions/versions.h"
 #include "versions/state_select/state_filter.h"
+#include "vlm_dbstream.h"
 
 namespace
 {
@@ -322,6 +323,7 @@ VL_ERROR_CODE user_state_write_access(Server_Stream *stream, int32_t allow_unver
 void state_select_free(Server_Stream *stream)
 {
   if (StateFilter *filter = stream->state_select) {
+    DB_stream_forget_state_filter(stream->dbms_stream, filter);
     for (char *text : {filter->lineage_list, filter->diff_lineage_list, filter->sublineage_list,
                        filter->diff_sublineage_list, filter->common_lineage_list})
       std::free(text);

@@ -183,6 +183,8 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
+  // The worker's state filter goes with the operation that borrowed it.
+  stream->state_filter = nullptr;
   // The next operation finds its own layer.
   stream->layer = nullptr;
   stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
@@ -206,6 +208,12 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 void DB_stream_free(DB_STREAM *stream)
 {
   DB_stream_close(stream, 1, 1);
+}
+
+void DB_stream_forget_state_filter(DB_STREAM *stream, const StateFilter *filter)
+{
+  if (stream && stream->state_filter == filter)
+    stream->state_filter = nullptr;
 }
 
 VL_ERROR_CODE DB_stream_set_operation_mode(DB_STREAM *stream, int32_t mode)
