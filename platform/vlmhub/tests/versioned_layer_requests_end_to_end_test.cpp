@@ -291,5 +291,141 @@ TEST_F(VersionedLayerRequests, AVersionedAndAPlainTableJoinInAState)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
+// In one transaction, each row's shape moved by an update of its own in a
+// child state (the state set, the update prepared by its condition,
+// executed and the stream closed without a reset): the worker stays, and
+// the state reads the moved shapes while the base rows keep theirs.
+TEST_F(VersionedLayerRequests, PerRowUpdatesInAStateKeepTheWorker)
+{
+  const char *table = "E2E_VL_PER_ROW";
+  ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, table, VL_STORAGE_VLMBINARY, coordref));
+  ASSERT_NO_FATAL_FAILURE(insert_rows(table, 1, 12, true));
+  ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
+  const int32_t state = new_state(connection, 0);
+  ASSERT_EQ(VL_connection_start_transaction(connection), 0) << error_of(connection);
+  char name[] = "NAME", shape_column[] = "SHAPE";
+  char *columns[] = {name, shape_column};
+  for (int32_t row = 1; row <= 12; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
+    const std::string where = "E2E_ID = " + std::to_string(row);
+    ASSERT_EQ(VL_stream_update_table(stream, table, 2, columns, where.c_str()), 0)
+        << error_of(stream);
+    const std::string text = "moved " + std::to_string(row);
+    VL_SHAPE *moved = square(coordref, 5000 + row * 10.0, 5000, 5);
+    ASSERT_EQ(VL_stream_set_string(stream, 1, text.c_str()), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, moved), 0);
+    const VL_ERROR_CODE updated = VL_stream_execute(stream);
+    VL_shape_free(moved);
+    ASSERT_EQ(updated, 0) << error_of(stream);
+    ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  }
+  ASSERT_EQ(VL_connection_commit_transaction(connection), 0) << error_of(connection);
+  ASSERT_EQ(connection->link_lost, 0);
+
+  // The state sees every moved shape, state 0 the stored ones.
+  for (const int32_t read : {state, 0}) {
+    SCOPED_TRACE(read);
+    ASSERT_NO_FATAL_FAILURE(in_state(stream, read));
+    char id[] = "E2E_ID";
+    char *selected[] = {id, shape_column};
+    char table_name[] = "E2E_VL_PER_ROW";
+    char *tables[] = {table_name};
+    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+    ASSERT_EQ(VL_stream_query(stream, 2, selected, &construct), 0) << error_of(stream);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
+    VL_SHAPE *got = nullptr;
+    ASSERT_EQ(VL_shape_create(coordref, &got), 0);
+    int32_t rows = 0;
+    while (VL_stream_fetch(stream) == 0) {
+      int32_t key = 0;
+      ASSERT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
+      ASSERT_EQ(VL_stream_get_shape(stream, 2, got), 0) << error_of(stream);
+      VL_ENVELOPE extent{};
+      ASSERT_EQ(VL_shape_get_extent(got, 0, &extent), 0);
+      EXPECT_EQ(extent.minx, read == 0 ? key * 10.0 : 5000 + key * 10.0) << key;
+      ++rows;
+    }
+    VL_shape_free(got);
+    EXPECT_EQ(rows, 12);
+  }
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  remove_table(table);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// A versioned table with a LONG RAW column: its values read in the base
+// state, in a state that wrote its own and in a child of that state.
+TEST_F(VersionedLayerRequests, ALongRawColumnIsReadInEveryState)
+{
+  const char *table = "E2E_VL_LONG_RAW";
+  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                          " (E2E_ID NUMBER(10), DOC LONG RAW)"),
+            0);
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_reginfo_set_table_name(registration, table), 0);
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "OBJECTID",
+                                        VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+            0);
+  const VL_ERROR_CODE registered = VL_registration_create(connection, registration);
+  VL_reginfo_free(registration);
+  ASSERT_EQ(registered, 0) << error_of(connection);
+  const auto write = [&](int32_t key, const std::string &bytes) {
+    char id[] = "E2E_ID", doc[] = "DOC";
+    char *columns[] = {id, doc};
+    ASSERT_EQ(VL_stream_insert_table(stream, table, 2, columns), 0) << error_of(stream);
+    VL_BLOB_INFO blob{};
+    blob.blob_length = static_cast<int32_t>(bytes.size());
+    blob.blob_buffer = reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()));
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+    ASSERT_EQ(VL_stream_set_blob(stream, 2, &blob), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(write(1, std::string(70000, 'b')));
+  ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
+  const int32_t edit = new_state(connection, 0);
+  ASSERT_NO_FATAL_FAILURE(in_state(stream, edit));
+  ASSERT_NO_FATAL_FAILURE(write(2, "edited"));
+  const int32_t below = new_state(connection, edit);
+
+  struct Case {
+    int32_t state;
+    const char *expected;
+  };
+  const Case cases[] = {{0, "1:70000"}, {edit, "1:70000,2:6"}, {below, "1:70000,2:6"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.state);
+    ASSERT_NO_FATAL_FAILURE(in_state(stream, c.state));
+    char id[] = "E2E_ID", doc[] = "DOC";
+    char *columns[] = {id, doc};
+    char table_name[] = "E2E_VL_LONG_RAW";
+    char *tables[] = {table_name};
+    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+    ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0) << error_of(stream);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
+    std::vector<std::string> rows;
+    VL_ERROR_CODE status = 0;
+    while ((status = VL_stream_fetch(stream)) == 0) {
+      int32_t key = 0;
+      VL_BLOB_INFO blob{};
+      EXPECT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
+      EXPECT_EQ(VL_stream_get_blob(stream, 2, &blob), 0) << error_of(stream);
+      rows.push_back(std::to_string(key) + ":" + std::to_string(blob.blob_length));
+      VL_blob_free(&blob);
+    }
+    EXPECT_EQ(status, -4) << error_of(stream);
+    std::sort(rows.begin(), rows.end());
+    std::string out;
+    for (const std::string &row : rows)
+      out += (out.empty() ? "" : ",") + row;
+    EXPECT_EQ(out, c.expected);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  EXPECT_EQ(VL_table_delete(connection, table), 0) << error_of(connection);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
 } // namespace
 } // namespace versioned_layer_requests_end_to_end_test

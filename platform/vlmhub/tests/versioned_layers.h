@@ -16,6 +16,7 @@
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
+#include "vlm_database_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
