@@ -294,63 +294,70 @@ TEST_F(VersionedLayerRequests, AVersionedAndAPlainTableJoinInAState)
 // In one transaction, each row's shape moved by an update of its own in a
 // child state (the state set, the update prepared by its condition,
 // executed and the stream closed without a reset): the worker stays, and
-// the state reads the moved shapes while the base rows keep theirs.
+// the state reads the moved shapes while the base rows keep theirs; in a
+// feature table and in an SDO_GEOMETRY column.
 TEST_F(VersionedLayerRequests, PerRowUpdatesInAStateKeepTheWorker)
 {
-  const char *table = "E2E_VL_PER_ROW";
-  ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, table, VL_STORAGE_VLMBINARY, coordref));
-  ASSERT_NO_FATAL_FAILURE(insert_rows(table, 1, 12, true));
-  ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
-  const int32_t state = new_state(connection, 0);
-  ASSERT_EQ(VL_connection_start_transaction(connection), 0) << error_of(connection);
-  char name[] = "NAME", shape_column[] = "SHAPE";
-  char *columns[] = {name, shape_column};
-  for (int32_t row = 1; row <= 12; ++row) {
-    SCOPED_TRACE(row);
-    ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
-    const std::string where = "E2E_ID = " + std::to_string(row);
-    ASSERT_EQ(VL_stream_update_table(stream, table, 2, columns, where.c_str()), 0)
-        << error_of(stream);
-    const std::string text = "moved " + std::to_string(row);
-    VL_SHAPE *moved = square(coordref, 5000 + row * 10.0, 5000, 5);
-    ASSERT_EQ(VL_stream_set_string(stream, 1, text.c_str()), 0);
-    ASSERT_EQ(VL_stream_set_shape(stream, 2, moved), 0);
-    const VL_ERROR_CODE updated = VL_stream_execute(stream);
-    VL_shape_free(moved);
-    ASSERT_EQ(updated, 0) << error_of(stream);
-    ASSERT_EQ(VL_stream_close(stream, 0), 0);
-  }
-  ASSERT_EQ(VL_connection_commit_transaction(connection), 0) << error_of(connection);
-  ASSERT_EQ(connection->link_lost, 0);
-
-  // The state sees every moved shape, state 0 the stored ones.
-  for (const int32_t read : {state, 0}) {
-    SCOPED_TRACE(read);
-    ASSERT_NO_FATAL_FAILURE(in_state(stream, read));
-    char id[] = "E2E_ID";
-    char *selected[] = {id, shape_column};
-    char table_name[] = "E2E_VL_PER_ROW";
-    char *tables[] = {table_name};
-    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
-    ASSERT_EQ(VL_stream_query(stream, 2, selected, &construct), 0) << error_of(stream);
-    ASSERT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
-    VL_SHAPE *got = nullptr;
-    ASSERT_EQ(VL_shape_create(coordref, &got), 0);
-    int32_t rows = 0;
-    while (VL_stream_fetch(stream) == 0) {
-      int32_t key = 0;
-      ASSERT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
-      ASSERT_EQ(VL_stream_get_shape(stream, 2, got), 0) << error_of(stream);
-      VL_ENVELOPE extent{};
-      ASSERT_EQ(VL_shape_get_extent(got, 0, &extent), 0);
-      EXPECT_EQ(extent.minx, read == 0 ? key * 10.0 : 5000 + key * 10.0) << key;
-      ++rows;
+  const Storage storages[] = {{"E2E_VL_PER_ROW", VL_STORAGE_VLMBINARY},
+                              {"E2E_VL_PER_ROW_SDO", VL_STORAGE_EXTERNAL}};
+  for (const Storage &storage : storages) {
+    SCOPED_TRACE(storage.name);
+    const char *table = storage.name;
+    ASSERT_NO_FATAL_FAILURE(fresh_stream());
+    ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, table, storage.kind, coordref));
+    ASSERT_NO_FATAL_FAILURE(insert_rows(table, 1, 12, true));
+    ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
+    const int32_t state = new_state(connection, 0);
+    ASSERT_EQ(VL_connection_start_transaction(connection), 0) << error_of(connection);
+    char name[] = "NAME", shape_column[] = "SHAPE";
+    char *columns[] = {name, shape_column};
+    for (int32_t row = 1; row <= 12; ++row) {
+      SCOPED_TRACE(row);
+      ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
+      const std::string where = "E2E_ID = " + std::to_string(row);
+      ASSERT_EQ(VL_stream_update_table(stream, table, 2, columns, where.c_str()), 0)
+          << error_of(stream);
+      const std::string text = "moved " + std::to_string(row);
+      VL_SHAPE *moved = square(coordref, 5000 + row * 10.0, 5000, 5);
+      ASSERT_EQ(VL_stream_set_string(stream, 1, text.c_str()), 0);
+      ASSERT_EQ(VL_stream_set_shape(stream, 2, moved), 0);
+      const VL_ERROR_CODE updated = VL_stream_execute(stream);
+      VL_shape_free(moved);
+      ASSERT_EQ(updated, 0) << error_of(stream);
+      ASSERT_EQ(VL_stream_close(stream, 0), 0);
     }
-    VL_shape_free(got);
-    EXPECT_EQ(rows, 12);
+    ASSERT_EQ(VL_connection_commit_transaction(connection), 0) << error_of(connection);
+    ASSERT_EQ(connection->link_lost, 0);
+
+    // The state sees every moved shape, state 0 the stored ones.
+    for (const int32_t read : {state, 0}) {
+      SCOPED_TRACE(read);
+      ASSERT_NO_FATAL_FAILURE(in_state(stream, read));
+      char id[] = "E2E_ID";
+      char *selected[] = {id, shape_column};
+      std::string table_name = table;
+      char *tables[] = {table_name.data()};
+      const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+      ASSERT_EQ(VL_stream_query(stream, 2, selected, &construct), 0) << error_of(stream);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
+      VL_SHAPE *got = nullptr;
+      ASSERT_EQ(VL_shape_create(coordref, &got), 0);
+      int32_t rows = 0;
+      while (VL_stream_fetch(stream) == 0) {
+        int32_t key = 0;
+        ASSERT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
+        ASSERT_EQ(VL_stream_get_shape(stream, 2, got), 0) << error_of(stream);
+        VL_ENVELOPE extent{};
+        ASSERT_EQ(VL_shape_get_extent(got, 0, &extent), 0);
+        EXPECT_EQ(extent.minx, read == 0 ? key * 10.0 : 5000 + key * 10.0) << key;
+        ++rows;
+      }
+      VL_shape_free(got);
+      EXPECT_EQ(rows, 12);
+    }
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    remove_table(table);
   }
-  ASSERT_EQ(VL_stream_close(stream, 1), 0);
-  remove_table(table);
   EXPECT_EQ(connection->link_lost, 0);
 }
 
