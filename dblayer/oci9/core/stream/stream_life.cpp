@@ -183,7 +183,10 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
-  // The worker's state filter goes with the operation that borrowed it.
+  // A state update drops its temporary log file through the worker's state
+  // filter, which then goes with the operation that borrowed it.
+  db_stream_state_update_free(stream);
+  db_stream_state_delete_free(stream);
   stream->state_filter = nullptr;
   // The next operation finds its own layer.
   stream->layer = nullptr;
@@ -193,8 +196,6 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   stream->lineage_bind_requested = 0;
-  db_stream_state_update_free(stream);
-  db_stream_state_delete_free(stream);
 
   db_sda_free(&stream->row_lock);
   reset_extent_xy(stream->extent);
