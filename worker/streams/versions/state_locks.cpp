@@ -43,7 +43,7 @@ int32_t do_we_have_this_state_locked(Server_Connection *conn, int32_t state_id)
 VL_ERROR_CODE sv_lineage_time(Server_Connection *conn, int32_t lineage_name, uint32_t *time)
 {
   time_t stamp = 0;
-  const VL_ERROR_CODE status = SM_lineage_get_last_modified(conn->sm_server, lineage_name, &stamp);
+  const VL_ERROR_CODE status = SM_lineage_read_last_modified(conn->sm_server, lineage_name, &stamp);
   *time = static_cast<uint32_t>(stamp);
   return sv_dbms_status(status);
 }

@@ -29,7 +29,8 @@ VL_ERROR_CODE sv_state_auto_lock(struct Server_Connection *conn, int32_t state_i
 void sv_state_auto_unlock(struct Server_Connection *conn, int32_t state_id);
 /* 1 when the connection's local lock list holds a lock on the state. */
 int32_t do_we_have_this_state_locked(struct Server_Connection *conn, int32_t state_id);
-/* The lineage's time of last change: the lock service's status. */
+/* The lineage's time of last change, read now (a change made since an
+ * earlier read in the same second shows): the lock service's status. */
 VL_ERROR_CODE sv_lineage_time(struct Server_Connection *conn, int32_t lineage_name,
                               uint32_t *time);
 /* Times of last change count whole seconds, so a change made in the
