@@ -112,44 +112,43 @@ double seconds_since(std::chrono::steady_clock::time_point start)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class VersionedLayerAcceptance : public ClientSession, public ::testing::WithParamInterface<Storage>
+class VersionedLayerAcceptance : public LayerSession, public ::testing::WithParamInterface<Storage>
 {
 protected:
   void SetUp() override
   {
-    ClientSession::SetUp();
-    if (HasFatalFailure())
-      return;
-    coordref = layer_coordref();
     table = std::string("E2E_ACC_") + GetParam().name;
-    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    LayerSession::SetUp();
   }
-  void TearDown() override
+
+  // The stream inserts E2E_ID, NAME and SHAPE into the table.
+  void insert_features()
   {
-    if (stream)
-      VL_stream_free(stream);
-    VL_coordref_free(coordref);
-    ClientSession::TearDown();
+    char id[] = "E2E_ID", name[] = "NAME", shape_column[] = "SHAPE";
+    char *columns[] = {id, name, shape_column};
+    ASSERT_EQ(VL_stream_insert_table(stream, table.c_str(), 3, columns), 0) << error_of(stream);
+  }
+
+  // Feature n with its name and extent through the insert stream.
+  void write_feature(int32_t n, const std::string &text, const Extent &e)
+  {
+    VL_SHAPE *shape = shape_of(coordref, e);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
+    ASSERT_EQ(VL_stream_set_string(stream, 2, text.c_str()), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
+    const VL_ERROR_CODE written = VL_stream_execute(stream);
+    VL_shape_free(shape);
+    ASSERT_EQ(written, 0) << n << " " << error_of(stream);
   }
 
   // The features written through a buffered insert stream.
   void load()
   {
-    char id[] = "E2E_ID", name[] = "NAME", shape_column[] = "SHAPE";
-    char *columns[] = {id, name, shape_column};
-    ASSERT_EQ(VL_stream_insert_table(stream, table.c_str(), 3, columns), 0) << error_of(stream);
+    ASSERT_NO_FATAL_FAILURE(insert_features());
     ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
     for (int32_t n = 1; n <= kFeatures; ++n) {
-      const Extent e = feature(n);
-      base[n] = e;
-      VL_SHAPE *shape = shape_of(coordref, e);
-      const std::string text = "f" + std::to_string(n);
-      ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
-      ASSERT_EQ(VL_stream_set_string(stream, 2, text.c_str()), 0);
-      ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
-      const VL_ERROR_CODE written = VL_stream_execute(stream);
-      VL_shape_free(shape);
-      ASSERT_EQ(written, 0) << n << " " << error_of(stream);
+      base[n] = feature(n);
+      ASSERT_NO_FATAL_FAILURE(write_feature(n, "f" + std::to_string(n), base[n]));
     }
     ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error_of(stream);
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
@@ -233,20 +232,11 @@ protected:
     edited = base;
     ASSERT_EQ(VL_connection_start_transaction(connection), 0) << error_of(connection);
     ASSERT_NO_FATAL_FAILURE(in_state(stream, state));
-    char id[] = "E2E_ID", name[] = "NAME", shape_column[] = "SHAPE";
-    char *columns[] = {id, name, shape_column};
-    ASSERT_EQ(VL_stream_insert_table(stream, table.c_str(), 3, columns), 0) << error_of(stream);
+    ASSERT_NO_FATAL_FAILURE(insert_features());
     for (int32_t n = kInsertedFrom; n < kInsertedFrom + kEdits; ++n) {
       const Extent e{9930 + (n % 10) * 6.0, (n - kInsertedFrom) * 95.0,
                      9933 + (n % 10) * 6.0, (n - kInsertedFrom) * 95.0 + 3};
-      VL_SHAPE *shape = shape_of(coordref, e);
-      const std::string text = "new " + std::to_string(n);
-      ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
-      ASSERT_EQ(VL_stream_set_string(stream, 2, text.c_str()), 0);
-      ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
-      const VL_ERROR_CODE written = VL_stream_execute(stream);
-      VL_shape_free(shape);
-      ASSERT_EQ(written, 0) << error_of(stream);
+      ASSERT_NO_FATAL_FAILURE(write_feature(n, "new " + std::to_string(n), e));
       edited[n] = e;
     }
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
@@ -300,8 +290,6 @@ protected:
     VL_versioninfo_free(version);
   }
 
-  VL_COORDREF *coordref = nullptr;
-  VL_STREAM *stream = nullptr;
   std::string table;
   Features base, edited;
 };

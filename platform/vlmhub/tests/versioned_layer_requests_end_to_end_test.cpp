@@ -22,24 +22,9 @@ namespace
 using namespace hub_test;
 using namespace versioned_layers;
 
-class VersionedLayerRequests : public ClientSession
+class VersionedLayerRequests : public LayerSession
 {
 protected:
-  void SetUp() override
-  {
-    ClientSession::SetUp();
-    if (HasFatalFailure())
-      return;
-    coordref = layer_coordref();
-    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-  }
-  void TearDown() override
-  {
-    if (stream)
-      VL_stream_free(stream);
-    VL_coordref_free(coordref);
-    ClientSession::TearDown();
-  }
   // Rows 1..count: E2E_ID, NAME "row <id>" and, with shapes, a square.
   void insert_rows(const char *table, int32_t first, int32_t count, bool shapes)
   {
@@ -113,8 +98,6 @@ protected:
     EXPECT_EQ(VL_table_delete(connection, table), 0) << error_of(connection);
   }
 
-  VL_COORDREF *coordref = nullptr;
-  VL_STREAM *stream = nullptr;
 };
 
 // A layer's table becomes multiversioned whether the row-id column comes

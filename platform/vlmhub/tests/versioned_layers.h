@@ -184,4 +184,28 @@ inline void in_state(VL_STREAM *stream, int32_t state)
   ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
 }
 
+// A connection of the test's login with a stream and the layers'
+// coordinate reference.
+class LayerSession : public hub_test::ClientSession
+{
+protected:
+  void SetUp() override
+  {
+    ClientSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    coordref = layer_coordref();
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  }
+  void TearDown() override
+  {
+    if (stream)
+      VL_stream_free(stream);
+    VL_coordref_free(coordref);
+    ClientSession::TearDown();
+  }
+  VL_COORDREF *coordref = nullptr;
+  VL_STREAM *stream = nullptr;
+};
+
 } // namespace versioned_layers
