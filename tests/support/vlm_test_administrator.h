@@ -1,8 +1,9 @@
 // The administrator VLM's password on the test cluster. VLM is a role of the
 // whole cluster and test programs run side by side, so every program logs in
 // with the one password that scripts/pg-cluster keeps in the owner-only file
-// named by VLM_TEST_ADMIN_PASSWORD_FILE. It is longer than the 32 characters
-// of the user-name fields.
+// named by VLM_TEST_ADMIN_PASSWORD_FILE: 31 characters, as many as a
+// client's password field holds, so that VLM logs in through the client
+// too.
 #ifndef VLM_TESTS_SUPPORT_TEST_ADMINISTRATOR_H
 #define VLM_TESTS_SUPPORT_TEST_ADMINISTRATOR_H
 

@@ -192,7 +192,8 @@ public:
     if (wanted.flags & kSystemRowids) {
       if ((current_.flags & kSystemRowids) && same_column)
         return 0;
-      if (VL_ERROR_CODE status = DB_registered_table_add_rowid_column(conn_->dbms, &update_))
+      if (VL_ERROR_CODE status =
+              DB_registered_table_add_rowid_column(conn_->dbms, &update_, &rowid_made_))
         return failed(conn_, status);
       *added = true;
       return 0;
@@ -256,13 +257,15 @@ public:
     return row_locks_changed_;
   }
 
-  // Takes back the tables made; the status handed in.
+  // Takes back the tables and the row-id column made; the status handed
+  // in.
   VL_ERROR_CODE undo(VL_ERROR_CODE status)
   {
     if (lock_table_made_)
       DB_row_lock_table_drop(conn_->dbms, &update_);
     if (versioning_made_)
       DB_registered_table_multiversion(conn_->dbms, &update_, 0);
+    DB_registered_table_take_back_rowid_column(conn_->dbms, &update_, &rowid_made_);
     lock_table_made_ = versioning_made_ = false;
     return status;
   }
@@ -294,6 +297,7 @@ private:
   bool versioning_made_ = false;
   bool lock_table_made_ = false;
   bool row_locks_changed_ = false;
+  int32_t rowid_made_ = 0; // DB_ROWID_* of a row-id column made
 };
 
 } // namespace

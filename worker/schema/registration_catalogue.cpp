@@ -80,8 +80,8 @@ public:
   {
     const int32_t flags = registration_.flags;
     VL_ERROR_CODE status = 0;
-    if ((flags & kSystemRowids) &&
-        (status = DB_registered_table_add_rowid_column(conn_->dbms, &registration_)) != 0)
+    if ((flags & kSystemRowids) && (status = DB_registered_table_add_rowid_column(
+                                         conn_->dbms, &registration_, &rowid_made_)) != 0)
       return undo(failed(conn_, status));
     if (flags & kMultiversion) {
       if ((status = DB_registered_table_multiversion(conn_->dbms, &registration_, 1)) != 0)
@@ -114,6 +114,7 @@ public:
       DB_row_lock_table_drop(conn_->dbms, &registration_);
     if (multiversioned_)
       DB_registered_table_multiversion(conn_->dbms, &registration_, 0);
+    DB_registered_table_take_back_rowid_column(conn_->dbms, &registration_, &rowid_made_);
     if (layer_locked_)
       free_lock(conn_, table_, nullptr);
     if (!kept_) {
@@ -141,6 +142,7 @@ private:
   bool layer_locked_ = false;
   bool lock_table_made_ = false;
   bool kept_ = false;
+  int32_t rowid_made_ = 0; // DB_ROWID_* of the row-id column made
 };
 
 bool versioning_without_system_rowids(int32_t flags)

@@ -49,6 +49,10 @@ VL_ERROR_CODE registered_column_alter(Registration_Cache *cache, const char *tab
 VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, const char *table,
                                          VL_COLUMNINFO **list, int16_t *count);
 void registered_column_free_list(int16_t count, VL_COLUMNINFO *list);
+/* Each described column that the query's select item at its place brings
+ * from a registered table takes the registered column's type and size. */
+VL_ERROR_CODE registered_columns_fix_describe(Registration_Cache *cache, const VL_QUERYINFO *query,
+                                              int16_t count, VL_COLUMN_DEF *columns);
 VL_ERROR_CODE table_create_indexes(Server_Connection *conn, const char *table, int32_t count,
                                    VL_INDEX_DEF *indexes, const char *keyword);
 /* The definitions are the caller's to free with VLS_free_index_defs. */

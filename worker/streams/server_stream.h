@@ -67,6 +67,7 @@ typedef struct SV_STATE_SELECTION {
   int32_t active;
   VL_STATEINFO state;    /* its lineage data owned */
   uint32_t lineage_time; /* the lineage's time of last change when read */
+  uint32_t confirmed;    /* lineage_time once the record was read after that second (else 0) */
   int32_t lock_held;     /* an automatic state lock of this stream */
   int32_t refresh_mode;  /* SV_STATE_* */
 } SV_STATE_SELECTION;

@@ -11,6 +11,7 @@
 #include "streams/versions/states.h"
 #include "streams/versions/versions.h"
 #include "versions/state_select/state_filter.h"
+#include "vlm_dbstream.h"
 
 namespace
 {
@@ -42,6 +43,14 @@ VL_ERROR_CODE current_time(Server_Connection *conn, const SV_STATE_SELECTION &se
   return sv_lineage_time(conn, selection.state.lineage_name, time);
 }
 
+// 1 when the selection's record is still its state's: the lineage
+// unchanged since it was read, or the state locked by this connection.
+bool current(Server_Connection *conn, const SV_STATE_SELECTION &selection, uint32_t time)
+{
+  return do_we_have_this_state_locked(conn, selection.state.id) ||
+         sv_lineage_unchanged(selection.lineage_time, selection.confirmed, time);
+}
+
 // 1 when the selection holds the state with its lineage unchanged, 0
 // when it must be read, or the time read's failure.
 VL_ERROR_CODE still_valid(Server_Connection *conn, const SV_STATE_SELECTION &selection,
@@ -52,7 +61,14 @@ VL_ERROR_CODE still_valid(Server_Connection *conn, const SV_STATE_SELECTION &sel
   uint32_t time = 0;
   if (const VL_ERROR_CODE status = current_time(conn, selection, &time); status != 0)
     return status;
-  return time == selection.lineage_time ? 1 : 0;
+  return current(conn, selection, time) ? 1 : 0;
+}
+
+// The lineage time of a record read from read_at on.
+void record_time(SV_STATE_SELECTION &selection, uint32_t time, uint32_t read_at)
+{
+  selection.lineage_time = time;
+  selection.confirmed = sv_lineage_confirmation(read_at, time);
 }
 
 void replace_state(SV_STATE_SELECTION &selection, VL_STATEINFO &state)
@@ -137,6 +153,7 @@ VL_ERROR_CODE refresh_primary(Server_Stream *stream)
     target = default_state(conn);
   VL_STATEINFO state{};
   uint32_t time = 0;
+  const uint32_t read_at = sv_now();
   if (const VL_ERROR_CODE status = state_with_tlm_get(conn, target, 1, &state, &time);
       status != 0) {
     deactivate(primary);
@@ -147,7 +164,7 @@ VL_ERROR_CODE refresh_primary(Server_Stream *stream)
     std::free(state.lineage);
   else
     replace_state(primary, state);
-  primary.lineage_time = time;
+  record_time(primary, time, read_at);
   primary.refresh_mode = SV_STATE_CHECK_DEFAULT;
   return 0;
 }
@@ -202,6 +219,7 @@ VL_ERROR_CODE set_state(Server_Stream *stream, int32_t a, int32_t b, int32_t kin
   }
   VL_STATEINFO state_a{}, state_b{};
   uint32_t time_a = 0, time_b = 0;
+  const uint32_t read_at = sv_now();
   if (read_a) {
     if (const VL_ERROR_CODE status = state_with_tlm_get(conn, a, 1, &state_a, &time_a);
         status != 0)
@@ -246,7 +264,7 @@ VL_ERROR_CODE set_state(Server_Stream *stream, int32_t a, int32_t b, int32_t kin
     choice.selection.refresh_mode = SV_STATE_FIXED;
     if (choice.read) {
       replace_state(choice.selection, choice.state);
-      choice.selection.lineage_time = choice.time;
+      record_time(choice.selection, choice.time, read_at);
     }
   }
   stream->difference_kind = kind;
@@ -307,10 +325,11 @@ VL_ERROR_CODE user_state_write_access(Server_Stream *stream, int32_t allow_unver
   uint32_t time = 0;
   if (const VL_ERROR_CODE status = current_time(conn, primary, &time); status != 0)
     return status;
-  if (time != primary.lineage_time || !conn->state_caching) {
+  if (!current(conn, primary, time) || !conn->state_caching) {
+    const uint32_t read_at = sv_now();
     if (const VL_ERROR_CODE status = reread(conn, primary); status != 0)
       return status;
-    primary.lineage_time = time;
+    record_time(primary, time, read_at);
   }
   if (!state_user_has_access(conn, &primary.state, SV_STATE_WRITE))
     return kNoPermission;
@@ -322,6 +341,7 @@ VL_ERROR_CODE user_state_write_access(Server_Stream *stream, int32_t allow_unver
 void state_select_free(Server_Stream *stream)
 {
   if (StateFilter *filter = stream->state_select) {
+    DB_stream_forget_state_filter(stream->dbms_stream, filter);
     for (char *text : {filter->lineage_list, filter->diff_lineage_list, filter->sublineage_list,
                        filter->diff_sublineage_list, filter->common_lineage_list})
       std::free(text);

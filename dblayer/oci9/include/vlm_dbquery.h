@@ -31,6 +31,14 @@ typedef struct StateFilter StateFilter;
 VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGINFO *registration,
                                      int16_t *count, VL_COLUMN_DEF **columns,
                                      VL_LAYERINFO ***layers);
+/* A numeric column of the described select list read as the numeric type
+ * and size that columns[i] asks for (the registered type of a column that
+ * the database describes otherwise); columns of other types, and changes
+ * between a numeric and another type, stay as described. Each columns[i]
+ * comes back as the stream reads the column. 0; -66 for a count above the
+ * described one. */
+VL_ERROR_CODE DB_stream_retype_numeric_columns(DB_STREAM *stream, int16_t count,
+                                               VL_COLUMN_DEF *columns);
 
 /* Executes the stream's described query: the first call binds the
  * parameter values and a pending ":lf_data_id" and executes; a later call

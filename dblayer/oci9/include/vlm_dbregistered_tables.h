@@ -17,17 +17,29 @@
 extern "C" {
 #endif
 
+/* What DB_registered_table_add_rowid_column made. */
+#define DB_ROWID_COLUMN_ADDED  0x1 /* the column, with its index */
+#define DB_ROWID_INDEX_MADE    0x2 /* the unique index of an adopted column */
+#define DB_ROWID_MADE_NOT_NULL 0x4 /* an adopted column made NOT NULL */
+
 /* Makes the registration's row-id column a unique, NOT NULL integer column
  * under the index "R<id>_vlm_rowid_uk". A missing column is added and
  * numbered from the registration's minimum id; an existing one is adopted
  * only as it is: duplicates or NULLs in it are refused (-51, recorded,
  * nothing renumbered, an index this call made dropped again). A view
- * answers 0 unchanged. 0; -87 a keyword without parameters of its own;
- * -53 not a 32-bit integer, or the table's shape, raster or XML column;
- * -63 the index name is taken by something else; -66 a name that cannot
- * go into SQL; -51 (recorded). */
+ * answers 0 unchanged. *made tells what stays made (0 after a failure).
+ * 0; -87 a keyword without parameters of its own; -53 not a 32-bit
+ * integer, or the table's shape, raster or XML column; -63 the index name
+ * is taken by something else; -66 a name that cannot go into SQL; -51
+ * (recorded). */
 VL_ERROR_CODE DB_registered_table_add_rowid_column(DB_INSTANCE *instance,
-                                                   const VL_REGINFO *registration);
+                                                   const VL_REGINFO *registration, int32_t *made);
+/* Takes back what an add made, for a registration change that fails
+ * later: an added column dropped, an adopted column's new index dropped and
+ * its NOT NULL lifted. The connection's error record is kept; *made
+ * becomes 0. */
+void DB_registered_table_take_back_rowid_column(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration, int32_t *made);
 
 /* Privileges (2 SELECT, 4 UPDATE, 8 INSERT, 16 DELETE) on the tables of the
  * registration: the layer's, the raster column's or the business table,

@@ -15,6 +15,7 @@ extern "C" {
 #endif
 
 typedef struct DB_STREAM DB_STREAM;
+typedef struct StateFilter StateFilter;
 
 /* Operation modes of DB_stream_set_operation_mode. */
 #define DB_STREAM_MODE_NONE   0
@@ -37,6 +38,10 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers);
 /* DB_stream_close (stream, 1, 1); the caller then frees the record with
  * free(). */
 void DB_stream_free(DB_STREAM *stream);
+/* The stream stops using the worker's state filter, which its owner frees
+ * next (a null stream, or another filter, is left as it is). A closed
+ * stream holds none. */
+void DB_stream_forget_state_filter(DB_STREAM *stream, const StateFilter *filter);
 
 /* 0 for the modes 0 to 3; -66 (mode unchanged) for any other. */
 VL_ERROR_CODE DB_stream_set_operation_mode(DB_STREAM *stream, int32_t mode);

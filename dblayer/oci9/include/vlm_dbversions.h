@@ -329,11 +329,17 @@ VL_ERROR_CODE DB_sp_states_def_update(DB_INSTANCE *instance, const VL_STATEINFO 
 /* Deletes the states (with their children among them); -66 for no ids. */
 VL_ERROR_CODE DB_sp_states_def_delete(DB_INSTANCE *instance, const int32_t *state_ids,
                                       int32_t count);
-/* Deletes the listed states between low and high on high's lineage, high
- * taking over what they changed; -66 for no ids. */
+/* Deletes the listed states above low (kept), each on high's lineage below
+ * high or under such a listed state off high's path, high taking over what
+ * they changed; -66 for no ids. */
 VL_ERROR_CODE DB_sp_states_def_trim_lineage(DB_INSTANCE *instance, const int32_t *delete_list,
                                             int32_t count, int32_t low_state_id,
                                             int32_t high_state_id);
+/* 0 when DB_sp_states_def_trim_lineage would take the same arguments;
+ * otherwise its refusal (-190, -179, -172, -175, -396). Changes nothing. */
+VL_ERROR_CODE DB_sp_states_def_trim_check(DB_INSTANCE *instance, const int32_t *delete_list,
+                                          int32_t count, int32_t low_state_id,
+                                          int32_t high_state_id);
 /* 0 when the states from start_id (end_id or an ancestor) to end_id may be
  * deleted, else the package's refusal. */
 VL_ERROR_CODE DB_state_range_delete_ok(DB_INSTANCE *instance, int32_t start_id, int32_t end_id);

@@ -151,6 +151,9 @@ VL_ERROR_CODE SM_states_set_last_modified(SM_SERVER *server, time_t time);
  * any lineage. */
 VL_ERROR_CODE SM_lineage_set_last_modified(SM_SERVER *server, int32_t lineage, time_t time);
 VL_ERROR_CODE SM_lineage_get_last_modified(SM_SERVER *server, int32_t lineage, time_t *time);
+/* The lineage's time read now, also when it was read in this second: a
+ * change another session made later in that second shows. */
+VL_ERROR_CODE SM_lineage_read_last_modified(SM_SERVER *server, int32_t lineage, time_t *time);
 /* Stamps any lineage with the database clock and caches the state as the
  * default version's. */
 VL_ERROR_CODE SM_default_state_id_set(SM_SERVER *server, int32_t state_id);

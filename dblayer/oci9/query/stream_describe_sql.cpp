@@ -67,9 +67,17 @@ int16_t blob_identity_columns(const DB_STREAM *stream)
   return static_cast<int16_t>(query->blobs.added_columns);
 }
 
+bool numeric(int32_t type)
+{
+  return type == VL_COLUMN_INT16 || type == VL_COLUMN_INT32 || type == VL_COLUMN_INT64 ||
+         type == VL_COLUMN_FLOAT32 || type == VL_COLUMN_FLOAT64;
+}
+
 // Shape and raster columns among the integer columns: the layer's spatial
 // column (unless the item names a feature-table column through it) and the
-// raster column; XML columns of the stream's table.
+// raster column; XML columns of the stream's table. A state's view unites
+// the business and adds tables' integers of other precisions into plain
+// numbers: such a column is read as the integer id it holds.
 void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_QUERY_FETCH *fetch,
                           VL_LAYERINFO **layers)
 {
@@ -80,22 +88,30 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_
   const int32_t feature_item = query ? query->feature_column_item : -1;
   for (int16_t i = 0; i < fetch->visible; ++i) {
     VL_COLUMN_DEF &column = fetch->columns[i];
-    if (column.vlm_type != VL_COLUMN_INT32 && column.vlm_type != VL_COLUMN_SHAPE)
+    if (!numeric(column.vlm_type) && column.vlm_type != VL_COLUMN_SHAPE)
       continue;
+    int32_t special = column.vlm_type;
     if (stream->layer && i != feature_item && db_is_spatial_column(stream, column.column_name)) {
-      column.vlm_type = VL_COLUMN_SHAPE;
+      special = VL_COLUMN_SHAPE;
       column.size = 0;
       column.decimal_digits = 0;
       fetch->shape_position = i;
       if (layers)
         layers[i] = stream->layer;
     } else if (db_is_raster_column(stream, column.column_name)) {
-      column.vlm_type = VL_COLUMN_RASTER;
+      special = VL_COLUMN_RASTER;
       column.size = 0;
       fetch->raster_position = i;
     } else if (stream->xml_handle && db_is_xml_column(stream, column.column_name, i)) {
-      column.vlm_type = VL_COLUMN_XML;
+      special = VL_COLUMN_XML;
     }
+    if (special == column.vlm_type)
+      continue;
+    if (column.vlm_type != VL_COLUMN_SHAPE) {
+      fetch->fetch_types[i] = SQLT_INT;
+      fetch->fetch_sizes[i] = sizeof(int32_t);
+    }
+    column.vlm_type = special;
   }
 }
 
@@ -203,5 +219,29 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   stream->column_count = fetch->visible;
   *count = fetch->visible;
   *columns = fetch->columns;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_stream_retype_numeric_columns(DB_STREAM *stream, int16_t count,
+                                                          VL_COLUMN_DEF *columns)
+{
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (count <= 0)
+    return 0;
+  if (!fetch || count > fetch->visible || !columns)
+    return -66;
+  for (int16_t i = 0; i < count; ++i) {
+    VL_COLUMN_DEF &described = fetch->columns[i];
+    VL_COLUMN_DEF &wanted = columns[i];
+    VL_COLUMNINFO column{};
+    column.vlm_type = wanted.vlm_type;
+    column.size = wanted.size;
+    if (numeric(described.vlm_type) && numeric(wanted.vlm_type) &&
+        db_map_dbtype_and_dbsize(&column, &fetch->fetch_sizes[i], &fetch->fetch_types[i]) == 0) {
+      described.vlm_type = wanted.vlm_type;
+      described.size = wanted.size;
+    }
+    wanted = described;
+  }
   return 0;
 }

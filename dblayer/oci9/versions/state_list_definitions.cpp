@@ -16,6 +16,10 @@ constexpr const char *kDeleteBlock =
     "BEGIN /* Velmor plsql */vlm.version_util.delete_states (:state_list); :sql_code := "
     "vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; :error_string := "
     "SQLERRM; END;";
+constexpr const char *kTrimCheckBlock =
+    "BEGIN /* Velmor plsql */ vlm.version_util.trim_state_ok "
+    "(:high_state_id,:low_state_id,:delete_list); :sql_code := vlm.vlm_util.VL_SUCCESS; "
+    "EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; :error_string := SQLERRM; END;";
 constexpr const char *kTrimBlock =
     "BEGIN /* Velmor plsql */ vlm.version_util.trim_state "
     "(:high_state_id,:low_state_id,:delete_list); :sql_code := vlm.vlm_util.VL_SUCCESS; "
@@ -167,5 +171,14 @@ extern "C" VL_ERROR_CODE DB_sp_states_def_trim_lineage(DB_INSTANCE *instance,
 {
   const ListCall call{DB_HELD_TRIM_STATE, kTrimBlock, ":delete_list", true,
                       "Error executing stored procedure vlm.version_util.trim_state"};
+  return run_list_call(instance, call, delete_list, count, high_state_id, low_state_id);
+}
+
+extern "C" VL_ERROR_CODE DB_sp_states_def_trim_check(DB_INSTANCE *instance,
+                                                     const int32_t *delete_list, int32_t count,
+                                                     int32_t low_state_id, int32_t high_state_id)
+{
+  const ListCall call{DB_HELD_TRIM_STATE_CHECK, kTrimCheckBlock, ":delete_list", true,
+                      "Error executing stored procedure vlm.version_util.trim_state_ok"};
   return run_list_call(instance, call, delete_list, count, high_state_id, low_state_id);
 }

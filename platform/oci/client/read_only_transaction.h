@@ -56,9 +56,10 @@ private:
 
 // A select-list expression, true when the transaction holds nothing a
 // commit would give up: nothing written (no transaction id), no lock but
-// read locks on tables, no cursor but holdable ones and the running
-// statement's, read committed. A block that
-// opened its transaction and leaves this true ends it.
+// read locks on tables and the session's own advisory locks (those
+// released at commit mark the transaction), no cursor but holdable ones
+// and the running statement's, read committed. A block that opened its
+// transaction and leaves this true ends it.
 extern const char *const kHoldsNothing;
 
 // Commits the connection's transaction when it may end (with the closes of

@@ -84,6 +84,11 @@ BEGIN
   IF dbms_lock.held_mode(key) IS NOT NULL THEN
     RETURN 4;
   END IF;
+  IF release_on_commit THEN
+    -- The call layer ends a transaction that only read unless it holds
+    -- such a lock (the session's own locks outlive its transactions).
+    PERFORM set_config('vlm.transaction_advisory_locks', 'on', true);
+  END IF;
   IF timeout = 0 THEN
     EXECUTE format('SELECT pg_try_advisory%s_lock%s($1)', scope, kind) INTO granted USING key;
     RETURN CASE WHEN granted THEN 0 ELSE 1 END;

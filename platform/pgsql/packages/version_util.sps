@@ -1,7 +1,7 @@
 CREATE OR REPLACE PACKAGE version_util
 IS
   -- Release of this package, read by the server installation check.
-  C_package_release  CONSTANT PLS_INTEGER := 1050;
+  C_package_release  CONSTANT PLS_INTEGER := 1051;
 
   SUBTYPE state_id_t IS INTEGER;
   TYPE state_list_t IS TABLE OF INTEGER INDEX BY BINARY_INTEGER;
@@ -55,11 +55,19 @@ IS
   -- Deletes the listed states with their lineage rows and modified-table
   -- rows; children of a listed state must be listed too.
   PROCEDURE delete_states (state_list IN state_list_t);
-  -- Collapses a chain into its high state: the listed states, which lie
-  -- above low_id and below high_id on high's lineage, are deleted, what
-  -- they changed is flagged for the high state, and the high state becomes
-  -- the child of its nearest ancestor that stays. A listed state may have
-  -- no child but listed ones and the high state.
+  -- Refuses (-20190, -20396, -20179, -20172, -20175) a trim whose listed
+  -- states do not all lie above low_id, each on high's lineage below
+  -- high_id or under such a listed state off high's path, or one of which
+  -- is the base state, is used by a version, does not exist or has a child
+  -- that is neither listed nor high_id. Only reads.
+  PROCEDURE trim_state_ok (high_id      IN INTEGER,
+                           low_id       IN INTEGER,
+                           delete_list  IN state_list_t);
+  -- Collapses a chain into its high state: the listed states, as
+  -- trim_state_ok takes them, are deleted, what they changed is flagged for
+  -- the high state, and the high state becomes the child of its nearest
+  -- ancestor that stays. A listed state may have no child but listed ones
+  -- and the high state.
   PROCEDURE trim_state (high_id      IN INTEGER,
                         low_id       IN INTEGER,
                         delete_list  IN state_list_t);

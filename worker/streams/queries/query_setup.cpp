@@ -11,6 +11,7 @@
 #include "query/layer_query/query_setup.h"
 #include "schema/log_files.h"
 #include "schema/registry.h"
+#include "schema/tables.h"
 #include "streams/queries/state_select_build.h"
 #include "streams/state_selection.h"
 #include "streams/stream_pool.h"
@@ -106,11 +107,21 @@ VL_ERROR_CODE keep_log_copy(Server_Stream *stream, const VL_LOGINFO *loginfo)
   return 0;
 }
 
-VL_ERROR_CODE describe(Server_Stream *stream, const VL_SQL_CONSTRUCT *construct,
+// The select list described, each column as its table registers it (a
+// state's view unites business and adds columns of other precisions).
+VL_ERROR_CODE describe(Server_Stream *stream, const VL_QUERYINFO *query,
                        const VL_REGINFO &registration)
 {
+  const VL_SQL_CONSTRUCT *construct = query->construct;
   const bool registered = construct && construct->num_tables == 1 && stream->registration_id != 0;
-  return stream_describe(stream, registered ? &registration : nullptr);
+  VL_ERROR_CODE status = stream_describe(stream, registered ? &registration : nullptr);
+  if (status == 0)
+    status = registered_columns_fix_describe(stream->connection->registry, query,
+                                             stream->row.num_columns, stream->row.columns);
+  if (status == 0)
+    status = DB_stream_retype_numeric_columns(stream->dbms_stream, stream->row.num_columns,
+                                              stream->row.columns);
+  return status;
 }
 
 // The layer's flag word and coordinate reference; an empty reference
@@ -205,7 +216,7 @@ VL_ERROR_CODE stream_query_setup(Server_Stream *stream, VL_QUERYINFO *query,
     state_select_free(stream);
     return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
   }
-  if ((status = describe(stream, query->construct, registration)) != 0) {
+  if ((status = describe(stream, query, registration)) != 0) {
     state_select_free(stream);
     return stream_dbms_failure(stream, status);
   }

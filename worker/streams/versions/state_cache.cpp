@@ -8,6 +8,7 @@
 #include "main/server_connection.h"
 #include "streams/versions/lineage_data.h"
 #include "streams/versions/state_locks.h"
+#include "vlm_dbversions.h"
 
 namespace
 {
@@ -41,6 +42,24 @@ void each_holder(Server_Connection *conn, int32_t state_id, Visit visit)
   }
 }
 
+// A slot whose lineage changed last in the second it was filled may miss
+// a change made later in that second: once the second is over, the state
+// is read again into it. False when it cannot be confirmed (a state gone,
+// the second not over).
+bool confirm(Server_Connection *conn, SV_STATE_SELECTION &slot, uint32_t current)
+{
+  const uint32_t read_at = sv_now();
+  if (read_at <= current)
+    return false;
+  VL_STATEINFO state{};
+  if (DB_state_get_by_id(conn->dbms, slot.state.id, 1, &state) != 0)
+    return false;
+  std::free(slot.state.lineage);
+  slot.state = state;
+  slot.confirmed = sv_lineage_confirmation(read_at, current);
+  return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -56,11 +75,15 @@ int32_t state_cache_lookup(Server_Connection *conn, int32_t state_id, int32_t wi
         slot.state.lineage_name == 0)
       return true;
     uint32_t current = slot.lineage_time;
-    if (!do_we_have_this_state_locked(conn, state_id) &&
-        sv_lineage_time(conn, slot.state.lineage_name, &current) != 0)
-      return false;
-    if (slot.lineage_time < current)
-      return true;
+    if (!do_we_have_this_state_locked(conn, state_id)) {
+      if (sv_lineage_time(conn, slot.state.lineage_name, &current) != 0)
+        return false;
+      if (slot.lineage_time < current)
+        return true;
+      if (!sv_lineage_unchanged(slot.lineage_time, slot.confirmed, current) &&
+          !confirm(conn, slot, current))
+        return false;
+    }
     if (sv_state_copy(&slot.state, with_lineage, state) != 0)
       return false;
     if (time)
@@ -82,6 +105,7 @@ VL_ERROR_CODE state_cache_put(Server_Connection *conn, const VL_STATEINFO *state
   slot.state.creation_time = time;
   slot.state.lineage = lineage;
   slot.lineage_time = time;
+  slot.confirmed = 0;
   slot.lock_held = 0;
   slot.refresh_mode = SV_STATE_FIXED;
   slot.active = 1;
@@ -92,6 +116,7 @@ VL_ERROR_CODE state_cache_touch(Server_Connection *conn, const VL_STATEINFO *sta
 {
   each_holder(conn, state->id, [&](SV_STATE_SELECTION &slot) {
     slot.lineage_time = time;
+    slot.confirmed = 0;
     slot.state.closing_time = state->closing_time;
   });
   return 0;

@@ -2,6 +2,8 @@
 // times, through the connection's server cache.
 #include "streams/versions/state_locks.h"
 
+#include <ctime>
+
 #include "main/server_connection.h"
 #include "vlm_smlocks.h"
 
@@ -41,9 +43,24 @@ int32_t do_we_have_this_state_locked(Server_Connection *conn, int32_t state_id)
 VL_ERROR_CODE sv_lineage_time(Server_Connection *conn, int32_t lineage_name, uint32_t *time)
 {
   time_t stamp = 0;
-  const VL_ERROR_CODE status = SM_lineage_get_last_modified(conn->sm_server, lineage_name, &stamp);
+  const VL_ERROR_CODE status = SM_lineage_read_last_modified(conn->sm_server, lineage_name, &stamp);
   *time = static_cast<uint32_t>(stamp);
   return sv_dbms_status(status);
+}
+
+uint32_t sv_lineage_confirmation(uint32_t read_at, uint32_t lineage_time)
+{
+  return read_at > lineage_time ? lineage_time : 0;
+}
+
+int32_t sv_lineage_unchanged(uint32_t recorded, uint32_t confirmed, uint32_t current)
+{
+  return current < recorded || (current == recorded && confirmed == current) ? 1 : 0;
+}
+
+uint32_t sv_now(void)
+{
+  return static_cast<uint32_t>(std::time(nullptr));
 }
 
 VL_ERROR_CODE sv_dbms_status(VL_ERROR_CODE status)

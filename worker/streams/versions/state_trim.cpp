@@ -15,6 +15,7 @@
 #include "streams/versions/state_reads.h"
 #include "streams/versions/states.h"
 #include "streams/versions/version_names.h"
+#include "streams/versions/versions.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbversions.h"
 #include "vlm_list.h"
@@ -66,6 +67,8 @@ struct Trim {
   StateSubquery states[2]{{'3', nullptr, 0, 0, 0}, {'4', nullptr, 0, 0, 0}};
   std::vector<int32_t> chain;
   std::vector<HeldState> chain_locks;
+  std::vector<int32_t> removed; // the definitions deleted
+  int32_t kept = 0;             // the state the chain hangs from
   char *chain_text = nullptr;
   ModifiedTables tables;
 
@@ -363,10 +366,30 @@ void move_versions_to_base(Trim &t)
     versions.push_back(row);
   DB_version_scan(conn->dbms, kScanClose, nullptr, &row);
   for (const VL_VERSIONINFO &version : versions) {
-    if (Hub_Version_Change_State(conn, &version, 0) == 0 &&
-        sv_version_is_default(conn, version.owner, version.name))
-      SM_default_state_id_set(conn->sm_server, 0);
+    if (Hub_Version_Change_State(conn, &version, 0) == 0)
+      version_note_default_state(conn, version.owner, version.name, 0);
   }
+}
+
+// The definitions the trim deletes: the chain but state 0, under the state
+// the chain hangs from (state 0 for a trim from it). The package's refusal
+// of them comes before any table is touched.
+VL_ERROR_CODE check_definitions(Trim &t)
+{
+  for (const int32_t id : t.chain) {
+    if (id != 0)
+      t.removed.push_back(id);
+  }
+  const std::vector<int32_t> low_lineage = lineage_ids(t.low.state);
+  t.kept = t.low_id == 0 || low_lineage.empty() ? 0 : low_lineage.back();
+  if (t.removed.empty())
+    return 0;
+  const VL_ERROR_CODE status =
+      DB_sp_states_def_trim_check(t.conn->dbms, t.removed.data(),
+                                  static_cast<int32_t>(t.removed.size()), t.kept, t.high_id);
+  if (status != 0)
+    record_dbms_error(t.conn);
+  return status;
 }
 
 VL_ERROR_CODE run_trim(Trim &t)
@@ -379,21 +402,14 @@ VL_ERROR_CODE run_trim(Trim &t)
                (!t.check || (holds_exclusive(conn, t.low_id) && holds_exclusive(conn, t.high_id)));
   if ((status = build_segment(t)) != 0 || (status = scan_chain(t)) != 0 ||
       (status = build_chain_texts(t)) != 0 || (status = check_high_lineage(t)) != 0 ||
-      (status = list_tables(t)) != 0 || (status = trim_tables(t)) != 0)
+      (status = check_definitions(t)) != 0 || (status = list_tables(t)) != 0 ||
+      (status = trim_tables(t)) != 0)
     return status;
-  // The definitions go from the state the chain hangs under; state 0
-  // stays.
-  std::vector<int32_t> removed;
-  for (const int32_t id : t.chain) {
-    if (id != 0)
-      removed.push_back(id);
-  }
-  const std::vector<int32_t> low_lineage = lineage_ids(t.low.state);
-  const int32_t kept = t.low_id == 0 || low_lineage.empty() ? 0 : low_lineage.back();
-  if (!removed.empty() &&
-      (status = Hub_State_Trim_Lineage(conn, removed.data(), static_cast<int32_t>(removed.size()),
-                                       t.low.state.lineage_name, t.high.state.lineage_name, kept,
-                                       t.high_id)) != 0)
+  if (!t.removed.empty() &&
+      (status = Hub_State_Trim_Lineage(conn, t.removed.data(),
+                                       static_cast<int32_t>(t.removed.size()),
+                                       t.low.state.lineage_name, t.high.state.lineage_name,
+                                       t.kept, t.high_id)) != 0)
     return status;
   if ((status = DB_state_list_unflag_modified_mvtables(conn->dbms, t.user.c_str(), t.chain_text)) !=
       0)

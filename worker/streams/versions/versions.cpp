@@ -15,6 +15,7 @@
 #include "streams/versions/state_reads.h"
 #include "streams/versions/states.h"
 #include "streams/versions/version_names.h"
+#include "vlm_dbtrans.h"
 #include "vlm_dbversions.h"
 #include "vlm_smlocks.h"
 
@@ -77,14 +78,6 @@ VL_ERROR_CODE read_named_by_record(Server_Connection *conn, const VL_VERSIONINFO
   return read_version(conn, owner, name, version);
 }
 
-// Records the state of the DEFAULT version as the default state.
-VL_ERROR_CODE note_default_state(Server_Connection *conn, const char *owner, const char *name,
-                                 int32_t state_id)
-{
-  if (!sv_version_is_default(conn, owner, name))
-    return 0;
-  return sv_dbms_status(SM_default_state_id_set(conn->sm_server, state_id));
-}
 
 struct LockListing {
   Server_Connection *conn;
@@ -117,6 +110,19 @@ int32_t list_version_lock(void *context, const object_lock_t *row)
 } // namespace
 
 extern "C" {
+
+VL_ERROR_CODE version_note_default_state(Server_Connection *conn, const char *owner,
+                                         const char *name, int32_t state_id)
+{
+  if (!sv_version_is_default(conn, owner, name))
+    return 0;
+  VL_ERROR_CODE status = sv_dbms_status(SM_default_state_id_set(conn->sm_server, state_id));
+  // The stamp of every lineage goes out at once: held open, it would keep
+  // every other connection's stamp of a lineage waiting.
+  if (status == 0)
+    status = DB_trans_updt_commit(conn->dbms);
+  return status;
+}
 
 VL_ERROR_CODE version_get(Server_Connection *conn, const char *qualified, VL_VERSIONINFO *version)
 {
@@ -208,7 +214,7 @@ VL_ERROR_CODE version_alter_state(Server_Connection *conn, VL_VERSIONINFO *recor
   sv_state_auto_unlock(conn, state_id);
   if (status != 0)
     return status;
-  return note_default_state(conn, stored.owner, stored.name, state_id);
+  return version_note_default_state(conn, stored.owner, stored.name, state_id);
 }
 
 VL_ERROR_CODE version_create(Server_Connection *conn, VL_VERSIONINFO *record, int32_t name_rule)
@@ -247,7 +253,7 @@ VL_ERROR_CODE version_create(Server_Connection *conn, VL_VERSIONINFO *record, in
     return status;
   if ((status = read_version(conn, record->owner, record->name, record)) != 0)
     return status;
-  return note_default_state(conn, record->owner, record->name, record->state_id);
+  return version_note_default_state(conn, record->owner, record->name, record->state_id);
 }
 
 VL_ERROR_CODE version_remove(Server_Connection *conn, const char *qualified)
@@ -270,7 +276,7 @@ VL_ERROR_CODE version_remove(Server_Connection *conn, const char *qualified)
   release_version_lock(conn, stored.version_id, 0);
   if (status != 0)
     return status;
-  return note_default_state(conn, stored.owner, stored.name, 0);
+  return version_note_default_state(conn, stored.owner, stored.name, 0);
 }
 
 VL_ERROR_CODE version_alter_name(Server_Connection *conn, const char *old_name,
@@ -305,11 +311,11 @@ VL_ERROR_CODE version_alter_name(Server_Connection *conn, const char *old_name,
   release_version_lock(conn, stored.version_id, 1);
   if (status != 0)
     return status;
-  if (const VL_ERROR_CODE noted = note_default_state(conn, stored.owner, renamed, stored.state_id);
+  if (const VL_ERROR_CODE noted = version_note_default_state(conn, stored.owner, renamed, stored.state_id);
       noted != 0)
     return noted;
   return sv_version_is_default(conn, stored.owner, stored.name)
-             ? note_default_state(conn, stored.owner, stored.name, 0)
+             ? version_note_default_state(conn, stored.owner, stored.name, 0)
              : 0;
 }
 

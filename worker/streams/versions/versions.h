@@ -38,6 +38,10 @@ VL_ERROR_CODE version_unlock(struct Server_Connection *conn, const char *name);
 VL_ERROR_CODE version_get_locks(struct Server_Connection *conn, const char *name,
                                 VL_VERSION_LOCK **list, int32_t *count);
 void version_free_lock_list(int32_t count, VL_VERSION_LOCK *list);
+/* Records the DEFAULT version's new state as the default state (other
+ * versions: nothing), its stamp committed outside a user transaction. */
+VL_ERROR_CODE version_note_default_state(struct Server_Connection *conn, const char *owner,
+                                         const char *name, int32_t state_id);
 
 #ifdef __cplusplus
 }

@@ -67,6 +67,7 @@ constexpr const char *kHeldCursorLabels[DB_HELD_CURSOR_COUNT] = {
     "Cached Read server config Hits: %d\n",
     "Cached Delete all locks by Id Hits: %d\n",
     "Cached Delete pinfo Hits: %d\n",
+    "Cached Trim_state_ok Query Hits: %d\n",
 };
 constexpr int32_t kRowCountsAfter = 41;
 

@@ -8,7 +8,7 @@
 
 #include "core/db_sda.h"
 
-constexpr int32_t DB_HELD_CURSOR_COUNT = 52;
+constexpr int32_t DB_HELD_CURSOR_COUNT = 53;
 constexpr int32_t DB_POINTS_ONLY_CAPACITY = 50;
 
 // Bits of CursorCache::spatial_state and CursorCache::pool_pending.
@@ -69,14 +69,16 @@ enum : int32_t {
   DB_HELD_READ_SERVER_CONFIG = 49,
   DB_HELD_DELETE_ALL_LOCKS = 50,
   DB_HELD_DELETE_PINFO = 51,
+  DB_HELD_TRIM_STATE_CHECK = 52,
 };
 
-// The buffer of the held cursors 30 and 43 (indexes 29 and 42): a record of
-// four buffers of the using code, each freed at close with the record.
+// The buffer of the held cursors 30, 43 and 53 (indexes 29, 42 and 52): a
+// record of four buffers of the using code, each freed at close with the
+// record.
 struct HeldSideBuffers {
   void *buffers[4];
 };
-constexpr int32_t DB_HELD_SIDE_BUFFER_SLOTS[] = {29, 42};
+constexpr int32_t DB_HELD_SIDE_BUFFER_SLOTS[] = {29, 42, 52};
 
 // The kept row count of one table (its statement defines into count).
 struct RowCountStatement {

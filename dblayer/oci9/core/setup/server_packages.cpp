@@ -26,7 +26,7 @@ ServerPackage packages[] = {
     {"registry_util", true, true, 1008, 0, false},
     {"pinfo_util", true, true, 1006, 0, false},
     {"lock_util", true, true, 1004, 0, false},
-    {"version_util", true, true, 1050, 0, false},
+    {"version_util", true, true, 1051, 0, false},
     {"sref_util", true, true, 1002, 0, false},
     {"layers_util", true, true, 1008, 0, false},
     {"rastercolumns_util", true, true, 1002, 0, false},

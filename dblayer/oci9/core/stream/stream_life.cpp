@@ -183,6 +183,11 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
+  // A state update drops its temporary log file through the worker's state
+  // filter, which then goes with the operation that borrowed it.
+  db_stream_state_update_free(stream);
+  db_stream_state_delete_free(stream);
+  stream->state_filter = nullptr;
   // The next operation finds its own layer.
   stream->layer = nullptr;
   stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
@@ -191,8 +196,6 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   stream->lineage_bind_requested = 0;
-  db_stream_state_update_free(stream);
-  db_stream_state_delete_free(stream);
 
   db_sda_free(&stream->row_lock);
   reset_extent_xy(stream->extent);
@@ -206,6 +209,12 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 void DB_stream_free(DB_STREAM *stream)
 {
   DB_stream_close(stream, 1, 1);
+}
+
+void DB_stream_forget_state_filter(DB_STREAM *stream, const StateFilter *filter)
+{
+  if (stream && stream->state_filter == filter)
+    stream->state_filter = nullptr;
 }
 
 VL_ERROR_CODE DB_stream_set_operation_mode(DB_STREAM *stream, int32_t mode)

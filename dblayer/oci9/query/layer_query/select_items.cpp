@@ -82,7 +82,10 @@ std::string db_qualify_versioned_column(DB_INSTANCE *instance, const char *owner
     char entry_owner[DB_OWNER_NAME_SIZE], entry_table[DB_TABLE_NAME_SIZE];
     db_parse_table_name(instance, entry.table_name, user, nullptr, entry_owner, entry_table);
     const bool same_table = table[0] && strcasecmp(table, entry_table) == 0;
-    if ((same_table && strcasecmp(owner, entry_owner) == 0) || (same_table && table_count == 1)) {
+    // A column qualified by the table's name alone names the query's table
+    // of that name, whoever owns it.
+    const bool same_owner = !owner[0] || strcasecmp(owner, entry_owner) == 0;
+    if (same_table && (same_owner || table_count == 1)) {
       return std::string(entry.alias) + "." + column;
     }
   }

@@ -62,12 +62,16 @@ VL_LAYERINFO *layer_on(const SelectContext &c, const char *table)
   return layer;
 }
 
-// The query table that names owner.table, or -1.
+// The query table that names owner.table (the first named table when the
+// owner is empty), or -1.
 int32_t table_index(const SelectContext &c, const char *owner, const char *table)
 {
-  for (int32_t t = 0; t < c.construct->num_tables; ++t)
-    if (db_equal_table_names(c.instance, c.construct->tables[t], owner, table))
+  for (int32_t t = 0; t < c.construct->num_tables; ++t) {
+    char table_owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+    db_parse_table_name(c.instance, c.construct->tables[t], c.user, nullptr, table_owner, name);
+    if (strcasecmp(name, table) == 0 && (!owner[0] || strcasecmp(table_owner, owner) == 0))
       return t;
+  }
   return -1;
 }
 
@@ -81,7 +85,7 @@ int32_t row_id_item(SelectContext &c, const Parsed &p, const std::string &versio
   if (p.table[0]) {
     if (!stream->layer)
       return kInvalidRowId;
-    if (strcasecmp(p.owner, stream->layer_owner) == 0 &&
+    if ((!p.owner[0] || strcasecmp(p.owner, stream->layer_owner) == 0) &&
         strcasecmp(p.table, stream->layer_table) == 0) {
       layer = stream->layer;
     } else {

@@ -145,11 +145,13 @@ int32_t db_log_empty_id_table(DB_INSTANCE *instance, const DB_LOGFILE_DESC *d,
   }
   if (l.pool_id > 0)
     return db_logpool_truncate_table(instance, table);
-  // A truncate would end the caller's transaction.
-  if (mind_transaction && instance->user_transaction)
+  // A session table is emptied in a transaction of its own, by a delete:
+  // a truncate there would wait for ever for the read lock that the
+  // caller's open transaction may hold on the table. A truncate in the
+  // caller's transaction would end it.
+  if (session || (mind_transaction && instance->user_transaction))
     return db_log_delete_all_ids(instance, table);
-  return session ? db_log_truncate_id_table(instance, table)
-                 : db_log_truncate_in_transaction(instance, table);
+  return db_log_truncate_in_transaction(instance, table);
 }
 
 int32_t db_log_return_pool_table(DB_INSTANCE *instance, DB_LOGFILE_DESC *d)

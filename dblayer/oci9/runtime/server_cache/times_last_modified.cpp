@@ -206,14 +206,17 @@ VL_ERROR_CODE SM_lineage_set_last_modified(SM_SERVER *server, int32_t lineage, t
   return 0;
 }
 
-VL_ERROR_CODE SM_lineage_get_last_modified(SM_SERVER *server, int32_t lineage, time_t *time)
+namespace
+{
+
+VL_ERROR_CODE lineage_time(SM_SERVER *server, int32_t lineage, bool once_a_second, time_t *time)
 {
   SmLineageTime *node = sm_lineage_node(server, lineage, true);
   SmLineageTime *all = node ? sm_lineage_node(server, -1, true) : nullptr;
   if (!all)
     return -12;
   const time_t now = std::time(nullptr);
-  if (!server->no_locking && node->read_time != now) {
+  if (!server->no_locking && (!once_a_second || node->read_time != now)) {
     time_t lineage_time = 0, all_time = 0;
     if (DBS_lineage_time_last_modified_get(server->instance, lineage, &lineage_time, &all_time) ==
         0) {
@@ -227,6 +230,18 @@ VL_ERROR_CODE SM_lineage_get_last_modified(SM_SERVER *server, int32_t lineage, t
   }
   *time = node->time;
   return 0;
+}
+
+} // namespace
+
+VL_ERROR_CODE SM_lineage_get_last_modified(SM_SERVER *server, int32_t lineage, time_t *time)
+{
+  return lineage_time(server, lineage, true, time);
+}
+
+VL_ERROR_CODE SM_lineage_read_last_modified(SM_SERVER *server, int32_t lineage, time_t *time)
+{
+  return lineage_time(server, lineage, false, time);
 }
 
 VL_ERROR_CODE SM_default_state_id_set(SM_SERVER *server, int32_t state_id)

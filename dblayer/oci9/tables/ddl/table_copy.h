@@ -18,10 +18,10 @@ int32_t db_table_duplicate_grants(DB_INSTANCE *instance, const char *source, con
 // The source's indexes made again on the target under the adds table's
 // index names (the first 28 characters and "_a"), unique ones as not
 // unique. Indexes named in leave_out are not copied; with unique_allowed 0
-// a unique index neither left out nor in allowed gives -195. The layer's
-// spatial index "A<layer id>_IX1" of a registration that is a layer takes
-// the keyword's A_INDEX_SHAPE clause; other indexes the kind's user index
-// clause. An index the target already has is logged and skipped. A layer
+// a unique index neither left out, nor in allowed, nor the layer's spatial
+// index gives -195. The layer's spatial index "A<layer id>_IX1" of a
+// registration that is a layer takes the keyword's A_INDEX_SHAPE clause;
+// other indexes the kind's user index clause. An index the target already has is logged and skipped. A layer
 // that cannot be read drops the target (the error kept) and returns the
 // look-up's status. An Oracle Spatial index is made again with its
 // column and parameters. 0; the statuses of DB_table_create_index.

@@ -51,6 +51,12 @@ struct Copy {
   DB_TABLE_KIND kind;
   std::string layer_index; // "A<layer id>_IX1", or empty
 
+  // The layer's shape index, which the adds table takes as not unique.
+  bool is_layer_index(const SourceIndex &index) const
+  {
+    return !layer_index.empty() && strcasecmp(index.name.c_str(), layer_index.c_str()) == 0;
+  }
+
   int32_t make(const SourceIndex &index) const
   {
     if (index.left_out || index.columns.empty())
@@ -62,7 +68,7 @@ struct Copy {
       status = db_sqltype_create_index_by_param(
           instance, target, name, index.spatial_column.c_str(),
           index.has_parameters ? index.parameters.c_str() : nullptr, keyword);
-    } else if (!layer_index.empty() && strcasecmp(index.name.c_str(), layer_index.c_str()) == 0) {
+    } else if (is_layer_index(index)) {
       status =
           db_create_adds_table_shape_index(instance, target, name, index.columns.c_str(), keyword);
     } else {
@@ -140,7 +146,7 @@ int32_t db_table_duplicate_indexes(DB_INSTANCE *instance, const VL_REGINFO *regi
             current.unique = row.values[2] == "UNIQUE";
             current.left_out = named_in(current.name, leave_out, leave_out_count);
             if (!unique_allowed && current.unique && !current.left_out &&
-                !named_in(current.name, allowed, allowed_count)) {
+                !named_in(current.name, allowed, allowed_count) && !copy.is_layer_index(current)) {
               return -195;
             }
           }

@@ -1,7 +1,6 @@
 // The system-maintained row-id column of a registered table: a new column
 // added, numbered and indexed, or an existing integer column adopted as it
 // is.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,7 +49,8 @@ struct RowidColumn {
   // when unique, else dropped and made again unique. 0 or a failure.
   int32_t replace_column_index(bool *found) const;
   int32_t add_and_fill() const;
-  int32_t adopt(bool nullable) const;
+  // *made: DB_ROWID_INDEX_MADE and DB_ROWID_MADE_NOT_NULL as it did them.
+  int32_t adopt(bool nullable, int32_t *made) const;
 };
 
 int32_t RowidColumn::replace_column_index(bool *found) const
@@ -103,13 +103,14 @@ int32_t RowidColumn::add_and_fill() const
   return 0;
 }
 
-int32_t RowidColumn::adopt(bool nullable) const
+int32_t RowidColumn::adopt(bool nullable, int32_t *made) const
 {
   DB_ORA_ERROR error{};
   bool index_made = false;
   switch (create_index(&error)) {
   case 0:
     index_made = true;
+    *made |= DB_ROWID_INDEX_MADE;
     break;
   case ora_name_in_use:
   case ora_already_indexed: {
@@ -133,38 +134,60 @@ int32_t RowidColumn::adopt(bool nullable) const
     if (index_made) {
       DB_ORA_ERROR ignored{};
       db_registered_ddl(instance, "DROP INDEX " + index, DB_EXEC_COMMIT, &ignored);
+      *made = 0;
     }
     return status;
   }
+  if (nullable)
+    *made |= DB_ROWID_MADE_NOT_NULL;
   return 0;
+}
+
+bool plain_names(const VL_REGINFO *registration)
+{
+  return db_is_plain_identifier(registration->owner, DB_OWNER_NAME_SIZE) &&
+         db_is_plain_identifier(registration->table_name, DB_TABLE_NAME_SIZE) &&
+         db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE);
+}
+
+std::string index_name(const VL_REGINFO *registration)
+{
+  return "R" + std::to_string(registration->reg_id) + "_vlm_rowid_uk";
+}
+
+std::string table_name(const VL_REGINFO *registration)
+{
+  char table[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(registration->owner, registration->table_name, table);
+  return table;
 }
 
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_registered_table_add_rowid_column(DB_INSTANCE *instance,
-                                                              const VL_REGINFO *registration)
+                                                              const VL_REGINFO *registration,
+                                                              int32_t *made)
 {
-  if (!db_is_plain_identifier(registration->owner, DB_OWNER_NAME_SIZE) ||
-      !db_is_plain_identifier(registration->table_name, DB_TABLE_NAME_SIZE) ||
-      !db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE)) {
+  *made = 0;
+  if (!plain_names(registration))
     return -66;
-  }
-  char index[32];
-  std::snprintf(index, sizeof index, "R%d_vlm_rowid_uk", registration->reg_id);
   MultiversionStorage storage;
   if (int32_t status = db_multiversion_storage(instance, registration->config_keyword, &storage);
       status != 0) {
     return status;
   }
-  char table[DB_QUALIFIED_NAME_SIZE];
-  DB_table_make_name(registration->owner, registration->table_name, table);
-  const RowidColumn work{instance, registration,
-                         table,    registration->rowid_column,
-                         index,    storage.clause(storage.config.B_INDEX_ROWID)};
+  const std::string table = table_name(registration);
+  const RowidColumn work{instance,
+                         registration,
+                         table,
+                         registration->rowid_column,
+                         index_name(registration),
+                         storage.clause(storage.config.B_INDEX_ROWID)};
 
   int16_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;
-  if (int32_t status = db_table_describe_from_dbms(instance, table, registration, &count, &columns);
+  if (int32_t status =
+          db_table_describe_from_dbms(instance, table.c_str(), registration, &count, &columns);
       status != 0) {
     return status;
   }
@@ -174,12 +197,41 @@ extern "C" VL_ERROR_CODE DB_registered_table_add_rowid_column(DB_INSTANCE *insta
       found = &columns[i];
   }
   int32_t status = 0;
-  if (!found)
+  if (!found) {
     status = work.add_and_fill();
-  else if (found->vlm_type != VL_COLUMN_INT32)
+    // A column added and not filled goes again at once.
+    *made = DB_ROWID_COLUMN_ADDED;
+    if (status != 0)
+      DB_registered_table_take_back_rowid_column(instance, registration, made);
+  } else if (found->vlm_type != VL_COLUMN_INT32) {
     status = -53;
-  else
-    status = work.adopt(found->nulls_allowed != 0);
+  } else {
+    status = work.adopt(found->nulls_allowed != 0, made);
+  }
   std::free(columns);
   return status;
+}
+
+extern "C" void DB_registered_table_take_back_rowid_column(DB_INSTANCE *instance,
+                                                          const VL_REGINFO *registration,
+                                                          int32_t *made)
+{
+  if (*made == 0 || !plain_names(registration))
+    return;
+  const VL_ERROR kept = instance->error;
+  const std::string table = table_name(registration), column = registration->rowid_column;
+  DB_ORA_ERROR ignored{};
+  if (*made & DB_ROWID_COLUMN_ADDED) {
+    db_registered_ddl(instance, "ALTER TABLE " + table + " DROP COLUMN " + column,
+                      DB_EXEC_COMMIT, &ignored);
+  } else {
+    if (*made & DB_ROWID_INDEX_MADE)
+      db_registered_ddl(instance, "DROP INDEX " + index_name(registration), DB_EXEC_COMMIT,
+                        &ignored);
+    if (*made & DB_ROWID_MADE_NOT_NULL)
+      db_registered_ddl(instance, "ALTER TABLE " + table + " MODIFY (" + column + " NULL)",
+                        DB_EXEC_COMMIT, &ignored);
+  }
+  instance->error = kept;
+  *made = 0;
 }

@@ -5,6 +5,7 @@
 // against it: the rows a state sees, and the adds rows a state wrote.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -105,17 +106,23 @@ public:
     for (auto &table : rows_)
       table.second.erase(state);
   }
-  // The states from low up to high's parent go; high takes low's parent
-  // (into the base rows when low is 0).
+  // The states from low up to high's parent go, with every other state
+  // under low but off high's subtree; high takes low's parent (into the
+  // base rows when low is 0).
   void trim(int32_t low, int32_t high)
   {
     const int32_t above = parent_.at(low);
-    for (int32_t s = parent_.at(high); s != above;) {
-      const int32_t next = parent_.at(s);
-      if (s != 0)
-        remove_state(s);
-      s = next;
+    std::vector<int32_t> gone;
+    for (const auto &entry : parent_) {
+      const std::vector<int32_t> ids = path(entry.first);
+      const auto holds = [&ids](int32_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+      };
+      if (entry.first != 0 && holds(low) && !holds(high))
+        gone.push_back(entry.first);
     }
+    for (const int32_t s : gone)
+      remove_state(s);
     if (low == 0) {
       for (auto &table : rows_)
         table.second[0] = table.second[high];

@@ -205,6 +205,12 @@ protected:
     if (state != 0)
       EXPECT_EQ(own(registration, state), text(model.own_rows(table, state))) << "state " << state;
   }
+  // Every state's rows and own adds rows are the model's.
+  void expect_every_state(const std::string &table, int32_t registration)
+  {
+    for (const int32_t state : model.states())
+      expect_model(table, registration, state);
+  }
   std::string state_ids()
   {
     return superuser("SELECT string_agg(state_id::text, ',' ORDER BY state_id) FROM vlm.states");
@@ -453,6 +459,44 @@ TEST_F(StateTree, ATrimThatFailsPartWayIsFinishedByRunningItAgain)
   expect_model("st_trim_a", 67, high);
   expect_model("st_trim_b", 68, high);
   EXPECT_EQ(deletes(68), "20:0:" + std::to_string(high));
+}
+
+// A trim whose chain holds a state of another branch below its low end
+// deletes that state with the chain when no version holds it; with a
+// version on it the trim refuses before any table is touched.
+TEST_F(StateTree, ATrimTakesTheUnversionedBranchesBelowItsLowState)
+{
+  ASSERT_NO_FATAL_FAILURE(versioned("st_branch", 69, {{10, "base"}, {11, "base"}}));
+  const int32_t low = child(0);
+  insert("st_branch", low, 1, "low");
+  const int32_t middle = child(low);
+  insert("st_branch", middle, 2, "middle");
+  remove("st_branch", middle, 10);
+  const int32_t high = child(middle);
+  insert("st_branch", high, 3, "high");
+  const int32_t side = child(low);
+  insert("st_branch", side, 4, "side");
+  remove("st_branch", side, 11);
+
+  VL_VERSIONINFO *version = nullptr;
+  ASSERT_EQ(VL_versioninfo_create(&version), 0);
+  ASSERT_EQ(VL_versioninfo_set_name(version, "st_branch_side"), 0);
+  ASSERT_EQ(VL_versioninfo_set_state_id(version, side), 0);
+  ASSERT_EQ(VL_version_create(conn, version, 0, version), 0);
+  EXPECT_EQ(VL_state_trim_tree(conn, low, high), -179);
+  EXPECT_EQ(state_ids(), expected_ids());
+  expect_every_state("st_branch", 69);
+  EXPECT_EQ(VL_version_delete(conn, "st_branch_side"), 0);
+  VL_versioninfo_free(version);
+
+  ASSERT_EQ(VL_state_trim_tree(conn, low, high), 0);
+  model.trim(low, high);
+  EXPECT_EQ(state_ids(), expected_ids());
+  EXPECT_EQ(expected_ids(), "0," + std::to_string(high));
+  expect_every_state("st_branch", 69);
+  EXPECT_EQ(text(model.rows("st_branch", high)), "1:low,2:middle,3:high,11:base");
+  EXPECT_EQ(own(69, side), "");
+  EXPECT_EQ(deletes(69), "10:0:" + std::to_string(high));
 }
 
 // The administrator's connection record in this process, as a worker

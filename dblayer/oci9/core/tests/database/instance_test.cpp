@@ -168,12 +168,12 @@ TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession)
   EXPECT_NE(std::string(error.err_msg2).find("ORA-20000"), std::string::npos) << error.err_msg2;
 }
 
-// A password longer than the user-name fields is confirmed whole, never by
-// its first 32 characters.
-TEST(InstanceOpen, LongAdministratorPasswordIsConfirmedWhole)
+// The administrator's password is confirmed whole: neither a part of it
+// nor more than it passes (the verifier's own tests take longer ones).
+TEST(InstanceOpen, AdministratorPasswordIsConfirmedWhole)
 {
   const std::string &password = vlm_test_administrator_password();
-  ASSERT_GT(password.size(), 32u);
+  ASSERT_GT(password.size(), 1u);
   std::string command = std::string(vlm_build::vlmoci_setup) + " --user VLM >/dev/null";
   FILE *setup = popen(command.c_str(), "w");
   ASSERT_NE(setup, nullptr);
@@ -185,7 +185,9 @@ TEST(InstanceOpen, LongAdministratorPasswordIsConfirmedWhole)
   ASSERT_EQ(DB_instance_open_as_dba(nullptr, password.c_str(), &init, &admin, nullptr), 0)
       << admin->error.err_msg1;
   EXPECT_EQ(DB_instance_check_dba_password(admin, password.c_str()), 0);
-  EXPECT_EQ(DB_instance_check_dba_password(admin, password.substr(0, 32).c_str()), -93);
+  EXPECT_EQ(DB_instance_check_dba_password(admin, password.substr(0, password.size() - 1).c_str()),
+            -93);
+  EXPECT_EQ(DB_instance_check_dba_password(admin, (password + std::string(40, '0')).c_str()), -93);
   EXPECT_EQ(DB_instance_check_dba_password(admin, ""), -93);
   DB_instance_close(admin);
 }

@@ -189,6 +189,15 @@ int32_t where_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilte
 // "SELECT <list A> FROM <the state's view> [WHERE <condition>] [ORDER BY
 // <row id>]": the view from a copy of the filter whose table carries list B
 // and whose lineage is bound.
+// An updated shape kept in an SDO_GEOMETRY column: the select reads only
+// whether the old row has one (the new object comes from the caller, and a
+// row without feature ids needs no old value).
+bool selects_sdo_presence(const DB_STATE_UPDATE *context)
+{
+  return context->shape_updated && context->layer &&
+         (context->layer->eflags & DB_LAYER_STORAGE_SDO) != 0;
+}
+
 int32_t select_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilter *filter,
                     DB_STATE_UPDATE *context, const char *condition, std::string *sql)
 {
@@ -224,7 +233,11 @@ int32_t select_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilt
   for (size_t i = 0; i < context->select_list.size(); ++i) {
     if (i > 0)
       *sql += ",";
-    *sql += context->select_list[i];
+    const std::string &name = context->select_list[i];
+    if (static_cast<int32_t>(i) == context->spatial_position && selects_sdo_presence(context))
+      *sql += "CASE WHEN " + name + " IS NULL THEN NULL ELSE 1 END " + name;
+    else
+      *sql += name;
   }
   *sql += " FROM ";
   *sql += view.text;
@@ -314,6 +327,12 @@ int32_t describe_select_list(DB_STREAM *stream, DB_STATE_UPDATE *context)
       status != 0) {
     db_stream_set_xerr(stream, select->error);
     return status;
+  }
+  if (selects_sdo_presence(context)) {
+    const int32_t k = context->spatial_position;
+    described[k].vlm_type = VL_COLUMN_INT32;
+    described[k].size = sizes[k] = sizeof(int32_t);
+    types[k] = SQLT_INT;
   }
   if (int32_t status = db_query_fetch_set_columns(select, count, described, sizes, types);
       status != 0) {

@@ -323,6 +323,32 @@ TEST_F(TwoSessions, ABlockThatOnlyReadEndsItsTransaction)
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// A lock the session holds across its transactions (as each worker holds
+// its connection's) leaves a block that only read free to end its
+// transaction; a lock released at commit keeps the transaction to it.
+TEST_F(TwoSessions, OnlyLocksReleasedAtCommitKeepAReadingBlocksTransaction)
+{
+  const char *read = "DECLARE n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM t_pair; END;";
+  ASSERT_EQ(a.execute("DECLARE s INTEGER; BEGIN s := DBMS_LOCK.REQUEST(4242, DBMS_LOCK.X_MODE, "
+                      "0, FALSE); END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute(read), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(locks_of_others(b), "0");
+  ASSERT_EQ(a.execute("DECLARE s INTEGER; n NUMBER; BEGIN s := DBMS_LOCK.REQUEST(4243, "
+                      "DBMS_LOCK.X_MODE, 0, TRUE); SELECT COUNT(*) INTO n FROM t_pair; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_NE(locks_of_others(b), "0");
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  // The mark goes with the transaction: the next one ends again.
+  ASSERT_EQ(a.execute(read), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(locks_of_others(b), "0");
+  ASSERT_EQ(a.execute("DECLARE s INTEGER; BEGIN s := DBMS_LOCK.RELEASE(4242); END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+}
+
 // A transaction that did anything but read keeps to its commit: its locks
 // stay, and so do its savepoints and settings.
 TEST_F(TwoSessions, ATransactionThatDidMoreThanReadDoesNotEndByItself)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -226,6 +227,27 @@ TEST_F(ServerCache, DefaultStateFollowsTheLineageTimes)
   EXPECT_EQ(lineage, 0);
   ASSERT_EQ(SM_lineage_get_last_modified(w.server, -1, &lineage), 0);
   EXPECT_EQ(lineage, all + 3600);
+}
+
+// A lineage time read now sees another connection's stamp of the second
+// in which the cached read was made; the once-a-second read does not.
+TEST_F(ServerCache, AFreshLineageReadSeesAStampOfTheSameSecond)
+{
+  Worker w;
+  ASSERT_EQ(w.open(10), 0);
+  ASSERT_EQ(SM_default_state_id_set(w.server, 7), 0) << w.instance->error.err_msg1;
+  db_transaction_commit(w.instance);
+  time_t cached = 0, again = 0, fresh = 0;
+  const time_t second = std::time(nullptr);
+  ASSERT_EQ(SM_lineage_get_last_modified(w.server, -1, &cached), 0);
+  ASSERT_GT(cached, 0);
+  superuser("UPDATE vlm.lineages_modified SET time_last_modified = time_last_modified + "
+            "interval '1 hour'");
+  ASSERT_EQ(SM_lineage_get_last_modified(w.server, -1, &again), 0);
+  if (std::time(nullptr) == second) // both reads in one second
+    EXPECT_EQ(again, cached);
+  ASSERT_EQ(SM_lineage_read_last_modified(w.server, -1, &fresh), 0);
+  EXPECT_EQ(fresh, cached + 3600);
 }
 
 TEST_F(ServerCache, VersionReadsByNameAndId)

@@ -45,12 +45,13 @@ protected:
                                 table + "' AND column_name = '" + column + "'");
   }
   VL_REGINFO parcels{};
+  int32_t made = 0;
 };
 
 TEST_F(RegisteredTableDdl, AMissingRowIdColumnIsAddedNumberedAndIndexed)
 {
   std::strcpy(parcels.rowid_column, "PARCEL_ID");
-  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), 0) << db->error.err_msg1;
+  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0) << db->error.err_msg1;
   const std::string numbered = ordered_rows(db.get(), "parcels", "parcel_id || ''");
   EXPECT_EQ(numbered, "40 41 42");
   EXPECT_EQ(nullable("PARCELS", "PARCEL_ID"), "N");
@@ -60,24 +61,57 @@ TEST_F(RegisteredTableDdl, AMissingRowIdColumnIsAddedNumberedAndIndexed)
 TEST_F(RegisteredTableDdl, AnExistingColumnIsAdoptedOnlyAsItIs)
 {
   // Duplicates are the caller's data: refused, nothing renumbered or kept.
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), -51);
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), -51);
   EXPECT_EQ(ids(), "a=5 b=6 c=5");
   EXPECT_EQ(indexes("PARCELS"), "-");
   // NULLs likewise: the unique index made for it goes again.
   ASSERT_EQ(db.sql("UPDATE parcels SET objectid = NULL WHERE owner_name = 'c'"), 0);
   ASSERT_EQ(db.sql("COMMIT"), 0);
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), -51);
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), -51);
   EXPECT_EQ(ids(), "a=5 b=6 c=");
   EXPECT_EQ(indexes("PARCELS"), "-");
   // Unique values behind a non-unique index: the index is replaced.
   ASSERT_EQ(db.sql("UPDATE parcels SET objectid = 7 WHERE owner_name = 'c'"), 0);
   ASSERT_EQ(db.sql("CREATE INDEX parcels_ix ON parcels (objectid)"), 0);
-  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), 0) << db->error.err_msg1;
+  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0) << db->error.err_msg1;
   EXPECT_EQ(indexes("PARCELS"), "R7_VLM_ROWID_UK:UNIQUE");
   EXPECT_EQ(nullable("PARCELS", "OBJECTID"), "N");
   EXPECT_EQ(ids(), "a=5 b=6 c=7");
   // Adopted once, asked again: the unique index is kept.
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), 0) << db->error.err_msg1;
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0) << db->error.err_msg1;
+}
+
+// What an add made goes again when the change it belongs to fails: an
+// added column, or an adopted column's index and NOT NULL; an adopted
+// column that was already NOT NULL stays so.
+TEST_F(RegisteredTableDdl, WhatAnAddMadeIsTakenBack)
+{
+  std::strcpy(parcels.rowid_column, "PARCEL_ID");
+  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0)
+      << db->error.err_msg1;
+  EXPECT_EQ(made, DB_ROWID_COLUMN_ADDED);
+  DB_registered_table_take_back_rowid_column(db.get(), &parcels, &made);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(nullable("PARCELS", "PARCEL_ID"), "-");
+  EXPECT_EQ(indexes("PARCELS"), "-");
+
+  std::strcpy(parcels.rowid_column, "OBJECTID");
+  ASSERT_EQ(db.sql("UPDATE parcels SET objectid = 7 WHERE owner_name = 'c'"), 0);
+  ASSERT_EQ(db.sql("COMMIT"), 0);
+  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0)
+      << db->error.err_msg1;
+  EXPECT_EQ(made, DB_ROWID_INDEX_MADE | DB_ROWID_MADE_NOT_NULL);
+  DB_registered_table_take_back_rowid_column(db.get(), &parcels, &made);
+  EXPECT_EQ(nullable("PARCELS", "OBJECTID"), "Y");
+  EXPECT_EQ(indexes("PARCELS"), "-");
+  EXPECT_EQ(ids(), "a=5 b=6 c=7");
+
+  ASSERT_EQ(db.sql("ALTER TABLE parcels MODIFY (objectid NOT NULL)"), 0);
+  ASSERT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), 0)
+      << db->error.err_msg1;
+  EXPECT_EQ(made, DB_ROWID_INDEX_MADE);
+  DB_registered_table_take_back_rowid_column(db.get(), &parcels, &made);
+  EXPECT_EQ(nullable("PARCELS", "OBJECTID"), "N");
 }
 
 TEST_F(RegisteredTableDdl, ViewsWrongTypesAndNamesAreLeftAlone)
@@ -86,11 +120,11 @@ TEST_F(RegisteredTableDdl, ViewsWrongTypesAndNamesAreLeftAlone)
   VL_REGINFO view = parcels;
   std::strcpy(view.table_name, "PARCELS_V");
   view.flags |= VL_REG_VIEW;
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &view), 0) << db->error.err_msg1;
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &view, &made), 0) << db->error.err_msg1;
   std::strcpy(parcels.rowid_column, "OWNER_NAME");
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), -53);
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), -53);
   std::strcpy(parcels.rowid_column, "ID) --");
-  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels), -66);
+  EXPECT_EQ(DB_registered_table_add_rowid_column(db.get(), &parcels, &made), -66);
   EXPECT_EQ(ids(), "a=5 b=6 c=5");
 }
 
