@@ -67,7 +67,7 @@ protected:
               "lineage_id integer NOT NULL); GRANT SELECT ON vlm.mvtables_modified, "
               "vlm.state_lineages TO PUBLIC");
   }
-  // The stand-in holds few pipes for the whole cluster: leave none behind.
+  // Pipes outlive the suite: the other suites of the program find none.
   static void TearDownTestSuite()
   {
     for (int32_t id : kPiped)
