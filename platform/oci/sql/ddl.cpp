@@ -944,15 +944,14 @@ int analyze(Tokens &tokens, std::size_t analyze_word)
     return 905;
   }
   Tokens name = copy(tokens, {name_begin, name_end});
-  if (tokens[kind].is("TABLE")) {
-    tokens = Tokens{word("ANALYZE", tokens[analyze_word].space)};
-    append(tokens, name);
-  } else if (tokens[kind].is("INDEX")) {
-    tokens = Tokens{word("SELECT", tokens[analyze_word].space), word("oracompat.analyze_index"),
-                    symbol("("), literal(name_text(name, 0, name.size())), symbol(")")};
-  } else {
+  if (!tokens[kind].is("TABLE") && !tokens[kind].is("INDEX"))
     return 900;
-  }
+  // The helpers check the user's rights, where PostgreSQL's ANALYZE would
+  // skip another's table with a warning.
+  tokens = Tokens{word("SELECT", tokens[analyze_word].space),
+                  word(tokens[kind].is("TABLE") ? "oracompat.analyze_table"
+                                                : "oracompat.analyze_index"),
+                  symbol("("), literal(name_text(name, 0, name.size())), symbol(")")};
   return 0;
 }
 

@@ -175,12 +175,38 @@ BEGIN
   IF schema_name IS NULL OR schema_name IN ('oracompat', 'public', 'pg_catalog') THEN
     RETURN;
   END IF;
-  IF pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = schema_name), 'USAGE') THEN
-    EXECUTE format('REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA %I FROM PUBLIC', schema_name);
+  IF NOT pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = schema_name), 'USAGE') THEN
+    -- A user granting what it holds WITH GRANT OPTION may not grant the
+    -- schema (PostgreSQL would only warn): the grantees reach it through
+    -- the set-up's routine.
+    FOREACH grantee IN ARRAY grantees LOOP
+      PERFORM oracompat.reach_granted_relation(to_regclass(object_name), grantee);
+    END LOOP;
+    RETURN;
   END IF;
+  EXECUTE format('REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA %I FROM PUBLIC', schema_name);
   FOREACH grantee IN ARRAY grantees LOOP
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', schema_name,
                    CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END);
   END LOOP;
+END
+$$;
+
+-- USAGE on the relation's schema for a grantee (a role name or PUBLIC)
+-- that holds a privilege on the relation; nothing for another.
+CREATE OR REPLACE FUNCTION oracompat.reach_granted_relation(relation oid, role_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_class c, aclexplode(c.relacl) a
+              WHERE c.oid = relation
+                AND a.grantee = CASE WHEN role_name = 'PUBLIC' THEN 0
+                                     ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = role_name) END) THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s',
+                   (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                     WHERE c.oid = relation),
+                   CASE WHEN role_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(role_name) END);
+  END IF;
 END
 $$;
