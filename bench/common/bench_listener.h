@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 #include "vlm_connection_api.h"
 
@@ -29,6 +30,8 @@ public:
   {
     return service_;
   }
+  // The listener's process (the peer of its Unix socket), or -1.
+  pid_t pid() const;
   // This machine's name: a client connecting to it uses the Unix socket.
   static std::string host();
   // A client connection through this listener as `user`; fails the bench,

@@ -1097,6 +1097,16 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     if (storage < end && (tokens[how].is("REUSE") || tokens[how].is("DROP"))) {
       tokens.erase(tokens.begin() + at(how), tokens.begin() + at(storage + 1));
     }
+    // TRUNCATE TABLE name: oracompat.truncate_table, which on the session
+    // of autonomous transactions never waits (its caller waits for it).
+    const std::size_t name_begin = next_code(tokens, second + 1);
+    const std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
+    if (tokens[second].is("TABLE") && name_begin < name_end &&
+        next_code(tokens, name_end) >= tokens.size()) {
+      const std::string table = name_text(tokens, name_begin, name_end);
+      tokens = Tokens{word("SELECT", tokens[first].space), word("oracompat.truncate_table"),
+                      symbol("("), literal(table), symbol(")")};
+    }
     return 0;
   }
   if (verb.is("ANALYZE"))

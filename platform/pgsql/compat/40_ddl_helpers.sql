@@ -210,3 +210,37 @@ BEGIN
   END IF;
 END
 $$;
+
+-- TRUNCATE TABLE: PostgreSQL's; but on the session of autonomous
+-- transactions, whose caller waits for it, it never waits: a table that
+-- other transactions (the caller among them) only read is emptied by a
+-- DELETE, as Oracle's readers take no lock, and one another transaction
+-- writes or locks is ORA-00054, as Oracle's TRUNCATE does not wait.
+CREATE OR REPLACE FUNCTION oracompat.truncate_table(table_name text) RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  target regclass := to_regclass(table_name);
+BEGIN
+  IF target IS NULL THEN
+    RAISE EXCEPTION 'ORA-00942: table or view does not exist' USING ERRCODE = '42P01';
+  END IF;
+  IF coalesce(current_setting('vlm_session.autonomous', true), '') = 'on' THEN
+    BEGIN
+      EXECUTE format('LOCK TABLE %s IN ACCESS EXCLUSIVE MODE NOWAIT', target);
+    EXCEPTION WHEN lock_not_available THEN
+      IF EXISTS (SELECT FROM pg_catalog.pg_locks l
+                  WHERE l.relation = target AND l.pid <> pg_backend_pid() AND l.granted
+                    AND l.mode <> 'AccessShareLock'
+                    AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
+                                       WHERE d.datname = current_database())) THEN
+        RAISE EXCEPTION 'ORA-00054: resource busy and acquire with NOWAIT specified'
+          USING ERRCODE = '55P03';
+      END IF;
+      EXECUTE format('DELETE FROM %s', target);
+      RETURN;
+    END;
+  END IF;
+  EXECUTE format('TRUNCATE TABLE %s', target);
+END
+$$;

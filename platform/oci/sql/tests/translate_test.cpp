@@ -550,7 +550,7 @@ TEST(Translate, Definitions)
       {"DROP VIEW Vlm.\"Mixed\"",
        "CALL oracompat.set_aside_dependent_views('Vlm.\"mIXED\"'); "
        "CALL oracompat.drop_trigger_functions('Vlm.\"mIXED\"'); DROP VIEW Vlm.\"mIXED\""},
-      {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
+      {"TRUNCATE TABLE x REUSE STORAGE", "SELECT oracompat.truncate_table('x')"},
       {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
       {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT",
        "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},

@@ -1,0 +1,54 @@
+// Many client connections through a listener at once, each working on
+// tables and states of its own for a fixed time: tables made, registered
+// with row ids the system keeps and versioned, given a layer; rows
+// inserted under a state of the connection's; window queries and a query
+// of the row ids in that state; the state, the layer and the table
+// deleted again. Every request that reaches the worker is timed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace load
+{
+
+struct LoadSettings {
+  std::string server;  // the listener's host: this machine's name (its Unix socket)
+  std::string service; // the listener's service
+  std::string user;
+  std::string password;
+  int32_t connections = 150;
+  double seconds = 300;
+  // Connections start this far apart, so that logins do not all wait on
+  // the listener at once.
+  double ramp_seconds = 0.04;
+  int32_t rows_per_state = 20;
+  // Tables are named "<prefix><connection number>".
+  std::string prefix = "LOAD_";
+  // The listener's process, whose workers' memory is sampled; 0 for none.
+  int32_t listener_pid = 0;
+};
+
+struct LoadFigures {
+  int32_t connected = 0;
+  int64_t requests = 0;
+  int64_t failures = 0;
+  int64_t cycles = 0;
+  double seconds = 0;
+  double median = 0; // seconds per request
+  double p99 = 0;
+  double slowest = 0;
+  int64_t over_a_second = 0;
+  double slowest_connect = 0;
+  // Resident kilobytes of the workers: the largest early in the run (once
+  // every connection worked a while) and at its end.
+  int64_t worker_kb_early = 0;
+  int64_t worker_kb_late = 0;
+  std::vector<std::string> failure_samples; // the first few
+};
+
+// Runs the load and waits for every connection to end.
+LoadFigures run_load(const LoadSettings &settings);
+
+} // namespace load
