@@ -18,9 +18,10 @@
      printf '%s\n' "$pw" | VLMHOME=$PWD/build/release/home \
        build/release/bench/load/vlmhub-load-bench LOAD
 
-   The clients reach the listener on the loopback address; the listener
-   runs from a private home folder (bench_listener.h) and is ended with
-   SIGTERM. */
+   The clients reach the listener on the loopback address, eight logging in
+   at a time; the listener runs from a private home folder
+   (bench_listener.h), gives a login two minutes (VLMHUB_LOGIN_TIMEOUT) and
+   is ended with SIGTERM. */
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,9 @@ int main(int argc, char **argv)
   settings.user = argv[1];
   settings.password = bench::read_password("the login's");
   setenv("VLMNOIPTEST", "1", 1); // 127.0.0.1 without a reverse look-up
+  // The clients are the bench's own: a worker that starts slowly on a busy
+  // machine still takes its login.
+  setenv("VLMHUB_LOGIN_TIMEOUT", "120", 1);
   const bench::Listener listener(programs);
   settings.server = "127.0.0.1";
   settings.service = listener.service();
@@ -65,11 +69,17 @@ int main(int argc, char **argv)
               "%lld over 1 s; slowest connect %.2f s\n",
               figures.median * 1000, figures.p99 * 1000, figures.slowest * 1000,
               static_cast<long long>(figures.over_a_second), figures.slowest_connect);
+  std::printf("slowest by kind ");
+  for (const auto &[kind, seconds] : figures.slowest_by_kind)
+    std::printf(" %s %.0f ms;", kind.c_str(), seconds * 1000);
+  std::printf("\n");
   std::printf("failed requests  %lld\n", static_cast<long long>(figures.failures));
   for (const std::string &sample : figures.failure_samples)
     std::printf("  %s\n", sample.c_str());
-  std::printf("listener memory  %lld kB before, %lld kB after\n",
-              static_cast<long long>(listener_before), static_cast<long long>(listener_after));
+  std::printf("listener memory  %lld kB before, %lld kB early, %lld kB after\n",
+              static_cast<long long>(listener_before),
+              static_cast<long long>(figures.listener_kb_early),
+              static_cast<long long>(listener_after));
   std::printf("worker memory    %lld kB early, %lld kB late (the largest worker)\n",
               static_cast<long long>(figures.worker_kb_early),
               static_cast<long long>(figures.worker_kb_late));

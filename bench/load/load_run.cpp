@@ -34,6 +34,10 @@ LoadFigures sum_up(const std::vector<Record> &records, double seconds)
     figures.cycles += record.cycles;
     figures.slowest_connect = std::max(figures.slowest_connect, record.connect_seconds);
     all.insert(all.end(), record.seconds.begin(), record.seconds.end());
+    for (const auto &[kind, seconds] : record.slowest) {
+      double &slowest = figures.slowest_by_kind[kind];
+      slowest = std::max(slowest, seconds);
+    }
     for (const std::string &sample : record.failure_samples) {
       if (figures.failure_samples.size() < 10)
         figures.failure_samples.push_back(sample);
@@ -61,19 +65,21 @@ LoadFigures run_load(const LoadSettings &settings)
     return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   };
   const Clock::time_point deadline = after(settings.seconds);
+  std::counting_semaphore<> logins(std::max(1, settings.logins_at_once));
   std::vector<std::thread> threads;
   for (int32_t k = 0; k < settings.connections; ++k) {
     threads.emplace_back([&, k] {
       std::this_thread::sleep_until(after(settings.ramp_seconds * k));
       LoadSession session(settings, k, records[static_cast<std::size_t>(k)]);
-      session.run(deadline);
+      session.run(deadline, logins);
     });
   }
-  int64_t early = 0, late = 0;
+  int64_t early = 0, late = 0, listener_early = 0;
   // Early: every connection has worked through a few cycles; late: just
   // before the end.
   std::this_thread::sleep_until(after(std::max(settings.ramp_seconds * settings.connections + 5, settings.seconds * 0.3)));
   early = largest_worker_kb(settings.listener_pid);
+  listener_early = settings.listener_pid > 0 ? resident_kb(settings.listener_pid) : 0;
   std::this_thread::sleep_until(after(settings.seconds * 0.97));
   late = largest_worker_kb(settings.listener_pid);
   for (std::thread &thread : threads)
@@ -82,6 +88,7 @@ LoadFigures run_load(const LoadSettings &settings)
       sum_up(records, std::chrono::duration<double>(Clock::now() - start).count());
   figures.worker_kb_early = early;
   figures.worker_kb_late = late;
+  figures.listener_kb_early = listener_early;
   return figures;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ struct LoadSettings {
   std::string password;
   int32_t connections = 150;
   double seconds = 300;
-  // Connections start this far apart, so that logins do not all wait on
-  // the listener at once.
+  // Connections start this far apart, and at most this many log in at
+  // once: the listener refuses logins beyond its limit (16 by default).
   double ramp_seconds = 0.04;
+  int32_t logins_at_once = 8;
   int32_t rows_per_state = 20;
   // Tables are named "<prefix><connection number>".
   std::string prefix = "LOAD_";
@@ -40,6 +42,9 @@ struct LoadFigures {
   double p99 = 0;
   double slowest = 0;
   int64_t over_a_second = 0;
+  std::map<std::string, double> slowest_by_kind; // seconds
+  // Resident kilobytes of the listener early in the run.
+  int64_t listener_kb_early = 0;
   double slowest_connect = 0;
   // Resident kilobytes of the workers: the largest early in the run (once
   // every connection worked a while) and at its end.

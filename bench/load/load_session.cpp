@@ -1,5 +1,6 @@
 #include "load_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,7 +81,10 @@ LoadSession::~LoadSession()
 bool LoadSession::timed(const char *what, VL_ERROR_CODE status, Clock::time_point began,
                         VL_ERROR_CODE expected)
 {
-  record_.seconds.push_back(static_cast<float>(seconds_since(began)));
+  const double took = seconds_since(began);
+  record_.seconds.push_back(static_cast<float>(took));
+  double &slowest = record_.slowest[what];
+  slowest = std::max(slowest, took);
   if (status == expected)
     return true;
   // The error record of the stream, or of the connection for its own
@@ -101,14 +105,16 @@ void LoadSession::fail(const char *what, const std::string &detail)
     record_.failure_samples.push_back(table_ + " " + what + ": " + detail);
 }
 
-void LoadSession::run(Clock::time_point deadline)
+void LoadSession::run(Clock::time_point deadline, std::counting_semaphore<> &logins)
 {
   VL_ERROR error{};
+  logins.acquire();
   const Clock::time_point began = Clock::now();
   const VL_ERROR_CODE status =
       VL_connection_create(settings_.server.c_str(), settings_.service.c_str(), "",
                            settings_.user.c_str(), settings_.password.c_str(), &error, &connection_);
   record_.connect_seconds = seconds_since(began);
+  logins.release();
   if (status != 0 || VL_stream_create(connection_, &stream_) != 0) {
     fail("connect", std::to_string(status) + " " + error.err_msg1);
     return;
@@ -130,19 +136,19 @@ void LoadSession::cycle()
     return;
   }
   VL_STATEINFO *state = nullptr;
-  int32_t state_id = 0;
   if (VL_stateinfo_create(&state) != 0)
     return;
-  const bool made = request("state create", [&] { return VL_state_create(connection_, state, 0, state); }) &&
-                    VL_stateinfo_get_id(state, &state_id) == 0;
+  state_ = 0;
+  const bool made =
+      request("state create", [&] { return VL_state_create(connection_, state, 0, state); }) &&
+      VL_stateinfo_get_id(state, &state_) == 0;
   VL_stateinfo_free(state);
-  if (made && insert_rows(state_id) && window_queries())
+  if (made && insert_rows() && window_queries())
     row_id_query();
   if (made) {
     VL_stream_close(stream_, 1);
-    VL_stream_set_state(stream_, 0, 0, 0);
-    request("state close", [&] { return VL_state_close(connection_, state_id); });
-    request("state delete", [&] { return VL_state_delete(connection_, state_id); });
+    request("state close", [&] { return VL_state_close(connection_, state_); });
+    request("state delete", [&] { return VL_state_delete(connection_, state_); });
   }
   drop_table();
 }
@@ -191,14 +197,19 @@ bool LoadSession::make_table()
 
 // Rows under the state, each a name and a square; their row ids come from
 // the registration's ranges.
-bool LoadSession::insert_rows(int32_t state)
+bool LoadSession::fresh_query()
+{
+  return VL_stream_close(stream_, 1) == 0 && VL_stream_set_state(stream_, state_, 0, 0) == 0;
+}
+
+bool LoadSession::insert_rows()
 {
   VL_COORDREF *coordref = nullptr;
   if (VL_coordref_create(&coordref) != 0 || VL_coordref_set_xy_by_envelope(coordref, &kExtent) != 0)
     return false;
   char name[] = "NAME", shape[] = "SHAPE";
   char *columns[] = {name, shape};
-  bool ok = VL_stream_set_state(stream_, state, 0, 0) == 0 &&
+  bool ok = VL_stream_set_state(stream_, state_, 0, 0) == 0 &&
             request("insert", [&] { return VL_stream_insert_table(stream_, table_.c_str(), 2, columns); });
   std::uniform_real_distribution<double> place(0, 950);
   inserted_ = 0;
@@ -237,8 +248,8 @@ bool LoadSession::window_queries()
   VL_COORDREF *coordref = nullptr;
   if (VL_coordref_create(&coordref) != 0 || VL_coordref_set_xy_by_envelope(coordref, &kExtent) != 0)
     return false;
-  char id[] = "OBJECTID", name[] = "NAME";
-  char *columns[] = {id, name};
+  char id[] = "OBJECTID", name[] = "NAME", shape[] = "SHAPE";
+  char *columns[] = {id, name, shape};
   char *tables[] = {table_.data()};
   const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
   std::uniform_real_distribution<double> place(0, 700);
@@ -252,8 +263,8 @@ bool LoadSession::window_queries()
     filter.filter.shape = window;
     filter.method = kEnvelopeSearch;
     filter.truth = 1;
-    ok = window != nullptr && VL_stream_close(stream_, 0) == 0 &&
-         request("window query", [&] { return VL_stream_query(stream_, 2, columns, &construct); }) &&
+    ok = window != nullptr && fresh_query() &&
+         request("window query", [&] { return VL_stream_query(stream_, 3, columns, &construct); }) &&
          VL_stream_set_spatial_constraints(stream_, kSearchWhenPossible, 0, 1, &filter) == 0 &&
          request("window execute", [&] { return VL_stream_execute(stream_); }) &&
          fetch_all("window fetch") >= 0;
@@ -271,7 +282,7 @@ bool LoadSession::row_id_query()
   char *tables[] = {table_.data()};
   char where[] = "OBJECTID > 0";
   const VL_SQL_CONSTRUCT construct{1, tables, where};
-  if (VL_stream_close(stream_, 0) != 0 ||
+  if (!fresh_query() ||
       !request("row-id query", [&] { return VL_stream_query(stream_, 1, columns, &construct); }) ||
       !request("row-id execute", [&] { return VL_stream_execute(stream_); }))
     return false;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <random>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 // What a connection measured.
 struct Record {
   std::vector<float> seconds; // per request
+  std::map<std::string, double> slowest; // by kind of request, seconds
   int64_t failures = 0;
   int64_t cycles = 0;
   double connect_seconds = 0;
@@ -35,14 +38,17 @@ public:
   LoadSession(const LoadSession &) = delete;
   LoadSession &operator=(const LoadSession &) = delete;
 
-  // Connects, then runs cycles until `deadline`; a failed step ends the
-  // cycle (its table and state are deleted again).
-  void run(Clock::time_point deadline);
+  // Connects (holding one of `logins` meanwhile), then runs cycles until
+  // `deadline`; a failed step ends the cycle (its table and state are
+  // deleted again).
+  void run(Clock::time_point deadline, std::counting_semaphore<> &logins);
 
 private:
   void cycle();
   bool make_table();
-  bool insert_rows(int32_t state);
+  // Closes the stream with its settings and reads the cycle's state again.
+  bool fresh_query();
+  bool insert_rows();
   bool window_queries();
   bool row_id_query();
   bool drop_table();
@@ -64,6 +70,7 @@ private:
   std::mt19937 random_;
   VL_CONNECTION *connection_ = nullptr;
   VL_STREAM *stream_ = nullptr;
+  int32_t state_ = 0; // the cycle's state
   int32_t inserted_ = 0;
 };
 

@@ -168,9 +168,12 @@ CREATE OR REPLACE FUNCTION oracompat.grant_schema_use(object_name text, grantees
   AS $$
 DECLARE
   schema_name name;
-  grantee text;
+  schema_oid oid;
+  grantee_name text;
+  routine regprocedure;
 BEGIN
-  SELECT n.nspname INTO schema_name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+  SELECT n.nspname, n.oid INTO schema_name, schema_oid
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
    WHERE c.oid = to_regclass(object_name);
   IF schema_name IS NULL OR schema_name IN ('oracompat', 'public', 'pg_catalog') THEN
     RETURN;
@@ -179,15 +182,29 @@ BEGIN
     -- A user granting what it holds WITH GRANT OPTION may not grant the
     -- schema (PostgreSQL would only warn): the grantees reach it through
     -- the set-up's routine.
-    FOREACH grantee IN ARRAY grantees LOOP
-      PERFORM oracompat.reach_granted_relation(to_regclass(object_name), grantee);
+    FOREACH grantee_name IN ARRAY grantees LOOP
+      PERFORM oracompat.reach_granted_relation(to_regclass(object_name), grantee_name);
     END LOOP;
     RETURN;
   END IF;
-  EXECUTE format('REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA %I FROM PUBLIC', schema_name);
-  FOREACH grantee IN ARRAY grantees LOOP
+  -- Sessions of the owner grant at once: they change the schema's and its
+  -- routines' rights one at a time, and only where they are not so yet
+  -- (PostgreSQL fails a concurrent change of the same catalogue row).
+  PERFORM pg_advisory_xact_lock(1001, schema_oid::integer);
+  FOR routine IN
+    SELECT p.oid FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a
+     WHERE p.pronamespace = schema_oid AND a.grantee = 0 AND a.privilege_type = 'EXECUTE'
+  LOOP
+    EXECUTE format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', routine);
+  END LOOP;
+  FOREACH grantee_name IN ARRAY grantees LOOP
+    CONTINUE WHEN EXISTS (
+      SELECT FROM pg_namespace n, aclexplode(n.nspacl) a
+       WHERE n.oid = schema_oid AND a.privilege_type = 'USAGE'
+         AND a.grantee = CASE WHEN grantee_name = 'PUBLIC' THEN 0
+                              ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = grantee_name) END);
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', schema_name,
-                   CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END);
+                   CASE WHEN grantee_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee_name) END);
   END LOOP;
 END
 $$;
