@@ -32,6 +32,11 @@ public:
   }
   // The listener's process (the peer of its Unix socket), or -1.
   pid_t pid() const;
+  // The private home folder, whose etc holds the listener's log.
+  const std::string &home() const
+  {
+    return home_;
+  }
   // This machine's name: a client connecting to it uses the Unix socket.
   static std::string host();
   // A client connection through this listener as `user`; fails the bench,

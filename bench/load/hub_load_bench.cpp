@@ -24,6 +24,8 @@
    is ended with SIGTERM. */
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_listener.h"
@@ -32,6 +34,29 @@
 #include "leftovers.h"
 #include "load_run.h"
 #include "processes.h"
+
+namespace
+{
+
+// The listener's log lines that refuse a login, the first few.
+void print_refusals(const std::string &home)
+{
+  int printed = 0;
+  std::error_code ignored;
+  for (const auto &entry : std::filesystem::directory_iterator(home + "/etc", ignored)) {
+    if (entry.path().filename().string().rfind("vlmhub_", 0) != 0)
+      continue;
+    std::ifstream log(entry.path());
+    for (std::string line; std::getline(log, line) && printed < 5;) {
+      if (line.find("refused") != std::string::npos) {
+        std::printf("  listener: %s\n", line.c_str());
+        ++printed;
+      }
+    }
+  }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -76,6 +101,7 @@ int main(int argc, char **argv)
   std::printf("failed requests  %lld\n", static_cast<long long>(figures.failures));
   for (const std::string &sample : figures.failure_samples)
     std::printf("  %s\n", sample.c_str());
+  print_refusals(listener.home());
   std::printf("listener memory  %lld kB before, %lld kB early, %lld kB after\n",
               static_cast<long long>(listener_before),
               static_cast<long long>(figures.listener_kb_early),

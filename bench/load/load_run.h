@@ -1,8 +1,8 @@
 // Many client connections through a listener at once, each working on
-// tables and states of its own for a fixed time: tables made, registered
-// with row ids the system keeps and versioned, given a layer; rows
-// inserted under a state of the connection's; window queries and a query
-// of the row ids in that state; the state, the layer and the table
+// tables and states of its own for a fixed time: a table made, registered
+// with row ids the system keeps and versioned, given a layer; in each of a
+// few states of the connection's, rows inserted, window queries and a
+// query of the row ids, the state deleted; then the layer and the table
 // deleted again. Every request that reaches the worker is timed.
 #pragma once
 
@@ -26,6 +26,8 @@ struct LoadSettings {
   double ramp_seconds = 0.04;
   int32_t logins_at_once = 8;
   int32_t rows_per_state = 20;
+  // States worked in each table before it is deleted and made again.
+  int32_t cycles_per_table = 5;
   // Tables are named "<prefix><connection number>".
   std::string prefix = "LOAD_";
   // The listener's process, whose workers' memory is sampled; 0 for none.

@@ -123,18 +123,26 @@ void LoadSession::run(Clock::time_point deadline, std::counting_semaphore<> &log
   // What an earlier run left.
   VL_layer_delete(connection_, table_.c_str(), "SHAPE");
   VL_table_delete(connection_, table_.c_str());
-  while (Clock::now() < deadline) {
-    cycle();
-    ++record_.cycles;
-  }
+  while (Clock::now() < deadline)
+    table_round(deadline);
 }
 
-void LoadSession::cycle()
+// A table made, worked through state cycles, deleted.
+void LoadSession::table_round(Clock::time_point deadline)
 {
-  if (!make_table()) {
-    drop_table();
-    return;
+  if (make_table()) {
+    for (int32_t k = 0; k < settings_.cycles_per_table && Clock::now() < deadline; ++k) {
+      state_cycle();
+      ++record_.cycles;
+    }
   }
+  drop_table();
+}
+
+// A state of the connection's own: rows inserted, read back by windows and
+// by their row ids, the state deleted.
+void LoadSession::state_cycle()
+{
   VL_STATEINFO *state = nullptr;
   if (VL_stateinfo_create(&state) != 0)
     return;
@@ -143,14 +151,13 @@ void LoadSession::cycle()
       request("state create", [&] { return VL_state_create(connection_, state, 0, state); }) &&
       VL_stateinfo_get_id(state, &state_) == 0;
   VL_stateinfo_free(state);
-  if (made && insert_rows() && window_queries())
+  if (!made)
+    return;
+  if (insert_rows() && window_queries())
     row_id_query();
-  if (made) {
-    VL_stream_close(stream_, 1);
-    request("state close", [&] { return VL_state_close(connection_, state_); });
-    request("state delete", [&] { return VL_state_delete(connection_, state_); });
-  }
-  drop_table();
+  VL_stream_close(stream_, 1);
+  request("state close", [&] { return VL_state_close(connection_, state_); });
+  request("state delete", [&] { return VL_state_delete(connection_, state_); });
 }
 
 // The table with a row-id column the system keeps, registered versioned,

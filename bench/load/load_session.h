@@ -44,7 +44,8 @@ public:
   void run(Clock::time_point deadline, std::counting_semaphore<> &logins);
 
 private:
-  void cycle();
+  void table_round(Clock::time_point deadline);
+  void state_cycle();
   bool make_table();
   // Closes the stream with its settings and reads the cycle's state again.
   bool fresh_query();

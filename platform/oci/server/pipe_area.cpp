@@ -240,6 +240,19 @@ void sweep_now_and_then()
     sweep();
 }
 
+// The pipe, locked, when there is one the caller may use; null when there
+// is none.
+Pipe *locked_for(const PipeKey &key, const Caller &caller)
+{
+  attach();
+  auto *pipe = static_cast<Pipe *>(dshash_find(pipes, &key, true));
+  if (pipe != nullptr && !may_use(pipe, caller)) {
+    dshash_release_lock(pipes, pipe);
+    refuse_private();
+  }
+  return pipe;
+}
+
 void announce_change()
 {
   ConditionVariableBroadcast(&shared->changed);
@@ -407,32 +420,20 @@ void create(const PipeKey &key, const Caller &caller, int64_t limit, bool privat
 
 void remove(const PipeKey &key, const Caller &caller)
 {
-  attach();
-  auto *pipe = static_cast<Pipe *>(dshash_find(pipes, &key, true));
-  if (pipe == nullptr)
-    return;
-  if (!may_use(pipe, caller)) {
-    dshash_release_lock(pipes, pipe);
-    refuse_private();
+  if (Pipe *pipe = locked_for(key, caller)) {
+    free_messages(pipe);
+    dshash_delete_entry(pipes, pipe);
+    announce_change();
   }
-  free_messages(pipe);
-  dshash_delete_entry(pipes, pipe);
-  announce_change();
 }
 
 void purge(const PipeKey &key, const Caller &caller)
 {
-  attach();
-  auto *pipe = static_cast<Pipe *>(dshash_find(pipes, &key, true));
-  if (pipe == nullptr)
-    return;
-  if (!may_use(pipe, caller)) {
-    dshash_release_lock(pipes, pipe);
-    refuse_private();
+  if (Pipe *pipe = locked_for(key, caller)) {
+    free_messages(pipe);
+    release(pipe);
+    announce_change();
   }
-  free_messages(pipe);
-  release(pipe);
-  announce_change();
 }
 
 PipeRow *list(int32_t *count)

@@ -42,19 +42,25 @@ BEGIN
 END
 $$;
 
--- ANALYZE TABLE name (a name as the caller's search path finds it).
-CREATE OR REPLACE FUNCTION oracompat.analyze_table(table_name text) RETURNS void
-  LANGUAGE plpgsql
+-- The relation a name gives in the caller's search path; ORA-00942 when
+-- there is none.
+CREATE OR REPLACE FUNCTION oracompat.existing_relation(table_name text) RETURNS regclass
+  LANGUAGE plpgsql STABLE
   AS $$
 DECLARE
-  relation oid := to_regclass(table_name);
+  relation regclass := to_regclass(table_name);
 BEGIN
   IF relation IS NULL THEN
     RAISE EXCEPTION 'ORA-00942: table or view does not exist' USING ERRCODE = '42P01';
   END IF;
-  PERFORM oracompat.analyze_relation(relation);
+  RETURN relation;
 END
 $$;
+
+-- ANALYZE TABLE name.
+CREATE OR REPLACE FUNCTION oracompat.analyze_table(table_name text) RETURNS void
+  LANGUAGE sql
+  AS $$ SELECT oracompat.analyze_relation(oracompat.existing_relation(table_name)) $$;
 
 -- ANALYZE INDEX: PostgreSQL gathers statistics per table, so the index's
 -- table is analyzed.

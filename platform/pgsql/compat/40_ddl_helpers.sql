@@ -237,11 +237,8 @@ CREATE OR REPLACE FUNCTION oracompat.truncate_table(table_name text) RETURNS voi
   LANGUAGE plpgsql
   AS $$
 DECLARE
-  target regclass := to_regclass(table_name);
+  target regclass := oracompat.existing_relation(table_name);
 BEGIN
-  IF target IS NULL THEN
-    RAISE EXCEPTION 'ORA-00942: table or view does not exist' USING ERRCODE = '42P01';
-  END IF;
   IF coalesce(current_setting('vlm_session.autonomous', true), '') = 'on' THEN
     BEGIN
       EXECUTE format('LOCK TABLE %s IN ACCESS EXCLUSIVE MODE NOWAIT', target);
