@@ -247,15 +247,16 @@ TEST_F(RowidRanges, TwoProcessesDrawingAtOnceNeverShareAnId)
 
 // In a process of its own: offers three ranges of registration `id`, says
 // so on `ready` and waits for a byte on `go`, then takes them back. Exits
-// 0 when every call answered at once (under a second; the first offer and
-// take prepare their statements) and the ranges came back in order, else
-// with the step that failed: 1 the login, 2 an offer, 3 a take.
+// 0 when every call answered at once (under three seconds: short of the
+// four a send waits for room, with slack for a loaded machine; the first
+// offer and take prepare their statements) and the ranges came back in
+// order, else with the step that failed: 1 the login, 2 an offer, 3 a take.
 [[noreturn]] void offer_then_take_in_child(int32_t id, int ready, int go)
 {
   using Clock = std::chrono::steady_clock;
   constexpr uint32_t kRanges = 3;
   auto at_once = [](Clock::time_point began) {
-    return Clock::now() - began < std::chrono::seconds(1);
+    return Clock::now() - began < std::chrono::seconds(3);
   };
   int failed = 1;
   {
