@@ -250,7 +250,8 @@ TEST_F(RowidRanges, TwoProcessesDrawingAtOnceNeverShareAnId)
 // 0 when every call answered at once (under three seconds: short of the
 // four a send waits for room, with slack for a loaded machine; the first
 // offer and take prepare their statements) and the ranges came back in
-// order, else with the step that failed: 1 the login, 2 an offer, 3 a take.
+// order, else with the step that failed: 1 the login or the emptying, 2 an
+// offer, 3 a take.
 [[noreturn]] void offer_then_take_in_child(int32_t id, int ready, int go)
 {
   using Clock = std::chrono::steady_clock;
@@ -262,8 +263,9 @@ TEST_F(RowidRanges, TwoProcessesDrawingAtOnceNeverShareAnId)
   {
     Instance child;
     Range taken{0, 0};
+    // Emptied first: an interrupted run may have left ranges in the pipe.
     if (child.open(test_user(), test_password()) == 0 &&
-        S_rowid_range_from_pipe(child.get(), id, &taken.first, &taken.second) == -450)
+        DBS_registration_clear_rowids(child.get(), id) == 0)
       failed = 0;
     for (uint32_t i = 0; i < kRanges && failed == 0; ++i) {
       const auto began = Clock::now();
