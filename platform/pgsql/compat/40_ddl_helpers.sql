@@ -230,8 +230,9 @@ $$;
 
 -- TRUNCATE TABLE: PostgreSQL's; but on the session of autonomous
 -- transactions, whose caller waits for it, it never waits: a table that
--- other transactions (the caller among them) only read is emptied by a
--- DELETE, as Oracle's readers take no lock, and one another transaction
+-- other transactions (the caller among them) only read, or the server's
+-- upkeep (vacuum, analyze) holds, is emptied by a DELETE, as Oracle's
+-- readers take no lock and it has no such upkeep; one another transaction
 -- writes or locks is ORA-00054, as Oracle's TRUNCATE does not wait.
 CREATE OR REPLACE FUNCTION oracompat.truncate_table(table_name text) RETURNS void
   LANGUAGE plpgsql
@@ -245,7 +246,7 @@ BEGIN
     EXCEPTION WHEN lock_not_available THEN
       IF EXISTS (SELECT FROM pg_catalog.pg_locks l
                   WHERE l.relation = target AND l.pid <> pg_backend_pid() AND l.granted
-                    AND l.mode <> 'AccessShareLock'
+                    AND l.mode NOT IN ('AccessShareLock', 'ShareUpdateExclusiveLock')
                     AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
                                        WHERE d.datname = current_database())) THEN
         RAISE EXCEPTION 'ORA-00054: resource busy and acquire with NOWAIT specified'

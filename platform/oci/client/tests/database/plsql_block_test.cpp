@@ -1,12 +1,14 @@
 // Anonymous PL/SQL blocks: binds in and out, the package-call convention,
 // autonomous transactions and the cost of running one block many times.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <cstring>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "client/connection.h"
@@ -358,22 +360,39 @@ TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
 }
 
 // A TRUNCATE in an autonomous block never waits for the caller, which
-// waits for the block: a table the caller only read is emptied (Oracle's
-// readers take no lock), one it wrote is ORA-00054 at once.
+// waits for the block: a table the caller only read, or the server's
+// upkeep holds, is emptied (Oracle's readers take no lock), one it wrote
+// is ORA-00054 at once.
 TEST_F(Blocks, AnAutonomousTruncateNeverWaitsForItsCaller)
 {
   OciSession b;
   b.logon_test_user();
-  b.execute("DROP TABLE t_read");
-  ASSERT_EQ(b.execute("CREATE TABLE t_read (n NUMBER)"), OCI_SUCCESS) << b.error_text();
-  ASSERT_EQ(b.execute("INSERT INTO t_read VALUES (1)", 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS);
-  // The caller's transaction writes t_block and reads t_read.
+  for (const char *table : {"t_read", "t_upkeep"}) {
+    b.execute(std::string("DROP TABLE ") + table);
+    ASSERT_EQ(b.execute(std::string("CREATE TABLE ") + table + " (n NUMBER)"), OCI_SUCCESS)
+        << b.error_text();
+    ASSERT_EQ(b.execute(std::string("INSERT INTO ") + table + " VALUES (1)", 1,
+                        OCI_COMMIT_ON_SUCCESS),
+              OCI_SUCCESS);
+  }
+  // The caller's transaction writes t_block and reads t_read; a vacuum's
+  // lock is held on t_upkeep.
   ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
   ASSERT_EQ(a.query("SELECT COUNT(*) FROM t_read"), (Rows{{"1"}}));
+  std::string schema = test_user();
+  std::transform(schema.begin(), schema.end(), schema.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::unique_ptr<PGconn, decltype(&PQfinish)> upkeep(PQconnectdb(""), PQfinish);
+  std::unique_ptr<PGresult, decltype(&PQclear)> locked(
+      PQexec(upkeep.get(), ("BEGIN; LOCK TABLE " + schema +
+                            ".t_upkeep IN SHARE UPDATE EXCLUSIVE MODE")
+                               .c_str()),
+      PQclear);
+  ASSERT_EQ(PQresultStatus(locked.get()), PGRES_COMMAND_OK) << PQerrorMessage(upkeep.get());
   struct Case {
     const char *table;
     int error;
-  } cases[] = {{"t_read", 0}, {"t_block", 54}};
+  } cases[] = {{"t_read", 0}, {"t_upkeep", 0}, {"t_block", 54}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.table);
     const auto start = std::chrono::steady_clock::now();
@@ -393,7 +412,9 @@ TEST_F(Blocks, AnAutonomousTruncateNeverWaitsForItsCaller)
     if (c.error != 0)
       EXPECT_EQ(a.error_code(), c.error);
   }
+  upkeep.reset();
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_read"), (Rows{{"0"}}));
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_upkeep"), (Rows{{"0"}}));
   EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"caller"}}));
 }
 
