@@ -40,7 +40,7 @@ Listener::Listener(const std::string &programs,
     usleep(100000);
 }
 
-Listener::~Listener()
+pid_t Listener::pid() const
 {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -48,13 +48,19 @@ Listener::~Listener()
   std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/s.%s.hub", service_.c_str());
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-      getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0) {
-    kill(peer.pid, SIGTERM);
-    for (int i = 0; i < 100 && kill(peer.pid, 0) == 0; ++i)
+  const bool found = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                     getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0;
+  close(fd);
+  return found ? peer.pid : -1;
+}
+
+Listener::~Listener()
+{
+  if (const pid_t listener = pid(); listener > 0) {
+    kill(listener, SIGTERM);
+    for (int i = 0; i < 100 && kill(listener, 0) == 0; ++i)
       usleep(50000);
   }
-  close(fd);
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored); // the links, not what they name
 }

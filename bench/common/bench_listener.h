@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 #include "vlm_connection_api.h"
 
@@ -28,6 +29,13 @@ public:
   const std::string &service() const
   {
     return service_;
+  }
+  // The listener's process (the peer of its Unix socket), or -1.
+  pid_t pid() const;
+  // The private home folder, whose etc holds the listener's log.
+  const std::string &home() const
+  {
+    return home_;
   }
   // This machine's name: a client connecting to it uses the Unix socket.
   static std::string host();

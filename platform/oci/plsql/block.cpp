@@ -1726,7 +1726,8 @@ private:
       return false;
     const Token &member = t_[from + 2];
     if (t_[from].is("DBMS_PIPE"))
-      return !member.is("UNPACK_MESSAGE");
+      return !member.is("UNPACK_MESSAGE") && !member.is("UNPACK_MESSAGE_RAW") &&
+             !member.is("UNPACK_MESSAGE_ROWID");
     if (t_[from].is("DBMS_LOCK"))
       return !member.is("ALLOCATE_UNIQUE");
     if (t_[from].is("DBMS_OUTPUT"))

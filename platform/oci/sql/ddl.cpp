@@ -955,15 +955,14 @@ int analyze(Tokens &tokens, std::size_t analyze_word)
     return 905;
   }
   Tokens name = copy(tokens, {name_begin, name_end});
-  if (tokens[kind].is("TABLE")) {
-    tokens = Tokens{word("ANALYZE", tokens[analyze_word].space)};
-    append(tokens, name);
-  } else if (tokens[kind].is("INDEX")) {
-    tokens = Tokens{word("SELECT", tokens[analyze_word].space), word("oracompat.analyze_index"),
-                    symbol("("), literal(name_text(name, 0, name.size())), symbol(")")};
-  } else {
+  if (!tokens[kind].is("TABLE") && !tokens[kind].is("INDEX"))
     return 900;
-  }
+  // The helpers check the user's rights, where PostgreSQL's ANALYZE would
+  // skip another's table with a warning.
+  tokens = Tokens{word("SELECT", tokens[analyze_word].space),
+                  word(tokens[kind].is("TABLE") ? "oracompat.analyze_table"
+                                                : "oracompat.analyze_index"),
+                  symbol("("), literal(name_text(name, 0, name.size())), symbol(")")};
   return 0;
 }
 
@@ -1108,6 +1107,16 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
     std::size_t how = prev_code(tokens, storage);
     if (storage < end && (tokens[how].is("REUSE") || tokens[how].is("DROP"))) {
       tokens.erase(tokens.begin() + at(how), tokens.begin() + at(storage + 1));
+    }
+    // TRUNCATE TABLE name: oracompat.truncate_table, which on the session
+    // of autonomous transactions never waits (its caller waits for it).
+    const std::size_t name_begin = next_code(tokens, second + 1);
+    const std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
+    if (tokens[second].is("TABLE") && name_begin < name_end &&
+        next_code(tokens, name_end) >= tokens.size()) {
+      const std::string table = name_text(tokens, name_begin, name_end);
+      tokens = Tokens{word("SELECT", tokens[first].space), word("oracompat.truncate_table"),
+                      symbol("("), literal(table), symbol(")")};
     }
     return 0;
   }

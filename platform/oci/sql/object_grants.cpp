@@ -21,7 +21,8 @@ bool names_object_privilege(const Token &t)
   return false;
 }
 
-// Privileges PostgreSQL keeps under the same name (those a revoke checks).
+// Privileges PostgreSQL keeps under the same name (those a grant and a
+// revoke check, with ALL).
 bool kept_as_is(const Token &t)
 {
   for (const char *w : {"SELECT", "INSERT", "UPDATE", "DELETE", "REFERENCES"})
@@ -72,8 +73,12 @@ int check_object_grant(Tokens &tokens)
     if (first >= e || !names_object_privilege(tokens[first]))
       return 990; // missing or invalid privilege
     // A column list or a privilege of several words is not checked here.
-    if (kept_as_is(tokens[first]) && next_code(tokens, first + 1) >= e)
+    const std::size_t after = next_code(tokens, first + 1);
+    if (kept_as_is(tokens[first]) && after >= e)
       privileges.push_back(upper(tokens[first].text));
+    else if (tokens[first].is("ALL") &&
+             (after >= e || (tokens[after].is("PRIVILEGES") && next_code(tokens, after + 1) >= e)))
+      privileges.emplace_back("ALL");
   }
   std::string object;
   for (std::size_t k = next_code(tokens, on + 1); k < to; k = next_code(tokens, k + 1))

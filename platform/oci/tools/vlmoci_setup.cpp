@@ -8,7 +8,8 @@
 // the package state functions
 // from the server module of this build (loaded where it was built when the
 // server can reach that file, else from a copy this program writes into the
-// server's data directory). Each --user NAME makes (or updates)
+// server's data directory); the compatibility files find that module's path
+// in the setting vlmoci.server_module (DBMS_PIPE's members are its). Each --user NAME makes (or updates)
 // the Oracle login NAME: a role of that name as Oracle folds it, with the
 // password read as one line from standard input, and a schema of the same
 // name, with EXECUTE on DBMS_LOCK and DBMS_PIPE. Passwords never appear on
@@ -173,11 +174,9 @@ std::string server_module_path(PGconn *pg, const std::filesystem::path &module)
 // The functions of the server module: oracompat.dynamic_sql, the
 // translator inside the server, for texts PL/SQL builds at run time, and
 // the package state kept in the session's memory.
-bool make_dynamic_sql(PGconn *pg)
+bool make_dynamic_sql(PGconn *pg, const std::string &module)
 {
-  const std::string module = server_module_path(pg, VLMOCI_SERVER_MODULE);
-  return !module.empty() &&
-         run(pg,
+  return run(pg,
              "CREATE OR REPLACE FUNCTION oracompat.dynamic_sql(oracle_sql text) RETURNS text "
              "LANGUAGE c IMMUTABLE PARALLEL SAFE AS " +
                  literal(pg, module) +
@@ -308,11 +307,15 @@ int main(int argc, char **argv)
   }
   std::sort(compat.begin(), compat.end());
   files.insert(files.end(), compat.begin(), compat.end());
+  const std::string module = server_module_path(pg.get(), VLMOCI_SERVER_MODULE);
+  if (module.empty() ||
+      !run(pg.get(), "SET vlmoci.server_module = " + literal(pg.get(), module), "server module"))
+    return 1;
   for (const auto &file : files) {
     if (!run_file(pg.get(), file))
       return 1;
   }
-  if (!make_dynamic_sql(pg.get()))
+  if (!make_dynamic_sql(pg.get(), module))
     return 1;
 
   if (packages && !install_packages(pg.get(), sql_dir / "packages"))

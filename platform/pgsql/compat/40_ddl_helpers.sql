@@ -168,19 +168,94 @@ CREATE OR REPLACE FUNCTION oracompat.grant_schema_use(object_name text, grantees
   AS $$
 DECLARE
   schema_name name;
-  grantee text;
+  schema_oid oid;
+  grantee_name text;
+  routine regprocedure;
 BEGIN
-  SELECT n.nspname INTO schema_name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+  SELECT n.nspname, n.oid INTO schema_name, schema_oid
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
    WHERE c.oid = to_regclass(object_name);
   IF schema_name IS NULL OR schema_name IN ('oracompat', 'public', 'pg_catalog') THEN
     RETURN;
   END IF;
-  IF pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = schema_name), 'USAGE') THEN
-    EXECUTE format('REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA %I FROM PUBLIC', schema_name);
+  IF NOT pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = schema_name), 'USAGE') THEN
+    -- A user granting what it holds WITH GRANT OPTION may not grant the
+    -- schema (PostgreSQL would only warn): the grantees reach it through
+    -- the set-up's routine.
+    FOREACH grantee_name IN ARRAY grantees LOOP
+      PERFORM oracompat.reach_granted_relation(to_regclass(object_name), grantee_name);
+    END LOOP;
+    RETURN;
   END IF;
-  FOREACH grantee IN ARRAY grantees LOOP
-    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', schema_name,
-                   CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END);
+  -- Sessions of the owner grant at once: they change the schema's and its
+  -- routines' rights one at a time, and only where they are not so yet
+  -- (PostgreSQL fails a concurrent change of the same catalogue row).
+  PERFORM pg_advisory_xact_lock(1001, schema_oid::integer);
+  FOR routine IN
+    SELECT p.oid FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a
+     WHERE p.pronamespace = schema_oid AND a.grantee = 0 AND a.privilege_type = 'EXECUTE'
+  LOOP
+    EXECUTE format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', routine);
   END LOOP;
+  FOREACH grantee_name IN ARRAY grantees LOOP
+    CONTINUE WHEN EXISTS (
+      SELECT FROM pg_namespace n, aclexplode(n.nspacl) a
+       WHERE n.oid = schema_oid AND a.privilege_type = 'USAGE'
+         AND a.grantee = CASE WHEN grantee_name = 'PUBLIC' THEN 0
+                              ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = grantee_name) END);
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', schema_name,
+                   CASE WHEN grantee_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee_name) END);
+  END LOOP;
+END
+$$;
+
+-- USAGE on the relation's schema for a grantee (a role name or PUBLIC)
+-- that holds a privilege on the relation; nothing for another.
+CREATE OR REPLACE FUNCTION oracompat.reach_granted_relation(relation oid, role_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_class c, aclexplode(c.relacl) a
+              WHERE c.oid = relation
+                AND a.grantee = CASE WHEN role_name = 'PUBLIC' THEN 0
+                                     ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = role_name) END) THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s',
+                   (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                     WHERE c.oid = relation),
+                   CASE WHEN role_name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(role_name) END);
+  END IF;
+END
+$$;
+
+-- TRUNCATE TABLE: PostgreSQL's; but on the session of autonomous
+-- transactions, whose caller waits for it, it never waits: a table that
+-- other transactions (the caller among them) only read, or the server's
+-- upkeep (vacuum, analyze) holds, is emptied by a DELETE, as Oracle's
+-- readers take no lock and it has no such upkeep; one another transaction
+-- writes or locks is ORA-00054, as Oracle's TRUNCATE does not wait.
+CREATE OR REPLACE FUNCTION oracompat.truncate_table(table_name text) RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  target regclass := oracompat.existing_relation(table_name);
+BEGIN
+  IF coalesce(current_setting('vlm_session.autonomous', true), '') = 'on' THEN
+    BEGIN
+      EXECUTE format('LOCK TABLE %s IN ACCESS EXCLUSIVE MODE NOWAIT', target);
+    EXCEPTION WHEN lock_not_available THEN
+      IF EXISTS (SELECT FROM pg_catalog.pg_locks l
+                  WHERE l.relation = target AND l.pid <> pg_backend_pid() AND l.granted
+                    AND l.mode NOT IN ('AccessShareLock', 'ShareUpdateExclusiveLock')
+                    AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
+                                       WHERE d.datname = current_database())) THEN
+        RAISE EXCEPTION 'ORA-00054: resource busy and acquire with NOWAIT specified'
+          USING ERRCODE = '55P03';
+      END IF;
+      EXECUTE format('DELETE FROM %s', target);
+      RETURN;
+    END;
+  END IF;
+  EXECUTE format('TRUNCATE TABLE %s', target);
 END
 $$;

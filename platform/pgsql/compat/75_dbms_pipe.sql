@@ -1,76 +1,126 @@
--- DBMS_PIPE: orafce's pipes, shared by all sessions of the cluster, with
--- what Oracle's package has besides.
+-- DBMS_PIPE: pipes in the server's shared memory, each of one database,
+-- as many as memory holds (platform/oci/server/pipe_area.cpp). The
+-- members are C functions of the server module whose path vlmoci-setup
+-- gives in the setting vlmoci.server_module; UNPACK_MESSAGE and the
+-- constant are written here. EXECUTE on the package is USAGE on the
+-- schema (90_builtin_package_privileges.sql).
+
+-- The schema was orafce's, with pipes of its own for the whole cluster:
+-- its members there are dropped (once) and the schema kept, with its
+-- grants. So are the routines an earlier set-up wrote over them.
+DO $$
+DECLARE
+  orafce oid := (SELECT oid FROM pg_extension WHERE extname = 'orafce');
+  member record;
+BEGIN
+  IF to_regnamespace('dbms_pipe') IS NULL THEN
+    CREATE SCHEMA dbms_pipe;
+    GRANT USAGE ON SCHEMA dbms_pipe TO PUBLIC;
+  END IF;
+  FOR member IN
+    SELECT format('VIEW %s', c.oid::regclass) AS object FROM pg_class c
+      JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e'
+     WHERE c.relnamespace = 'dbms_pipe'::regnamespace AND d.refobjid = orafce
+    UNION ALL
+    SELECT format('ROUTINE %s', p.oid::regprocedure) FROM pg_proc p
+      JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
+     WHERE p.pronamespace = 'dbms_pipe'::regnamespace AND d.refobjid = orafce
+  LOOP
+    EXECUTE format('ALTER EXTENSION orafce DROP %s', member.object);
+    EXECUTE format('DROP %s', member.object);
+  END LOOP;
+  IF EXISTS (SELECT FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass
+               AND d.objid = 'dbms_pipe'::regnamespace AND d.refobjid = orafce AND d.deptype = 'e') THEN
+    EXECUTE 'ALTER EXTENSION orafce DROP SCHEMA dbms_pipe';
+  END IF;
+  FOR member IN SELECT p.oid::regprocedure AS routine FROM pg_proc p
+                 WHERE p.pronamespace = 'dbms_pipe'::regnamespace LOOP
+    EXECUTE format('DROP ROUTINE %s', member.routine);
+  END LOOP;
+  DROP FUNCTION IF EXISTS oracompat.pipe_in_database(text);
+END $$;
+
+-- The members in C: Oracle's names and parameters, each a function (a
+-- member called as a statement drops its result).
+DO $$
+DECLARE
+  module text := current_setting('vlmoci.server_module', true);
+  member record;
+BEGIN
+  IF coalesce(module, '') = '' THEN
+    RAISE EXCEPTION 'vlmoci.server_module is not set: run this file through vlmoci-setup';
+  END IF;
+  FOR member IN SELECT * FROM (VALUES
+      ('pack_message(item numeric)', 'void', 'pack_number'),
+      ('pack_message(item text)', 'void', 'pack_varchar'),
+      ('pack_message(item timestamp)', 'void', 'pack_date'),
+      ('pack_message_raw(item bytea)', 'void', 'pack_raw'),
+      ('pack_message_rowid(item text)', 'void', 'pack_rowid'),
+      ('unpack_message_number()', 'numeric', 'unpack_number'),
+      ('unpack_message_text()', 'text', 'unpack_varchar'),
+      ('unpack_message_date()', 'timestamp(0)', 'unpack_date'),
+      ('unpack_message_raw()', 'bytea', 'unpack_raw'),
+      ('unpack_message_rowid()', 'varchar', 'unpack_rowid'),
+      ('next_item_type()', 'integer', 'next_item_type'),
+      ('reset_buffer()', 'void', 'reset_buffer'),
+      ('send_message(pipename text, timeout integer DEFAULT 86400000, maxpipesize integer DEFAULT 8192)',
+       'integer', 'send'),
+      ('receive_message(pipename text, timeout integer DEFAULT 86400000)', 'integer', 'receive'),
+      ('create_pipe(pipename text, maxpipesize integer DEFAULT 8192, private boolean DEFAULT true)',
+       'integer', 'create'),
+      ('remove_pipe(pipename text)', 'integer', 'remove'),
+      ('purge(pipename text)', 'void', 'purge')) AS m(signature, result, symbol)
+  LOOP
+    EXECUTE format('CREATE FUNCTION dbms_pipe.%s RETURNS %s LANGUAGE c VOLATILE PARALLEL UNSAFE AS %L, %L',
+                   member.signature, member.result, module, 'vlmoci_pipe_' || member.symbol);
+  END LOOP;
+  -- Every pipe of the server's databases, for a superuser: database, name,
+  -- owner (NULL for a public pipe), messages, their bytes, size limit.
+  EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.pipes() RETURNS TABLE (database oid, name text, '
+                 'owner oid, messages integer, bytes bigint, maxpipesize bigint) '
+                 'LANGUAGE c VOLATILE PARALLEL UNSAFE AS %L, %L', module, 'vlmoci_pipe_list');
+  REVOKE ALL ON FUNCTION oracompat.pipes() FROM PUBLIC;
+END $$;
 
 -- The package constant, read as a function without arguments.
-CREATE OR REPLACE FUNCTION dbms_pipe.maxwait() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 86400000';
+CREATE FUNCTION dbms_pipe.maxwait() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 86400000';
 
--- UNPACK_MESSAGE(item): the next item of the received message, converted
--- to the caller's variable type.
-CREATE OR REPLACE PROCEDURE dbms_pipe.unpack_message(INOUT item anyelement)
+-- A name no other session now connected has, the same for the session's
+-- life: its process id and start.
+CREATE FUNCTION dbms_pipe.unique_session_name() RETURNS varchar
+  LANGUAGE sql STABLE
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+  SELECT 'ORA$PIPE$' || lpad(to_hex(pg_backend_pid()), 8, '0') ||
+         lpad(to_hex((extract(epoch FROM s.backend_start) * 1000000)::bigint % 281474976710656), 12, '0')
+    FROM pg_stat_get_activity(pg_backend_pid()) s
+$$;
+
+-- UNPACK_MESSAGE(item): the next item of the received message, which must
+-- be of the variable's type (ORA-06559 when it is not).
+CREATE PROCEDURE dbms_pipe.unpack_message(INOUT item anyelement)
   LANGUAGE plpgsql
   AS $$
 BEGIN
-  CASE dbms_pipe.next_item_type()
-    WHEN 0 THEN
-      RAISE EXCEPTION 'ORA-06556: the pipe is empty, cannot fulfill the unpack_message request'
-        USING ERRCODE = 'P0001';
-    WHEN 9 THEN
+  CASE pg_typeof(item)
+    WHEN 'numeric'::regtype, 'integer'::regtype, 'bigint'::regtype, 'smallint'::regtype,
+         'double precision'::regtype, 'real'::regtype THEN
       item := dbms_pipe.unpack_message_number();
-    WHEN 12 THEN
+    WHEN 'timestamp without time zone'::regtype, 'date'::regtype,
+         'timestamp with time zone'::regtype THEN
       item := dbms_pipe.unpack_message_date();
-    WHEN 13 THEN
-      item := dbms_pipe.unpack_message_timestamp();
-    WHEN 23 THEN
-      item := dbms_pipe.unpack_message_bytea();
+    WHEN 'bytea'::regtype THEN
+      item := dbms_pipe.unpack_message_raw();
     ELSE
       item := dbms_pipe.unpack_message_text();
   END CASE;
 END
 $$;
 
--- Oracle's pipes belong to one database, orafce's to the whole cluster: the
--- members that name a pipe take it within the current database. orafce's
--- members written in C are renamed with a leading "cluster_" (once) and
--- called with the pipe's name behind the database's number; its overloads
--- in SQL call these by their old names, so they reach the wrappers.
-DO $$
-DECLARE
-  member record;
-BEGIN
-  FOR member IN
-    SELECT p.oid::regprocedure AS signature, p.proname FROM pg_proc p
-      JOIN pg_language l ON l.oid = p.prolang
-      JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
-     WHERE p.pronamespace = 'dbms_pipe'::regnamespace AND l.lanname = 'c'
-       AND p.proname IN ('send_message', 'receive_message', 'create_pipe', 'purge', 'remove_pipe')
-  LOOP
-    EXECUTE format('ALTER FUNCTION %s RENAME TO %I', member.signature, 'cluster_' || member.proname);
-  END LOOP;
-END
-$$;
+CREATE PROCEDURE dbms_pipe.unpack_message_raw(INOUT item bytea)
+  LANGUAGE plpgsql
+  AS $$ BEGIN item := dbms_pipe.unpack_message_raw(); END $$;
 
-CREATE OR REPLACE FUNCTION oracompat.pipe_in_database(pipe_name text) RETURNS text
-  LANGUAGE sql STABLE
-  AS $$ SELECT (SELECT oid FROM pg_database WHERE datname = current_database())::text || '$' || pipe_name $$;
-
-CREATE OR REPLACE FUNCTION dbms_pipe.send_message(pipe_name text, timeout integer, size integer)
-  RETURNS integer LANGUAGE sql VOLATILE
-  AS $$ SELECT dbms_pipe.cluster_send_message(oracompat.pipe_in_database(pipe_name), timeout, size) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.receive_message(pipe_name text, timeout integer)
-  RETURNS integer LANGUAGE sql VOLATILE
-  AS $$ SELECT dbms_pipe.cluster_receive_message(oracompat.pipe_in_database(pipe_name), timeout) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.create_pipe(pipe_name text, size integer, private boolean)
-  RETURNS void LANGUAGE sql VOLATILE
-  AS $$ SELECT dbms_pipe.cluster_create_pipe(oracompat.pipe_in_database(pipe_name), size, private) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.create_pipe(pipe_name text, size integer)
-  RETURNS void LANGUAGE sql VOLATILE
-  AS $$ SELECT dbms_pipe.cluster_create_pipe(oracompat.pipe_in_database(pipe_name), size) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.create_pipe(pipe_name text)
-  RETURNS void LANGUAGE sql VOLATILE
-  AS $$ SELECT dbms_pipe.cluster_create_pipe(oracompat.pipe_in_database(pipe_name)) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.purge(pipe_name text)
-  RETURNS void LANGUAGE sql VOLATILE STRICT
-  AS $$ SELECT dbms_pipe.cluster_purge(oracompat.pipe_in_database(pipe_name)) $$;
-CREATE OR REPLACE FUNCTION dbms_pipe.remove_pipe(pipe_name text)
-  RETURNS void LANGUAGE sql VOLATILE STRICT
-  AS $$ SELECT dbms_pipe.cluster_remove_pipe(oracompat.pipe_in_database(pipe_name)) $$;
+CREATE PROCEDURE dbms_pipe.unpack_message_rowid(INOUT item varchar)
+  LANGUAGE plpgsql
+  AS $$ BEGIN item := dbms_pipe.unpack_message_rowid(); END $$;

@@ -331,15 +331,29 @@ BEGIN
                  CASE WHEN enable THEN 'ENABLE' ELSE 'DISABLE' END, name);
 END $$;
 
--- GRANT EXECUTE ON a package (its schema and routines) or on a routine.
+-- GRANT EXECUTE ON a package (its schema and routines) or on a routine,
+-- by its owner or a user holding the privilege WITH GRANT OPTION (else
+-- ORA-01031, where PostgreSQL would grant nothing and only warn).
 CREATE OR REPLACE PROCEDURE oracompat.grant_execute(owner text, name text, grantee text,
                                                     grant_option boolean)
   LANGUAGE plpgsql AS $$
 DECLARE
   target text := CASE WHEN grantee = 'public' THEN 'PUBLIC' ELSE quote_ident(grantee) END;
   option text := CASE WHEN grant_option AND grantee <> 'public' THEN ' WITH GRANT OPTION' ELSE '' END;
+  package oid := to_regnamespace(quote_ident(name));
 BEGIN
-  IF to_regnamespace(quote_ident(name)) IS NOT NULL THEN
+  IF (CASE WHEN package IS NOT NULL THEN
+        NOT pg_has_role((SELECT n.nspowner FROM pg_namespace n WHERE n.oid = package), 'USAGE')
+        AND NOT has_schema_privilege(package, 'USAGE WITH GRANT OPTION')
+      ELSE EXISTS (SELECT FROM pg_proc p
+                    WHERE p.proname = name
+                      AND CASE WHEN owner = '' THEN pg_function_is_visible(p.oid)
+                               ELSE p.pronamespace = to_regnamespace(quote_ident(owner)) END
+                      AND NOT pg_has_role(p.proowner, 'USAGE')
+                      AND NOT has_function_privilege(p.oid, 'EXECUTE WITH GRANT OPTION')) END) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF package IS NOT NULL THEN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s%s', name, target, option);
     EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %s%s', name, target, option);
   ELSIF owner = '' THEN

@@ -29,12 +29,14 @@
 #include "vlm_coordref_api.h"
 #include "vlm_database_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_filter.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
+#include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_table_view_api.h"
@@ -768,6 +770,95 @@ TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
 // waiting on a lock: past the limit it cancels the wait, so that a call
 // that would hang fails instead, and the test fails with who waited on
 // whom.
+// A query the worker refuses (its stream keeps the spatial constraint of
+// the last query) leaves the stream to the next operation: an insert of
+// the versioned table in a state finds nothing of that query.
+TEST_F(LayerRequests, ARefusedQueryInAStateLeavesTheStreamToTheNextOperation)
+{
+  const char *table = "E2E_REFUSED_QUERY";
+  VL_layer_delete(connection, table, "SHAPE");
+  VL_table_delete(connection, table);
+  VL_COLUMN_DEF columns[] = {
+      column_definition("OBJECTID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+      column_definition("NAME", VL_COLUMN_STRING, 20), column_definition("SHAPE", VL_COLUMN_INT32)};
+  ASSERT_EQ(VL_table_create(connection, table, 3, columns, nullptr), 0) << connection->error.err_msg1;
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_registration_get_info(connection, table, registration), 0);
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "OBJECTID",
+                                        VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+            0);
+  ASSERT_EQ(VL_reginfo_set_multiversion(registration, 1), 0);
+  ASSERT_EQ(VL_registration_alter(connection, registration), 0) << connection->error.err_msg1;
+  VL_reginfo_free(registration);
+  VL_LAYERINFO *layer = layer_record(table, VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(VL_coordref_create(&coordref), 0);
+  ASSERT_EQ(VL_layerinfo_get_coordref(layer, coordref), 0);
+  VL_layerinfo_free(layer);
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  ASSERT_EQ(VL_state_create(connection, state, 0, state), 0) << connection->error.err_msg1;
+  int32_t state_id = 0;
+  ASSERT_EQ(VL_stateinfo_get_id(state, &state_id), 0);
+  VL_stateinfo_free(state);
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_set_state(stream, state_id, 0, 0), 0);
+  VL_SHAPE *window = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &window), 0);
+  const VL_POINT corners[] = {{100, 100}, {400, 100}, {400, 400}, {100, 400}, {100, 100}};
+  ASSERT_EQ(VL_shape_generate_polygon(5, 1, nullptr, corners, nullptr, nullptr, window), 0);
+  char id[] = "OBJECTID", name_column[] = "NAME", shape[] = "SHAPE";
+  char *written[] = {name_column, shape};
+  ASSERT_EQ(VL_stream_insert_table(stream, table, 2, written), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "row"), 0);
+  ASSERT_EQ(VL_stream_set_shape(stream, 2, window), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  // The reset takes the state with the other settings: the queries read the
+  // base state.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  char *read[] = {id, name_column};
+  std::string name = table;
+  char *tables[] = {name.data()};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  VL_FILTER filter{};
+  std::snprintf(filter.table, sizeof filter.table, "%s", table);
+  std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+  filter.filter_type = VL_SHAPE_FILTER;
+  filter.filter.shape = window;
+  filter.truth = 1;
+  ASSERT_EQ(VL_stream_query(stream, 2, read, &construct), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_set_spatial_constraints(stream, 2, 0, 1, &filter), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  VL_ERROR_CODE fetched = 0;
+  while ((fetched = VL_stream_fetch(stream)) == 0) {
+  }
+  // Closed without a reset, the stream keeps the constraint: the worker
+  // refuses the same query now.
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  EXPECT_EQ(VL_stream_query(stream, 2, read, &construct), -66);
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(VL_stream_set_state(stream, state_id, 0, 0), 0);
+  ASSERT_EQ(VL_stream_insert_table(stream, table, 2, written), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "after"), 0);
+  ASSERT_EQ(VL_stream_set_shape(stream, 2, window), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_stream_close(stream, 1), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+  VL_stream_free(stream);
+  VL_shape_free(window);
+  VL_coordref_free(coordref);
+  EXPECT_EQ(VL_state_close(connection, state_id), 0);
+  EXPECT_EQ(VL_state_delete(connection, state_id), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_layer_delete(connection, table, "SHAPE"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_delete(connection, table), 0) << connection->error.err_msg1;
+}
+
 class LockWaitGuard
 {
 public:

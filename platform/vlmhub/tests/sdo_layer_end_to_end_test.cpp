@@ -325,12 +325,6 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
                             "'e2e_sdo_parcels'"),
             "0");
   EXPECT_EQ(connection->link_lost, 0);
-
-  // The stand-in holds few row-id pipes for the whole cluster: the
-  // registration's goes.
-  const std::string registration = superuser_value(
-      "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_PARCELS'");
-  superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 
 // A layer asked for in the SQL type is an Oracle Spatial layer (its new

@@ -347,13 +347,7 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
   }
   EXPECT_EQ(VL_layer_delete(connection, storage.table, "SHAPE"), 0) << connection->error.err_msg1;
   EXPECT_EQ(connection->link_lost, 0);
-  // The stand-in holds few row-id pipes for the whole cluster: the
-  // registration's goes with the table.
-  const std::string registration =
-      superuser_value("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
-                      std::string(storage.table) + "'");
   EXPECT_EQ(VL_table_delete(connection, storage.table), 0) << connection->error.err_msg1;
-  superuser_value("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, ShapeRoundTrip,

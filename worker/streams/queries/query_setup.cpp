@@ -209,16 +209,22 @@ VL_ERROR_CODE stream_query_setup(Server_Stream *stream, VL_QUERYINFO *query,
   VL_ERROR_CODE status = stream_prepare_state_read(stream, query, loginfo, &registration);
   if (status != 0)
     return status;
+  // A failed set-up ends the DBMS stream's operation before the state
+  // filter it was handed goes.
+  const auto give_up = [stream] {
+    DB_stream_close(stream->dbms_stream, 0, 0);
+    state_select_free(stream);
+  };
   if ((status = DB_stream_init_query_layer(stream->dbms_stream, query, stream->state_select,
                                            loginfo, layer)) != 0) {
     stream_dbms_failure(stream, status);
-    DB_stream_close(stream->dbms_stream, 0, 0);
-    state_select_free(stream);
+    give_up();
     return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
   }
   if ((status = describe(stream, query, registration)) != 0) {
-    state_select_free(stream);
-    return stream_dbms_failure(stream, status);
+    status = stream_dbms_failure(stream, status);
+    give_up();
+    return status;
   }
   stream_get_buffers(stream, 2);
   status = describe_for_release(stream);
@@ -227,7 +233,7 @@ VL_ERROR_CODE stream_query_setup(Server_Stream *stream, VL_QUERYINFO *query,
   if (status == 0)
     status = attach_annotation(stream);
   if (status != 0) {
-    state_select_free(stream);
+    give_up();
     return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
   }
   stream->operation_kind = SV_STREAM_OPERATION_QUERY;

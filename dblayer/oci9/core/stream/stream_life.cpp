@@ -184,12 +184,13 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
   // A state update drops its temporary log file through the worker's state
-  // filter, which then goes with the operation that borrowed it.
+  // filter, which then goes with the operation that borrowed it: it belongs
+  // to its caller, which may free it.
   db_stream_state_update_free(stream);
   db_stream_state_delete_free(stream);
-  stream->state_filter = nullptr;
-  // The next operation finds its own layer.
+  // The next operation finds its own layer and brings its own state filter.
   stream->layer = nullptr;
+  stream->state_filter = nullptr;
   stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
   stream->feature_table[0] = '\0';
   db_feature_columns_reset(&stream->feature_columns);

@@ -221,6 +221,18 @@ VL_ERROR_CODE SM_shared_registration_clear(SM_SERVER *server, int32_t registrati
     if (status != 0 && status != -37)
       return status;
   }
+  if (system_rowids(registration)) {
+    // Its row ids go with the registration or its sequence: neither the
+    // range held here nor those offered in its pipe is handed out again,
+    // and the pipe is left empty.
+    if (SmCachedRegistration *cached = sm_cached_registration(server, registration_id))
+      cached->range_count = 0;
+    if (VL_ERROR_CODE status = DBS_registration_clear_rowids(server->instance, registration_id);
+        status != 0) {
+      sm_log_failure(server, "Row-id pipe of a cleared registration not emptied (%d, %d): %s %s\n",
+                     status);
+    }
+  }
   return SM_shared_registration_touch(server);
 }
 

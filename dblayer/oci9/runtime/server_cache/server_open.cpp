@@ -100,10 +100,21 @@ void sm_log_failure(SM_SERVER *server, const char *format, int32_t status)
   VLS_print_vlmerr(server->log, 0, format, status, error.ext_error, error.err_msg1, error.err_msg2);
 }
 
+// Whether the registration may still hand out row ids: a range of one
+// that is gone, or whose row ids the system no longer keeps, would stay in
+// its pipe for ever. A look-up that fails keeps the range offered.
+static bool takes_rowids(SM_SERVER *server, int32_t registration_id)
+{
+  VL_REGINFO registration{};
+  const VL_ERROR_CODE status =
+      DBS_registration_get_by_id(server->instance, registration_id, &registration);
+  return status == 0 ? (registration.flags & DB_REG_SYSTEM_ROWIDS) != 0 : status != -220;
+}
+
 void sm_registration_cache_release(SM_SERVER *server)
 {
   for (const SmCachedRegistration &cached : server->registrations) {
-    if (cached.range_count > 0) {
+    if (cached.range_count > 0 && takes_rowids(server, cached.registration.reg_id)) {
       DBS_registration_return_rowid_range(server->instance, cached.registration.reg_id,
                                           cached.range_start, cached.range_count);
     }

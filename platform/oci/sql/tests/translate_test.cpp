@@ -550,12 +550,13 @@ TEST(Translate, Definitions)
       {"DROP VIEW Vlm.\"Mixed\"",
        "CALL oracompat.set_aside_dependent_views('Vlm.\"mIXED\"'); "
        "CALL oracompat.drop_trigger_functions('Vlm.\"mIXED\"'); DROP VIEW Vlm.\"mIXED\""},
-      {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
+      {"TRUNCATE TABLE x REUSE STORAGE", "SELECT oracompat.truncate_table('x')"},
       {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
       {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT",
        "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},
-      {"ANALYZE TABLE vlm.state_lineages COMPUTE STATISTICS", "ANALYZE vlm.state_lineages"},
-      {"ANALYZE TABLE t ESTIMATE STATISTICS SAMPLE 10 PERCENT", "ANALYZE t"},
+      {"ANALYZE TABLE vlm.state_lineages COMPUTE STATISTICS",
+       "SELECT oracompat.analyze_table('vlm.state_lineages')"},
+      {"ANALYZE TABLE t ESTIMATE STATISTICS SAMPLE 10 PERCENT", "SELECT oracompat.analyze_table('t')"},
       {"ANALYZE INDEX vlm.IX ESTIMATE STATISTICS", "SELECT oracompat.analyze_index('vlm.IX')"},
       {"BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'VLM', tabname => :t); END;",
        "CALL dbms_stats.gather_table_stats(ownname => 'VLM', tabname => $1)"},
@@ -592,7 +593,7 @@ TEST(Translate, Definitions)
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
       // Object grants are checked first; an unknown privilege is refused.
       {"REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS",
-       "SELECT oracompat.check_object_grant('true','s.t','{\"SELECT\"}',"
+       "SELECT oracompat.check_object_grant('true','s.t','{\"SELECT\",\"ALL\"}',"
        "'{\"scott\",\"PUBLIC\"}');\n"
        "REVOKE SELECT, UPDATE (a), ALL ON s.t FROM Scott, PUBLIC CASCADE CONSTRAINTS"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",

@@ -44,7 +44,7 @@ public:
       unsetenv("PGDATABASE");
     else
       setenv("PGDATABASE", original_.c_str(), 1);
-    vlmdb::test::drop_database_with_its_pipes(original_, name_);
+    vlmdb::test::drop_database(original_, name_);
   }
   const std::string &password() const
   {

@@ -126,6 +126,20 @@ TEST_F(InstanceStatus, StatisticsMapTheirFailures)
       << log.text();
 }
 
+TEST_F(InstanceStatus, StatisticsOfAnotherLoginsTableAreRefusedAndNotGathered)
+{
+  const std::string count =
+      "SELECT analyze_count FROM pg_stat_user_tables WHERE relid = 'vlm.states'::regclass";
+  const std::string before = superuser(count);
+  // The login may read STATES, not analyze it.
+  Instance user;
+  user.open_test_user();
+  EXPECT_EQ(DB_instance_update_system_table_stats(user.get(), "VLM.STATES"), -25);
+  EXPECT_EQ(superuser(count), before);
+  EXPECT_EQ(DB_instance_update_system_table_stats(admin.get(), "VLM.STATES"), 0);
+  EXPECT_EQ(superuser(count), std::to_string(std::stoi(before) + 1));
+}
+
 TEST_F(InstanceStatus, CompressLogBracketsACompress)
 {
   // Finish without a start writes nothing.

@@ -61,16 +61,10 @@ inline std::string superuser_in(const std::string &database, const std::string &
   return out;
 }
 
-// Drops a database a test made, from `from`, with the pipes it made: pipes
-// live in the cluster, named after their database, and the cluster holds
-// few. The sessions that could still make one are ended first.
-inline void drop_database_with_its_pipes(const std::string &from, const std::string &name)
+// Drops a database a test made, from `from` (its pipes go with it); the
+// sessions still connected to it are ended.
+inline void drop_database(const std::string &from, const std::string &name)
 {
-  superuser_in(name, "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity "
-                     "WHERE datname = current_database() AND pid <> pg_backend_pid()");
-  superuser_in(name, "SELECT count(dbms_pipe.cluster_remove_pipe(name)) FROM dbms_pipe.db_pipes "
-                     "WHERE name LIKE (SELECT oid FROM pg_database WHERE datname = "
-                     "current_database())::text || '$%'");
   superuser_in(from, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
 }
 

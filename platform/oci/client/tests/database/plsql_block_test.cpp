@@ -1,11 +1,14 @@
 // Anonymous PL/SQL blocks: binds in and out, the package-call convention,
 // autonomous transactions and the cost of running one block many times.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <cstring>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "client/connection.h"
@@ -354,6 +357,65 @@ TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
   bind(":x", &x, sizeof x, SQLT_INT);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(x, 0);
+}
+
+// A TRUNCATE in an autonomous block never waits for the caller, which
+// waits for the block: a table the caller only read, or the server's
+// upkeep holds, is emptied (Oracle's readers take no lock), one it wrote
+// is ORA-00054 at once.
+TEST_F(Blocks, AnAutonomousTruncateNeverWaitsForItsCaller)
+{
+  OciSession b;
+  b.logon_test_user();
+  for (const char *table : {"t_read", "t_upkeep"}) {
+    b.execute(std::string("DROP TABLE ") + table);
+    ASSERT_EQ(b.execute(std::string("CREATE TABLE ") + table + " (n NUMBER)"), OCI_SUCCESS)
+        << b.error_text();
+    ASSERT_EQ(b.execute(std::string("INSERT INTO ") + table + " VALUES (1)", 1,
+                        OCI_COMMIT_ON_SUCCESS),
+              OCI_SUCCESS);
+  }
+  // The caller's transaction writes t_block and reads t_read; a vacuum's
+  // lock is held on t_upkeep.
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
+  ASSERT_EQ(a.query("SELECT COUNT(*) FROM t_read"), (Rows{{"1"}}));
+  std::string schema = test_user();
+  std::transform(schema.begin(), schema.end(), schema.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::unique_ptr<PGconn, decltype(&PQfinish)> upkeep(PQconnectdb(""), PQfinish);
+  std::unique_ptr<PGresult, decltype(&PQclear)> locked(
+      PQexec(upkeep.get(), ("BEGIN; LOCK TABLE " + schema +
+                            ".t_upkeep IN SHARE UPDATE EXCLUSIVE MODE")
+                               .c_str()),
+      PQclear);
+  ASSERT_EQ(PQresultStatus(locked.get()), PGRES_COMMAND_OK) << PQerrorMessage(upkeep.get());
+  struct Case {
+    const char *table;
+    int error;
+  } cases[] = {{"t_read", 0}, {"t_upkeep", 0}, {"t_block", 54}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.table);
+    const auto start = std::chrono::steady_clock::now();
+    auto truncated = std::async(std::launch::async, [&] {
+      return a.execute(std::string("DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN EXECUTE "
+                                   "IMMEDIATE 'TRUNCATE TABLE ") +
+                       c.table + "'; END;");
+    });
+    if (truncated.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the autonomous truncate waits for its caller";
+      run_as_superuser("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE "
+                       "wait_event_type = 'Lock' AND usename = lower('" + test_user() + "')");
+    }
+    const sword status = truncated.get();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(status, c.error == 0 ? OCI_SUCCESS : OCI_ERROR) << a.error_text();
+    if (c.error != 0)
+      EXPECT_EQ(a.error_code(), c.error);
+  }
+  upkeep.reset();
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_read"), (Rows{{"0"}}));
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_upkeep"), (Rows{{"0"}}));
+  EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"caller"}}));
 }
 
 TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork)

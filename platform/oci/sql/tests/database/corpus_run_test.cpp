@@ -120,6 +120,24 @@ protected:
     ASSERT_EQ(PQstatus(session_.get()), CONNECTION_OK) << PQerrorMessage(session_.get());
     run_setup("SET client_min_messages = warning");
     run_setup("CREATE EXTENSION IF NOT EXISTS orafce");
+    // The server module's functions (package state), made by the set-up
+    // from a folder of SQL files that holds nothing more; the compatibility
+    // files make theirs from the same module.
+    std::string folder = (std::filesystem::temp_directory_path() / "vlmoci-corpus-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/bootstrap.sql") << "CREATE SCHEMA IF NOT EXISTS oracompat\n";
+    const std::string setup = "PGDATABASE=" + database_ + " " + vlm_build::vlmoci_setup +
+                              " --no-packages --sql-dir " + folder + " </dev/null";
+    const int status = std::system(setup.c_str());
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(status, 0) << setup;
+    Result module = exec(session_.get(),
+                         "SELECT probin FROM pg_proc WHERE oid = 'oracompat.dynamic_sql(text)'::regprocedure");
+    ASSERT_TRUE(succeeded(module.get()) && PQntuples(module.get()) == 1) << PQerrorMessage(session_.get());
+    char* path = PQescapeLiteral(session_.get(), PQgetvalue(module.get(), 0, 0), PQgetlength(module.get(), 0, 0));
+    ASSERT_NE(path, nullptr);
+    run_setup(std::string("SET vlmoci.server_module = ") + path);
+    PQfreemem(path);
     std::filesystem::path compat = std::filesystem::path(vlm_build::source_dir) / "platform/pgsql/compat";
     std::vector<std::filesystem::path> scripts;
     for (const auto& e : std::filesystem::directory_iterator(compat)) scripts.push_back(e.path());
@@ -129,16 +147,6 @@ protected:
       run_setup(read_text(script));
       run_setup(read_text(script));
     }
-    // The server module's functions (package state), made by the set-up
-    // from a folder of SQL files that holds nothing more.
-    std::string folder = (std::filesystem::temp_directory_path() / "vlmoci-corpus-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    std::ofstream(folder + "/bootstrap.sql") << "CREATE SCHEMA IF NOT EXISTS oracompat\n";
-    const std::string setup = "PGDATABASE=" + database_ + " " + vlm_build::vlmoci_setup +
-                              " --no-packages --sql-dir " + folder + " </dev/null";
-    const int status = std::system(setup.c_str());
-    std::filesystem::remove_all(folder);
-    ASSERT_EQ(status, 0) << setup;
     run_setup(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vlm') THEN CREATE ROLE vlm; "
         "END IF; END $$");

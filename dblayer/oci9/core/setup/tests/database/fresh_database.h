@@ -52,7 +52,7 @@ public:
       unsetenv("PGDATABASE");
     else
       setenv("PGDATABASE", original_.c_str(), 1);
-    drop_database_with_its_pipes(original_, name_);
+    drop_database(original_, name_);
   }
 
   const std::string &name() const

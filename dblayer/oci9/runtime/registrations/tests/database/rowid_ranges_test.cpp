@@ -1,10 +1,12 @@
 // Row-id ranges through the pipes and sequences of registrations, in one
-// connection and in two processes drawing at once.
+// connection, in two processes drawing at once and in many processes each
+// with a registration of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -26,11 +28,6 @@ using Range = std::pair<uint32_t, uint32_t>;
 class RowidRanges : public ::testing::Test
 {
 protected:
-  // The stand-in holds few pipes for the whole cluster: leave none behind.
-  static void TearDownTestSuite()
-  {
-    superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe71')");
-  }
   void SetUp() override
   {
     c.open_test_user();
@@ -246,6 +243,82 @@ TEST_F(RowidRanges, TwoProcessesDrawingAtOnceNeverShareAnId)
   EXPECT_GE(ids.size(), 2u * 60);
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an id was handed out twice";
+}
+
+// In a process of its own: offers three ranges of registration `id`, says
+// so on `ready` and waits for a byte on `go`, then takes them back. Exits
+// 0 when every call answered at once (under three seconds: short of the
+// four a send waits for room, with slack for a loaded machine; the first
+// offer and take prepare their statements) and the ranges came back in
+// order, else with the step that failed: 1 the login or the emptying, 2 an
+// offer, 3 a take.
+[[noreturn]] void offer_then_take_in_child(int32_t id, int ready, int go)
+{
+  using Clock = std::chrono::steady_clock;
+  constexpr uint32_t kRanges = 3;
+  auto at_once = [](Clock::time_point began) {
+    return Clock::now() - began < std::chrono::seconds(3);
+  };
+  int failed = 1;
+  {
+    Instance child;
+    Range taken{0, 0};
+    // Emptied first: an interrupted run may have left ranges in the pipe.
+    if (child.open(test_user(), test_password()) == 0 &&
+        DBS_registration_clear_rowids(child.get(), id) == 0)
+      failed = 0;
+    for (uint32_t i = 0; i < kRanges && failed == 0; ++i) {
+      const auto began = Clock::now();
+      if (DBS_registration_return_rowid_range(child.get(), id, id * 1000u + i * 16, 16) != 0 ||
+          (i > 0 && !at_once(began)))
+        failed = 2;
+    }
+    char byte = 0;
+    if (write(ready, &byte, 1) != 1 || read(go, &byte, 1) != 1)
+      failed = 1;
+    for (uint32_t i = 0; i <= kRanges && failed == 0; ++i) {
+      const auto began = Clock::now();
+      const int32_t status = S_rowid_range_from_pipe(child.get(), id, &taken.first, &taken.second);
+      if (!at_once(began) || (i < kRanges ? status != 0 || taken != Range(id * 1000u + i * 16, 16)
+                                          : status != -450))
+        failed = 3;
+    }
+  }
+  _exit(failed);
+}
+
+TEST(RowidPipes, FortyRegistrationsHoldRangesAtOnceWithoutWaiting)
+{
+  constexpr int32_t kProcesses = 40;
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int32_t i = 0; i < kProcesses; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      offer_then_take_in_child(7200 + i, ready[1], go[0]);
+    children.push_back(child);
+  }
+  // Every pipe holds its ranges before any is taken.
+  char bytes[kProcesses] = {};
+  for (int32_t got = 0; got < kProcesses;) {
+    const ssize_t n = read(ready[0], bytes, sizeof bytes);
+    ASSERT_GT(n, 0);
+    got += static_cast<int32_t>(n);
+  }
+  ASSERT_EQ(write(go[1], bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+  for (int fd : {ready[0], ready[1], go[0], go[1]})
+    close(fd);
+  int failed[4] = {0, 0, 0, 0};
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ++failed[WIFEXITED(status) && WEXITSTATUS(status) < 4 ? WEXITSTATUS(status) : 1];
+  }
+  EXPECT_EQ(failed[0], kProcesses) << failed[1] << " logins, " << failed[2] << " offers and "
+                                   << failed[3] << " takes failed or waited";
 }
 
 } // namespace

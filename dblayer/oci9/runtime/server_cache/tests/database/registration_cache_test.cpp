@@ -67,7 +67,7 @@ protected:
               "lineage_id integer NOT NULL); GRANT SELECT ON vlm.mvtables_modified, "
               "vlm.state_lineages TO PUBLIC");
   }
-  // The stand-in holds few pipes for the whole cluster: leave none behind.
+  // Pipes outlive the suite: the other suites of the program find none.
   static void TearDownTestSuite()
   {
     for (int32_t id : kPiped)
@@ -382,6 +382,38 @@ TEST_F(RegistrationCache, AClearedRegistrationLosesItsSequence)
   // Already gone counts as dropped.
   EXPECT_EQ(SM_shared_registration_clear(w.server, 3706), 0);
   EXPECT_EQ(SM_shared_registration_clear(w.server, 3799), -220);
+}
+
+// The ids of a cleared registration are of use to no one: neither the
+// range the cache holds nor those in its pipe stay there.
+TEST_F(RegistrationCache, AClearedRegistrationLeavesNothingInItsPipe)
+{
+  register_parcels(3706, 2);
+  ASSERT_EQ(DBS_sequence_create(w.instance, "R3706", 1, 16, DB_ROWID_MAXIMUM, 0, -1), 0);
+  VL_REGINFO r{};
+  ASSERT_EQ(SM_shared_registration_get(w.server, 3706, &r), 0);
+  ASSERT_EQ(SM_registration_return_rowid_range(w.server, 3706, 80, 10), 0);
+  ASSERT_EQ(DBS_registration_return_rowid_range(w.instance, 3706, 200, 16), 0);
+  ASSERT_EQ(SM_shared_registration_clear(w.server, 3706), 0) << w.instance->error.err_msg1;
+  EXPECT_TRUE(pipe_contents(3706).empty());
+}
+
+// A range held for a registration that went elsewhere is not offered when
+// the cache lets go of it; one of a registration still there is.
+TEST_F(RegistrationCache, ARangeOfARegistrationGoneElsewhereIsNotOffered)
+{
+  register_parcels(3702, 2);
+  register_table(3705, test_user(), "ROADS", 2);
+  VL_REGINFO r{};
+  for (int32_t id : {3702, 3705}) {
+    ASSERT_EQ(SM_shared_registration_get(w.server, id, &r), 0);
+    ASSERT_EQ(SM_registration_return_rowid_range(w.server, id, 80, 10), 0);
+  }
+  superuser("DELETE FROM vlm.table_registry WHERE registration_id = 3702");
+  SM_server_close(w.server);
+  w.server = nullptr;
+  EXPECT_TRUE(pipe_contents(3702).empty());
+  EXPECT_EQ(pipe_contents(3705), (std::vector<Range>{{80, 10}}));
 }
 
 TEST_F(RegistrationCache, ASetRegistrationWithARasterColumnGetsItsTwoSequences)
