@@ -35,10 +35,9 @@ VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info);
  * runs out after the read: the requests are then dropped. */
 VL_ERROR_CODE CH_read_query_info(CHANLSYS *channel, VL_QUERYINFO *info);
 
-/* Sends the document in segments of CH_XMLDOC_SEGMENT bytes; a document
- * whose sixth byte has bit 0x02 set sends 8 bytes beyond its length when
- * its own buffer holds them. 0; -338 without a document; -10 when a
- * transfer fails. */
+/* Sends the document's `length` bytes in segments of CH_XMLDOC_SEGMENT
+ * bytes, never more whatever its bytes hold or its buffer's size. 0; -338
+ * without a document; -10 when a transfer fails. */
 VL_ERROR_CODE CH_write_xmldoc(CHANLSYS *channel, const VL_XMLDOC *doc);
 /* Replaces the document's text (freeing an owned one) with what arrives;
  * the document owns its new buffer whatever the outcome. 0; -338 without
