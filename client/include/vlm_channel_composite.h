@@ -28,6 +28,9 @@ extern "C" {
 /* The caller's record is never changed. -999 when memory runs out
  * (nothing is sent then); otherwise the transport's status. */
 VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info);
+/* 1 when CH_write_query_info would send the record whole to the channel's
+ * peer (every text within its reader's room), else 0. Nothing is sent. */
+int CH_query_info_fits(const CHANLSYS *channel, const VL_QUERYINFO *info);
 /* Reads into a record whose travelling fields are empty and whose
  * document-property lists are cleared; XPath entries that carry
  * document-property requests become those requests (allocated: free the
