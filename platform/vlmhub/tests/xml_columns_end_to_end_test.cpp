@@ -121,18 +121,24 @@ protected:
     return index;
   }
 
+  // The test table with one integer row-id column.
+  void create_table(const char *integer_column = "ID")
+  {
+    VL_COLUMN_DEF id{};
+    std::strcpy(id.column_name, integer_column);
+    id.vlm_type = 2;
+    id.nulls_allowed = 1;
+    id.row_id_type = 3;
+    ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  }
+
   Hub &hub = plain_hub();
   VL_CONNECTION *conn = nullptr;
 };
 
 TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
 {
-  VL_COLUMN_DEF id{};
-  std::strcpy(id.column_name, "ID");
-  id.vlm_type = 2;
-  id.nulls_allowed = 1;
-  id.row_id_type = 3;
-  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_table());
   const int32_t tables_before = xml_tables();
 
   VL_XMLINDEXINFO *index = parts_template();
@@ -280,12 +286,7 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
 
 TEST_F(XmlColumns, DroppingTheTableTakesItsXmlStorage)
 {
-  VL_COLUMN_DEF id{};
-  std::strcpy(id.column_name, "ID");
-  id.vlm_type = 2;
-  id.nulls_allowed = 1;
-  id.row_id_type = 3;
-  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_table());
   const int32_t tables_before = xml_tables();
   VL_XMLCOLUMNINFO *column = nullptr;
   ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
@@ -310,12 +311,7 @@ TEST_F(XmlColumns, DocumentsOfFallingLengthsThroughOneStreamComeBackAsWritten)
       SCOPED_TRACE(std::string(uncompressed ? "uncompressed" : "compressed") + " mode " +
                    std::to_string(write_mode));
       VL_table_delete(conn, kTable);
-      VL_COLUMN_DEF id{};
-      std::strcpy(id.column_name, "ID");
-      id.vlm_type = 2;
-      id.nulls_allowed = 1;
-      id.row_id_type = 3;
-      ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+      ASSERT_NO_FATAL_FAILURE(create_table());
       VL_XMLCOLUMNINFO *column = nullptr;
       ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
       ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, "DOC"), 0);
@@ -378,12 +374,7 @@ TEST_F(XmlColumns, DocumentsOfFallingLengthsThroughOneStreamComeBackAsWritten)
 TEST_F(XmlColumns, ATableMadeAgainTakesDocumentsInItsNewXmlColumn)
 {
   const auto make = [&](const char *integer_column, const char *xml_column) {
-    VL_COLUMN_DEF id{};
-    std::strcpy(id.column_name, integer_column);
-    id.vlm_type = 2;
-    id.nulls_allowed = 1;
-    id.row_id_type = 3;
-    ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(create_table(integer_column));
     VL_XMLCOLUMNINFO *column = nullptr;
     ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
     ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, xml_column), 0);
