@@ -6,6 +6,7 @@
 #include "vlm_xdr_transport.h"
 
 #include <cstdlib>
+#include <sys/socket.h>
 
 namespace
 {
@@ -67,6 +68,32 @@ void open_intercept(CHANLSYS *channel)
   INTERCEPT_putstr(channel->intercept, " ", nullptr);
 }
 
+// Frees the transport of the channel's kind, sending what it holds back.
+void destroy_transport(CHANLSYS *channel)
+{
+  switch (channel->kind) {
+  case CH_KIND_SOCKET:
+    SO_destroy(channel->so_io);
+    channel->so_io = nullptr;
+    break;
+  case CH_KIND_XDR:
+    XDR_destroy(channel->xdr_io, 1);
+    channel->xdr_io = nullptr;
+    break;
+  case CH_KIND_MEMORY:
+    CMEM_destroy(channel->cmem_io);
+    channel->cmem_io = nullptr;
+    break;
+  case CH_KIND_SHARED:
+    if (channel->shm_io != nullptr)
+      SHM_destroy(channel->shm_io);
+    channel->shm_io = nullptr;
+    break;
+  default:
+    break;
+  }
+}
+
 } // namespace
 
 extern "C" CHANLSYS *CH_create(CH_KIND kind, int32_t vlm30, const int *descriptor,
@@ -95,25 +122,19 @@ extern "C" void CH_destroy(CHANLSYS *channel)
 {
   if (channel == nullptr)
     return;
-  switch (channel->kind) {
-  case CH_KIND_SOCKET:
-    SO_destroy(channel->so_io);
-    break;
-  case CH_KIND_XDR:
-    XDR_destroy(channel->xdr_io, 1);
-    break;
-  case CH_KIND_MEMORY:
-    CMEM_destroy(channel->cmem_io);
-    break;
-  case CH_KIND_SHARED:
-    if (channel->shm_io != nullptr)
-      SHM_destroy(channel->shm_io);
-    break;
-  default:
-    break;
-  }
+  destroy_transport(channel);
   INTERCEPT_close_io(&channel->intercept);
   std::free(channel);
+}
+
+extern "C" void CH_break(CHANLSYS *channel)
+{
+  if (channel == nullptr)
+    return;
+  if (channel->kind == CH_KIND_SOCKET || channel->kind == CH_KIND_XDR)
+    shutdown(channel->descriptor, SHUT_RDWR);
+  destroy_transport(channel);
+  channel->kind = CH_KIND_BROKEN;
 }
 
 extern "C" void CH_CMEM_readjust_chanlsys(CHANLSYS *served, CHANLSYS *other)

@@ -149,9 +149,11 @@ int split_doc_props(VL_QUERYINFO *info)
   return 0;
 }
 
-} // namespace
-
-extern "C" VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info)
+// Hands `use` the record in the form it travels to the channel's peer
+// (null for a null record): its document-property requests merged into
+// the XPath list for peers that take them so. -999 when the merge cannot
+// allocate; else what `use` returns.
+template <class Use> int with_sent_form(const CHANLSYS *channel, const VL_QUERYINFO *info, Use &&use)
 {
   VL_QUERYINFO copy{};
   if (info != nullptr)
@@ -163,11 +165,28 @@ extern "C" VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYIN
       (copy.num_xpath_exprs <= 0 || (copy.xpath_exprs && copy.xpath_tables && copy.xpath_columns));
   if (requests && carries_doc_props(channel) && !merged.merge(copy))
     return VLS_NO_MEMORY_INTERNAL;
-  const VL_QUERYINFO *sent = info != nullptr ? &copy : nullptr;
-  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_query_info(log, sent, dir); });
-  const int32_t release = channel->release;
-  return on_transport(channel,
-                      [&](auto *io) { return transport::write_query_info(io, release, sent); });
+  return use(info != nullptr ? &copy : nullptr);
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info)
+{
+  return with_sent_form(channel, info, [&](const VL_QUERYINFO *sent) {
+    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_query_info(log, sent, dir); });
+    const int32_t release = channel->release;
+    return on_transport(channel,
+                        [&](auto *io) { return transport::write_query_info(io, release, sent); });
+  });
+}
+
+extern "C" int CH_query_info_fits(const CHANLSYS *channel, const VL_QUERYINFO *info)
+{
+  return with_sent_form(channel, info, [&](const VL_QUERYINFO *sent) {
+           return VLS_query_info_fits(channel->release, sent, CH_is_xdr_type(channel));
+         }) == 1
+             ? 1
+             : 0;
 }
 
 extern "C" VL_ERROR_CODE CH_read_query_info(CHANLSYS *channel, VL_QUERYINFO *info)

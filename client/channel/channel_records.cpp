@@ -220,6 +220,12 @@ extern "C" VL_ERROR_CODE CH_write_construct(CHANLSYS *channel, const VL_SQL_CONS
   });
 }
 
+extern "C" int CH_construct_fits(const CHANLSYS *channel, const VL_SQL_CONSTRUCT *construct)
+{
+  const int xdr = CH_is_xdr_type(channel);
+  return VLS_construct_fits(construct, xdr, xdr != 0 && channel->vlm30 != 0);
+}
+
 extern "C" VL_ERROR_CODE CH_read_construct(CHANLSYS *channel, VL_SQL_CONSTRUCT *construct)
 {
   const int status = on_transport(channel, [&](auto *io) {

@@ -12,15 +12,11 @@
 namespace
 {
 
-// Bytes of a document that travel: its length, plus 8 when bit 0x02 of
-// its sixth byte is set and its own buffer holds those 8 bytes.
+// Bytes of a document that travel: exactly its length, whatever its bytes
+// hold and however large its buffer has grown.
 int32_t document_bytes(const VL_XMLDOC *doc)
 {
-  if (doc->text == nullptr || doc->length <= 0)
-    return 0;
-  const bool extended = doc->length >= 6 && (doc->text[5] & 0x02) != 0 &&
-                        int64_t{doc->capacity} >= int64_t{doc->length} + 8;
-  return doc->length + (extended ? 8 : 0);
+  return doc->text != nullptr && doc->length > 0 ? doc->length : 0;
 }
 
 // Reads a text into a field of `size` bytes; a longer text is refused.

@@ -13,11 +13,22 @@ constexpr VL_ERROR_CODE invalid_pointer = -65;
 constexpr VL_ERROR_CODE stream_not_in_use = -107;
 constexpr VL_ERROR_CODE dbms_lost = -409;
 
+void record(VL_ERROR &error, VL_ERROR_CODE status)
+{
+  error.vlm_error = status;
+  VL_error_get_string_API(status, error.err_msg1);
+}
+
+// A request that failed on the link may have left the worker waiting for
+// the rest of it: the link is ended at once, so that neither side waits,
+// and the connection's record tells so whichever request met it.
 void keep_books(VL_CONNECTION *connection, VL_ERROR_CODE status)
 {
-  if (status == network_error)
+  if (status == network_error) {
     connection->link_lost = 1;
-  else if (status == dbms_lost)
+    CH_break(connection->channel);
+    record(connection->error, status);
+  } else if (status == dbms_lost)
     connection->dbms_lost = 1;
   else if (status != 0 && status != VL_FINISHED && status >= -1000)
     connection->last_request_time = 0;
@@ -40,10 +51,8 @@ extern "C" VL_ERROR_CODE VLS_srvr_command(CHANLSYS *channel, CH_COMMAND_CODE cod
 extern "C" VL_ERROR_CODE VLS_connection_return(VL_CONNECTION *connection, VL_ERROR_CODE status,
                                                int32_t bookkeeping)
 {
-  if (status < 0) {
-    connection->error.vlm_error = status;
-    VL_error_get_string_API(status, connection->error.err_msg1);
-  }
+  if (status < 0)
+    record(connection->error, status);
   if (bookkeeping != 0)
     keep_books(connection, status);
   VLS_concurrency_unlock(connection);
@@ -55,7 +64,7 @@ extern "C" VL_ERROR_CODE VLS_stream_return(VL_STREAM *stream, VL_ERROR_CODE stat
 {
   stream->last_error.vlm_error = status;
   if (status != 0)
-    VL_error_get_string_API(status, stream->last_error.err_msg1);
+    record(stream->last_error, status);
   if (bookkeeping != 0)
     keep_books(stream->connection, status);
   VLS_concurrency_unlock(stream->connection);

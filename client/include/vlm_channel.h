@@ -24,6 +24,7 @@ typedef uint32_t CH_KIND;
 #define CH_KIND_XDR    1u /* XDR encoding over a socket */
 #define CH_KIND_MEMORY 2u /* in-process hand-off between two threads */
 #define CH_KIND_SHARED 3u /* shared memory */
+#define CH_KIND_BROKEN 4u /* no transport any more (CH_break): every operation fails */
 
 /* Statuses of the channel operations beyond 0 and -1. */
 #define CH_NETWORK_ERROR      (-10) /* a transfer inside a composite operation failed */
@@ -64,6 +65,13 @@ CHANLSYS *CH_create(CH_KIND kind, int32_t vlm30, const int *descriptor, VLS_ERRO
 /* Frees the transport (sending what it holds back), closes the intercept
  * log and frees the record. The descriptor stays open. NULL does nothing. */
 void CH_destroy(CHANLSYS *channel);
+/* Ends the link for good once a request was cut short, so that neither end
+ * waits for bytes that will not come: a socket is shut down both ways (the
+ * peer reads the end of its input), an in-process end is handed over and
+ * let go (its peer gives up once it has read what came). The transport is
+ * freed and the channel becomes CH_KIND_BROKEN, on which every operation
+ * fails at once; the record and its descriptor stay. NULL does nothing. */
+void CH_break(CHANLSYS *channel);
 /* Links two in-process channels; `served` belongs to the thread that
  * makes the call and serves the other. Does nothing unless both are
  * in-process channels. */

@@ -28,6 +28,9 @@ extern "C" {
 /* The caller's record is never changed. -999 when memory runs out
  * (nothing is sent then); otherwise the transport's status. */
 VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info);
+/* 1 when CH_write_query_info would send the record whole to the channel's
+ * peer (every text within its reader's room), else 0. Nothing is sent. */
+int CH_query_info_fits(const CHANLSYS *channel, const VL_QUERYINFO *info);
 /* Reads into a record whose travelling fields are empty and whose
  * document-property lists are cleared; XPath entries that carry
  * document-property requests become those requests (allocated: free the
@@ -35,10 +38,9 @@ VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYINFO *info);
  * runs out after the read: the requests are then dropped. */
 VL_ERROR_CODE CH_read_query_info(CHANLSYS *channel, VL_QUERYINFO *info);
 
-/* Sends the document in segments of CH_XMLDOC_SEGMENT bytes; a document
- * whose sixth byte has bit 0x02 set sends 8 bytes beyond its length when
- * its own buffer holds them. 0; -338 without a document; -10 when a
- * transfer fails. */
+/* Sends the document's `length` bytes in segments of CH_XMLDOC_SEGMENT
+ * bytes, never more whatever its bytes hold or its buffer's size. 0; -338
+ * without a document; -10 when a transfer fails. */
 VL_ERROR_CODE CH_write_xmldoc(CHANLSYS *channel, const VL_XMLDOC *doc);
 /* Replaces the document's text (freeing an owned one) with what arrives;
  * the document owns its new buffer whatever the outcome. 0; -338 without

@@ -60,6 +60,8 @@ CH_RECORD_PAIR(release, VL_RELEASE)
 CH_RECORD_PAIR(release_83, VL_RELEASE)
 /* The read allocates the table names and the where clause. */
 CH_RECORD_PAIR(construct, VL_SQL_CONSTRUCT)
+/* 1 when CH_write_construct would send the construct whole, else 0. */
+int CH_construct_fits(const CHANLSYS *channel, const VL_SQL_CONSTRUCT *construct);
 CH_RECORD_PAIR(vl_si_stats, VL_SI_STATS)
 CH_RECORD_PAIR(vl_layer_stats, VL_LAYER_STATS)
 CH_RECORD_PAIR(metadata, VL_METADATAINFO)

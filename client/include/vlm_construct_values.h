@@ -42,6 +42,10 @@ VLS_CONSTRUCT_DECLARE(CMEM_, CMEM_IO)
 VLS_CONSTRUCT_DECLARE(SHM_, SHM_IO)
 VLS_CONSTRUCT_DECLARE(XDR_, XDR)
 
+/* 1 when the writer of the native form (xdr 0) or the XDR form (its 3.0
+ * form with form30) takes the construct whole; else 0. Nothing is sent. */
+int VLS_construct_fits(const VL_SQL_CONSTRUCT *construct, int xdr, int form30);
+
 /* 3.0 form: the where clause as 4-byte characters. */
 int XDR_write_construct_30(XDR *xdrs, const VL_SQL_CONSTRUCT *construct);
 int XDR_read_construct_30(XDR *xdrs, VL_SQL_CONSTRUCT *construct);

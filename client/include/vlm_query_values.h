@@ -61,6 +61,11 @@ VLS_QUERY_VALUES_DECLARE(CMEM_, CMEM_IO)
 VLS_QUERY_VALUES_DECLARE(SHM_, SHM_IO)
 VLS_QUERY_VALUES_DECLARE(XDR_, XDR)
 
+/* 1 when the writer of the native form (xdr 0) or the XDR form takes the
+ * record whole for a peer of `release`, every text inside the room its
+ * reader has; else 0. Nothing is sent. */
+int VLS_query_info_fits(int32_t release, const VL_QUERYINFO *info, int xdr);
+
 /* Frees what an index-definition read allocated. NULL does nothing. */
 void VLS_free_index_defs(int16_t count, VL_INDEX_DEF *array);
 /* Frees the travelling fields of a query information (columns, construct

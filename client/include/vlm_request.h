@@ -29,13 +29,16 @@ VL_ERROR_CODE VLS_srvr_command(CHANLSYS *channel, CH_COMMAND_CODE code);
 
 /* Ends a connection request: a negative status goes into the connection's
  * error record with its text; with `bookkeeping` set, -10 marks the link
- * lost, -409 the DBMS lost, and other errors from -1000 up (positive
- * values too) clear last_request_time; 0, -4 and warnings below -1000 leave
- * it. Releases the lock and returns the status. */
+ * lost and ends it (CH_break: a request cut short leaves neither side
+ * waiting; every later request fails at once with -10), -409 marks the
+ * DBMS lost, and other errors from -1000 up (positive values too) clear
+ * last_request_time; 0, -4 and warnings below -1000 leave it. Releases
+ * the lock and returns the status. */
 VL_ERROR_CODE VLS_connection_return(VL_CONNECTION *connection, VL_ERROR_CODE status,
                                     int32_t bookkeeping);
 /* The same for a stream: any status goes into its last_error (the text of
- * a non-zero one too); the bookkeeping applies to its connection. */
+ * a non-zero one too); the bookkeeping applies to its connection, whose
+ * error record takes a -10 too. */
 VL_ERROR_CODE VLS_stream_return(VL_STREAM *stream, VL_ERROR_CODE status, int32_t bookkeeping);
 
 /* Zero the error record. */

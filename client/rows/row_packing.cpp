@@ -41,15 +41,11 @@ int32_t units_length(const uint16_t *units)
   return n;
 }
 
-// Bytes of an XML value that travel: its length, plus 8 when bit 0x02 of
-// its sixth byte is set and its own buffer holds those 8 bytes.
+// Bytes of an XML value that travel: exactly its length, whatever its
+// bytes hold and however large its buffer has grown.
 int32_t xml_bytes(const VL_XMLDOC *doc)
 {
-  if (!doc || !doc->text || doc->length <= 0)
-    return 0;
-  const bool extended = doc->length >= 6 && (doc->text[5] & 0x02) != 0 &&
-                        static_cast<int64_t>(doc->capacity) >= int64_t{doc->length} + 8;
-  return doc->length + (extended ? 8 : 0);
+  return doc && doc->text && doc->length > 0 ? doc->length : 0;
 }
 
 int32_t band_count(const VL_ROW_RASTER *raster)

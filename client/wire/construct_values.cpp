@@ -1,6 +1,7 @@
 #include "vlm_construct_values.h"
 
 #include "wire/construct_io.h"
+#include "wire/discard_sink.h"
 #include "wire/xdr_value_io.h"
 
 #include <cstdlib>
@@ -190,6 +191,20 @@ int XDR_write_construct_30(XDR *xdrs, const VL_SQL_CONSTRUCT *construct)
 int XDR_read_construct_30(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
 {
   return read_construct(xdrs, construct, true);
+}
+
+int VLS_construct_fits(const VL_SQL_CONSTRUCT *construct, int xdr, int form30)
+{
+  if (xdr != 0) {
+    XDR sink;
+    vlm::discard::open_xdr(&sink);
+    return vlm::construct::xdr_write(&sink, construct, VLS_CONSTRUCT_TABLE_SLOT, form30 != 0) == 0
+               ? 1
+               : 0;
+  }
+  vlm::discard::Native sink;
+  using Form = vlm::construct::Native<vlm::discard::Native, vlm::discard::write, vlm::discard::read>;
+  return Form::write(&sink, construct) == 0 ? 1 : 0;
 }
 
 int XDR_write_input_desc(XDR *xdrs, int16_t count, const VL_INPUT_DESC *array)

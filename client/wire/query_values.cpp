@@ -1,6 +1,7 @@
 #include "vlm_query_values.h"
 
 #include "wire/construct_io.h"
+#include "wire/discard_sink.h"
 #include "wire/xdr_value_io.h"
 
 #include <cstdlib>
@@ -406,6 +407,18 @@ int XDR_read_index_def(XDR *xdrs, int16_t *count, VL_INDEX_DEF **array)
   }
   *array = got;
   return 0;
+}
+
+int VLS_query_info_fits(int32_t release, const VL_QUERYINFO *info, int xdr)
+{
+  if (xdr != 0) {
+    XDR sink;
+    vlm::discard::open_xdr(&sink);
+    return write_query_info(XdrCodec{&sink}, release, info) == 0 ? 1 : 0;
+  }
+  vlm::discard::Native sink;
+  using Codec = NativeCodec<vlm::discard::Native, vlm::discard::write, vlm::discard::read>;
+  return write_query_info(Codec{&sink}, release, info) == 0 ? 1 : 0;
 }
 
 int XDR_write_query_info(XDR *xdrs, int32_t release, const VL_QUERYINFO *info)

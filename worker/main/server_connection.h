@@ -83,6 +83,7 @@ typedef struct Server_Connection {
   VL_ERROR error;
   int32_t instance_open;
   int32_t command;
+  int32_t request_cut_short; /* a read of the request failed: the channel is out of step */
   CHANLSYS *channel;
   DB_INSTANCE *dbms;
   struct Server_Connection *next;

@@ -37,5 +37,11 @@ extern "C" void SV_request_loop(Server_Connection *conn)
     CH_flush(conn->channel);
     std::fflush(stderr);
     std::fflush(stdout);
+    // What follows a request that could not be read whole is no request.
+    if (conn->request_cut_short) {
+      VLS_print_vlmerr(&conn->error_log, 0,
+                       "Request %d could not be read whole; closing the connection.\n", code);
+      SV_abort_connection(conn, 10);
+    }
   }
 }

@@ -10,10 +10,13 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_access.h"
 #include "vlm_smserver.h"
+#include "vlm_smserver_refresh.h"
 #include "vlm_smstamps.h"
 
 namespace
 {
+
+constexpr VL_ERROR_CODE kNoRights = -25;
 
 void fold_name(Server_Connection *conn, char *name, int32_t size)
 {
@@ -25,8 +28,8 @@ void fold_name(Server_Connection *conn, char *name, int32_t size)
 // privileges and columns checked against the registrations' time of last
 // change, the client's release
 // and the caller's right to see the table.
-VL_ERROR_CODE check_registration(Registration_Cache *cache, VL_REGINFO *registration,
-                                 const char *qualified_name)
+VL_ERROR_CODE check_against_stamp(Registration_Cache *cache, VL_REGINFO *registration,
+                                  const char *qualified_name)
 {
   Server_Connection *conn = cache->conn;
   const int32_t stamp = static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
@@ -65,8 +68,19 @@ VL_ERROR_CODE check_registration(Registration_Cache *cache, VL_REGINFO *registra
       conn->peer_release <= REGISTRY_LAST_32BIT_RELEASE)
     return -37;
   if (registration->privileges == 0 && !schema_user_is_admin(conn))
-    return -25;
+    return kNoRights;
   return result;
+}
+
+// A refusal may rest on privileges read before a grant: the registrations'
+// times are read at once, and the privileges again when they moved.
+VL_ERROR_CODE check_registration(Registration_Cache *cache, VL_REGINFO *registration,
+                                 const char *qualified_name)
+{
+  const VL_ERROR_CODE status = check_against_stamp(cache, registration, qualified_name);
+  if (status != kNoRights || SM_registration_refresh_now(cache->conn->sm_server) == 0)
+    return status;
+  return check_against_stamp(cache, registration, qualified_name);
 }
 
 } // namespace

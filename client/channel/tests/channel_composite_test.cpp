@@ -196,7 +196,9 @@ TEST(ChannelXmlDoc, RoundTripOnEveryKind)
   }
 }
 
-TEST(ChannelXmlDoc, EightMoreBytesOnlyWhenTheBufferHoldsThem)
+// A buffer grown beyond the text never adds its leftover bytes, whatever
+// the text's sixth byte holds.
+TEST(ChannelXmlDoc, ADocumentTravelsExactlyItsLength)
 {
   std::string text = "abcde" + std::string(1, '\x02') + "fg";
   for (size_t capacity : {text.size() + 8, text.size() + 7}) {
@@ -206,7 +208,7 @@ TEST(ChannelXmlDoc, EightMoreBytesOnlyWhenTheBufferHoldsThem)
     VL_XMLDOC got{};
     pair.round_trip([&](CHANLSYS *w) { return CH_write_xmldoc(w, &doc); },
                     [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
-    EXPECT_EQ(got.length, static_cast<int32_t>(capacity == text.size() + 8 ? 16 : 8));
+    EXPECT_EQ(std::string(got.text, static_cast<size_t>(got.length)), text);
     free(doc.text);
     free(got.text);
   }

@@ -107,6 +107,8 @@ VL_ERROR_CODE query_with_info(VL_STREAM &stream, const VL_QUERYINFO *info)
                      info->construct);
   }
   CHANLSYS *channel = stream.connection->channel;
+  if (CH_query_info_fits(channel, info) == 0)
+    return invalid_value;
   if (const VL_ERROR_CODE status = VLS_srvr_command(channel, QueryWithInfo); status != 0)
     return status;
   if (CH_write_long(channel, stream.server_stream_id) != 0)

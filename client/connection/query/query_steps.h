@@ -42,7 +42,8 @@ inline VL_ERROR_CODE wire_status(int status)
 }
 
 // The checks of a query's columns and construct and of the stream's
-// state, in the order a query makes them.
+// state, in the order a query makes them: -66 too for a name longer than
+// the request's form carries to the stream's worker.
 VL_ERROR_CODE check_query(const VL_STREAM &stream, int16_t num_attributes, char *const *columns,
                           const VL_SQL_CONSTRUCT *construct);
 

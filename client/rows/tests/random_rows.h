@@ -213,7 +213,9 @@ struct RandomRow {
       return &cell.raster;
     case VL_COLUMN_XML: {
       const int32_t length = random.below(90);
-      cell.xml = random.bytes(length) + random.bytes(8); // room for the extension
+      // Bytes beyond the length in a grown buffer, and a sixth byte with
+      // bit 0x02 set, never travel.
+      cell.xml = random.bytes(length) + random.bytes(8);
       if (length >= 6 && random.chance(50))
         cell.xml[5] = static_cast<char>(cell.xml[5] | 0x02);
       cell.doc.text = random.chance(length > 0 ? 3 : 50) ? nullptr : cell.xml.data();
@@ -373,10 +375,7 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
   case VL_COLUMN_XML: {
     const auto *a = static_cast<const VL_XMLDOC *>(value);
     const auto *b = static_cast<const VL_XMLDOC *>(got);
-    int32_t travels = 0;
-    if (a && a->text && a->length > 0)
-      travels = a->length +
-                (a->length >= 6 && (a->text[5] & 0x02) && a->capacity >= a->length + 8 ? 8 : 0);
+    const int32_t travels = a && a->text && a->length > 0 ? a->length : 0;
     ASSERT_EQ(b->length, travels);
     if (travels > 0) {
       EXPECT_EQ(bytes_of(b->text, static_cast<size_t>(travels)),

@@ -36,11 +36,7 @@ inline int32_t units_length(const uint16_t *units)
 
 inline int32_t xml_bytes(const VL_XMLDOC *doc)
 {
-  if (!doc || !doc->text || doc->length <= 0)
-    return 0;
-  const bool extended = doc->length >= 6 && (doc->text[5] & 0x02) != 0 &&
-                        static_cast<int64_t>(doc->capacity) >= int64_t{doc->length} + 8;
-  return doc->length + (extended ? 8 : 0);
+  return doc && doc->text && doc->length > 0 ? doc->length : 0;
 }
 
 inline int32_t band_count(const VL_ROW_RASTER *raster)

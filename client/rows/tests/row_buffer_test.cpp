@@ -612,9 +612,9 @@ TEST(RowBuffer, ShapeLengthPastTheBlockIsRefusedBeforeAllocating)
   }
 }
 
-// An XML value travels 8 bytes beyond its length only when bit 0x02 of
-// its sixth byte is set and its own buffer holds them.
-TEST(RowBuffer, XmlExtraBytesStayInsideTheDocument)
+// An XML value travels exactly its length: neither a sixth byte with bit
+// 0x02 set nor a buffer grown beyond the text adds bytes.
+TEST(RowBuffer, XmlValuesTravelExactlyTheirLength)
 {
   struct Case {
     std::string text;
@@ -623,8 +623,8 @@ TEST(RowBuffer, XmlExtraBytesStayInsideTheDocument)
   };
   const std::string flagged("\x01\x02\x03\x04\x05\x02xyz", 9);
   const Case cases[] = {
-      {flagged, 17, 17},        {flagged, 9, 9}, {std::string("abcde\x02", 6), 0, 6},
-      {std::string("abc", 3), 64, 3}, {std::string("abcdeag", 7), 64, 7},
+      {flagged, 17, 9},         {flagged, 9, 9}, {std::string("abcde\x02", 6), 0, 6},
+      {std::string("abc", 3), 64, 3}, {std::string("<a>money</a>", 12), 64, 12},
   };
   for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
     for (const Case &c : cases) {

@@ -13,15 +13,17 @@ using namespace request_frame;
 namespace
 {
 
-// A construct given with a negative table count (-66) or counted tables
-// that are not there (-65).
-VL_ERROR_CODE construct_ok(const VL_SQL_CONSTRUCT *construct)
+// A construct given with a negative table count or a name longer than
+// the wire carries (-66), or counted tables that are not there (-65).
+VL_ERROR_CODE construct_ok(const CHANLSYS *channel, const VL_SQL_CONSTRUCT *construct)
 {
   if (construct == nullptr)
     return 0;
   if (construct->num_tables < 0)
     return invalid_value;
-  return construct->num_tables > 0 && construct->tables == nullptr ? invalid_pointer : 0;
+  if (construct->num_tables > 0 && construct->tables == nullptr)
+    return invalid_pointer;
+  return CH_construct_fits(channel, construct) != 0 ? 0 : invalid_value;
 }
 
 // A NULL construct travels as an empty one.
@@ -69,7 +71,7 @@ VL_ERROR_CODE VL_layer_calculate_extent_API(VL_CONNECTION *handle, const char *t
           return invalid_pointer;
         if (use_index != 0 && has_where_clause(construct))
           return invalid_value;
-        return construct_ok(construct);
+        return construct_ok(handle->channel, construct);
       },
       [&](CHANLSYS *channel) {
         if (const VL_ERROR_CODE status = layer_names::sent(channel, table, column); status != 0)
@@ -88,7 +90,8 @@ VL_ERROR_CODE VL_log_calculate_extent_API(VL_CONNECTION *handle, const char *log
   return run(
       handle, GetEnvelopeByLog,
       [&] {
-        return logname == nullptr || e == nullptr ? invalid_pointer : construct_ok(construct);
+        return logname == nullptr || e == nullptr ? invalid_pointer
+                                                  : construct_ok(handle->channel, construct);
       },
       [&](CHANLSYS *channel) {
         if (CH_write_string(channel, logname) != 0)

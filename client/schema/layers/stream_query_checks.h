@@ -36,8 +36,9 @@ inline VL_ERROR_CODE idle(const VL_STREAM &stream)
   return stream.state > 1 ? stream_busy : 0;
 }
 
-// Runs a stream request: the stream's check and lock, `checks`, the code,
-// the stream's server-side id and the description, the status, `answer`.
+// Runs a stream request: the stream's check and lock, `checks`, the
+// description's fit to the wire (-66), the code, the stream's server-side
+// id and the description, the status, `answer`.
 template <typename Checks, typename Answer>
 VL_ERROR_CODE run(VL_STREAM *stream, CH_COMMAND_CODE code, const VL_QUERYINFO *query_info,
                   Checks checks, Answer answer)
@@ -47,6 +48,8 @@ VL_ERROR_CODE run(VL_STREAM *stream, CH_COMMAND_CODE code, const VL_QUERYINFO *q
   VLS_clear_stream_error(stream);
   CHANLSYS *channel = stream->connection->channel;
   VL_ERROR_CODE status = checks();
+  if (status == 0 && CH_query_info_fits(channel, query_info) == 0)
+    status = request_frame::invalid_value;
   if (status == 0)
     status = VLS_srvr_command(channel, code);
   if (status == 0)

@@ -264,6 +264,8 @@ extern "C" VL_ERROR_CODE VL_table_calculate_stats_API(VL_CONNECTION *handle, con
   VLS_clear_connection_error(handle);
   CHANLSYS *channel = handle->channel;
   VL_ERROR_CODE status = table_checks(column, mask, construct, max_distinct, stats);
+  if (status == 0 && CH_construct_fits(channel, construct) == 0)
+    status = invalid_value;
   if (status == 0)
     status = VLS_srvr_command(channel, AttributeStats);
   if (status == 0)
@@ -287,6 +289,8 @@ extern "C" VL_ERROR_CODE VL_stream_calculate_table_statistics_API(VL_STREAM *str
   VLS_clear_stream_error(stream);
   CHANLSYS *channel = stream->connection->channel;
   VL_ERROR_CODE status = stream_checks(*stream, column, mask, query_info, max_distinct, stats);
+  if (status == 0 && CH_query_info_fits(channel, query_info) == 0)
+    status = invalid_value;
   if (status == 0)
     status = VLS_srvr_command(channel, StreamCalcAttributeStats);
   if (status == 0)

@@ -16,6 +16,7 @@
 #include "core/cache/edit_cache.h"
 #include "core/cache/held_cursor.h"
 #include "core/dbms/dbms_release.h"
+#include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
@@ -104,6 +105,14 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
 
   upper_case_user(instance, user);
   DB_instance_get_real_user(instance, instance->user_name);
+  // The login's name goes into SQL text as the default owner of every
+  // name it uses: a name that is not a plain identifier could change what
+  // that SQL does, so such a login is refused.
+  if (!db_is_plain_identifier(instance->user_name, sizeof instance->user_name)) {
+    VLS_print_vlmerr(log, 0, "DB_instance_open(): a login may not be named %s.\n",
+                     instance->user_name);
+    return -9;
+  }
 
   if (int32_t status = db_get_dbms_release(instance, &instance->dbms_release); status != 0)
     return status;

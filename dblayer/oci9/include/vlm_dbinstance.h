@@ -57,7 +57,9 @@ typedef struct {
 /* Opens a connection. The NLS text may carry a value for NLS_LANG after its
  * first ';'. The password may carry "@connect string". threaded is non-zero
  * when the worker runs as a thread of its client (a direct connection).
- * 0 with *instance set; -12 (*instance NULL); -9 bad user or password;
+ * 0 with *instance set; -12 (*instance NULL); -9 bad user or password, or
+ * a login whose name is not a plain identifier (it names the default owner
+ * in SQL text);
  * -51 other database errors; the status of release detection or the cursor
  * cache. After a failure other than -12, *instance holds the record so that
  * its error can be read; DB_instance_close frees it. */

@@ -65,7 +65,8 @@ VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
  * loads the file, both in one transaction that a failed load rolls back;
  * without the table, creates it and loads the file or, without the file,
  * the built-in rows. 0 or the failure, `failed_row` naming a row that
- * could not be inserted; a package status (-25 for a user other than VLM).
+ * could not be inserted or a value longer than its field (-41, nothing
+ * cut); a package status (-25 for a user other than VLM).
  * Export: writes the table into the file (see db_copy_dbtune_TableToFile):
  * 0, -287, -156 for a file that cannot be written or is one of the
  * server's own, -41 for a value the file cannot hold, -79, -51.

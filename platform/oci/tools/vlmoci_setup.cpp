@@ -9,7 +9,10 @@
 // from the server module of this build (loaded where it was built when the
 // server can reach that file, else from a copy this program writes into the
 // server's data directory); the compatibility files find that module's path
-// in the setting vlmoci.server_module (DBMS_PIPE's members are its). Each --user NAME makes (or updates)
+// in the setting vlmoci.server_module (DBMS_PIPE's members are its). Each
+// --user NAME (a plain identifier: a letter, then letters, digits, _, $ or
+// #, at most 31 characters; any other name is refused before anything is
+// done) makes (or updates)
 // the Oracle login NAME: a role of that name as Oracle folds it, with the
 // password read as one line from standard input, and a schema of the same
 // name, with EXECUTE on DBMS_LOCK and DBMS_PIPE. Passwords never appear on
@@ -21,6 +24,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +94,16 @@ std::string literal(PGconn *pg, const std::string &text)
   std::string out = quoted ? quoted : "";
   PQfreemem(quoted);
   return out;
+}
+
+// A name a login can hold: the worker names the login's schema with it in
+// its SQL, so only a plain identifier of at most 31 characters (a letter,
+// then letters, digits, "_", "$" or "#") is taken; quoted names are not.
+bool login_name(const std::string &name)
+{
+  const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#'; };
+  return !name.empty() && name.size() <= 31 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(), plain);
 }
 
 // The one value a query gives, or empty when it fails or gives NULL.
@@ -281,6 +295,11 @@ int main(int argc, char **argv)
       packages = false;
     } else if (argument == "--user" && i + 1 < argc) {
       users.emplace_back(argv[++i]);
+      if (!login_name(users.back())) {
+        std::cerr << "vlmoci-setup: a login cannot be named " << users.back()
+                  << ": a letter, then letters, digits, _, $ or #, at most 31 characters\n";
+        return 2;
+      }
     } else {
       return usage();
     }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "client_statements.h"
 #include "hub_fixture.h"
@@ -119,18 +121,24 @@ protected:
     return index;
   }
 
+  // The test table with one integer row-id column.
+  void create_table(const char *integer_column = "ID")
+  {
+    VL_COLUMN_DEF id{};
+    std::strcpy(id.column_name, integer_column);
+    id.vlm_type = 2;
+    id.nulls_allowed = 1;
+    id.row_id_type = 3;
+    ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  }
+
   Hub &hub = plain_hub();
   VL_CONNECTION *conn = nullptr;
 };
 
 TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
 {
-  VL_COLUMN_DEF id{};
-  std::strcpy(id.column_name, "ID");
-  id.vlm_type = 2;
-  id.nulls_allowed = 1;
-  id.row_id_type = 3;
-  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_table());
   const int32_t tables_before = xml_tables();
 
   VL_XMLINDEXINFO *index = parts_template();
@@ -278,12 +286,7 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
 
 TEST_F(XmlColumns, DroppingTheTableTakesItsXmlStorage)
 {
-  VL_COLUMN_DEF id{};
-  std::strcpy(id.column_name, "ID");
-  id.vlm_type = 2;
-  id.nulls_allowed = 1;
-  id.row_id_type = 3;
-  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_table());
   const int32_t tables_before = xml_tables();
   VL_XMLCOLUMNINFO *column = nullptr;
   ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
@@ -295,18 +298,83 @@ TEST_F(XmlColumns, DroppingTheTableTakesItsXmlStorage)
   VL_xmlcolumninfo_free(column);
 }
 
+// Documents of falling lengths written through one stream come back as
+// written: the room a longer document left in the stream's copy never
+// travels with a shorter one, also when a text's sixth byte has bit 0x02
+// set, in compressed and uncompressed columns, row by row and buffered.
+TEST_F(XmlColumns, DocumentsOfFallingLengthsThroughOneStreamComeBackAsWritten)
+{
+  const std::string written[] = {"<a>bank of the river</a>", "<a>money</a>",
+                                 "<a>honey</a>        ", "<a>money</a>", "<a>n</a>"};
+  for (const bool uncompressed : {false, true}) {
+    for (const int32_t write_mode : {0, 1}) {
+      SCOPED_TRACE(std::string(uncompressed ? "uncompressed" : "compressed") + " mode " +
+                   std::to_string(write_mode));
+      VL_table_delete(conn, kTable);
+      ASSERT_NO_FATAL_FAILURE(create_table());
+      VL_XMLCOLUMNINFO *column = nullptr;
+      ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+      ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, "DOC"), 0);
+      if (uncompressed)
+        ASSERT_EQ(VL_xmlcolumninfo_set_uncompress_mode(column), 0);
+      ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0) << conn->error.err_msg1;
+      VL_xmlcolumninfo_free(column);
+
+      VL_STREAM *stream = nullptr;
+      ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+      char id_name[] = "ID", doc_name[] = "DOC";
+      char *columns[] = {id_name, doc_name};
+      ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0) << stream_error(stream);
+      ASSERT_EQ(VL_stream_set_write_mode(stream, write_mode), 0);
+      VL_XMLDOC *doc = nullptr;
+      ASSERT_EQ(VL_xmldoc_create(&doc), 0);
+      for (int32_t n = 1; n <= static_cast<int32_t>(std::size(written)); ++n) {
+        const std::string &text = written[n - 1];
+        ASSERT_EQ(VL_xmldoc_set_text(doc, static_cast<int32_t>(text.size()), text.c_str()), 0);
+        ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
+        ASSERT_EQ(VL_stream_set_xml(stream, 2, doc), 0);
+        ASSERT_EQ(VL_stream_execute(stream), 0) << n << " " << stream_error(stream);
+      }
+      if (write_mode == 1)
+        ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << stream_error(stream);
+      VL_xmldoc_free(doc);
+      ASSERT_EQ(VL_stream_free(stream), 0);
+
+      char table_name[sizeof kTable];
+      std::strcpy(table_name, kTable);
+      char *tables[] = {table_name};
+      VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+      ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+      ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0) << stream_error(stream);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error(stream);
+      VL_XMLDOC *fetched = nullptr;
+      ASSERT_EQ(VL_xmldoc_create(&fetched), 0);
+      std::vector<std::string> read(std::size(written));
+      while (VL_stream_fetch(stream) == 0) {
+        int32_t n = 0, length = 0;
+        ASSERT_EQ(VL_stream_get_integer(stream, 1, &n), 0);
+        ASSERT_EQ(VL_stream_get_xml(stream, 2, fetched), 0) << stream_error(stream);
+        ASSERT_EQ(VL_xmldoc_get_length(fetched, &length), 0);
+        std::string text(static_cast<size_t>(length), '\0');
+        ASSERT_EQ(VL_xmldoc_get_text(fetched, text.data()), 0);
+        ASSERT_TRUE(n >= 1 && n <= static_cast<int32_t>(read.size())) << n;
+        read[static_cast<size_t>(n - 1)] = text;
+      }
+      VL_xmldoc_free(fetched);
+      VL_stream_free(stream);
+      EXPECT_EQ(read, std::vector<std::string>(std::begin(written), std::end(written)));
+      EXPECT_EQ(VL_table_delete(conn, kTable), 0) << conn->error.err_msg1;
+    }
+  }
+}
+
 // A table dropped and made again under the same name with other columns
 // and an XML column takes documents in its new column, whether that column
 // keeps the first one's name or has another.
 TEST_F(XmlColumns, ATableMadeAgainTakesDocumentsInItsNewXmlColumn)
 {
   const auto make = [&](const char *integer_column, const char *xml_column) {
-    VL_COLUMN_DEF id{};
-    std::strcpy(id.column_name, integer_column);
-    id.vlm_type = 2;
-    id.nulls_allowed = 1;
-    id.row_id_type = 3;
-    ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+    ASSERT_NO_FATAL_FAILURE(create_table(integer_column));
     VL_XMLCOLUMNINFO *column = nullptr;
     ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
     ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, xml_column), 0);

@@ -22,6 +22,14 @@ bool missed_a_column(const Server_Connection *conn, const Server_Stream *stream,
 // their times (it reads them now).
 bool registrations_changed(Server_Connection *conn);
 
+// A write reads the registrations' times at once before it looks at the
+// rights it has: the grants and revokes any connection made through the
+// system before it are seen, however recent.
+inline void see_current_rights(Server_Connection *conn)
+{
+  registrations_changed(conn);
+}
+
 // Runs `setup` (a callable returning the set-up's status); after a missed
 // column and a change of the registrations, clears the error of the
 // stream (or of the connection when `stream` is null), calls `reset` to

@@ -83,7 +83,7 @@ Request &Request::dynamic_string(DynamicText &text, bool no_memory_is_12)
   const VL_ERROR_CODE status = CH_read_dynamic_string(conn_->channel, &read);
   if (status == -999 && no_memory_is_12) {
     // The text was not taken off the channel: nothing more can be read.
-    failed_ = true;
+    fail();
     status_ = kNoMemory;
     return *this;
   }

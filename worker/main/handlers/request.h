@@ -106,10 +106,13 @@ public:
   int answer_refusal() const;
 
 private:
+  // The rest of the request cannot be told from what follows it: the
+  // request loop ends the connection once the refusal is answered.
   void fail()
   {
     failed_ = true;
     status_ = kNetworkError;
+    conn_->request_cut_short = 1;
   }
   Server_Connection *conn_;
   bool failed_ = false;

@@ -6,6 +6,7 @@
 
 #include "main/handlers/handler_table.h"
 #include "main/handlers/reply.h"
+#include "main/handlers/registration_retry.h"
 #include "main/handlers/request.h"
 #include "main/handlers/stream_id_request.h"
 #include "main/handlers/stream_operations.h"
@@ -318,6 +319,7 @@ int ids_of_table(Server_Connection *conn, SV_STREAM_ID_LIST operation)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   return sv::answer(conn, operation(stream, table, ids.data(), count));
 }
 
@@ -355,6 +357,7 @@ int table_where(Server_Connection *conn, WhereOperation operation)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   return sv::answer(conn, operation(stream, table, where.get()));
 }
 

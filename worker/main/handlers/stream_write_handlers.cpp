@@ -69,6 +69,7 @@ int insert_table_request(Server_Connection *conn)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   const char *target = table.get() != nullptr ? table.get() : "";
   const int16_t named = names.count();
   sv::SetupReply form{true, true, 0};
@@ -106,6 +107,7 @@ int update_table_request(Server_Connection *conn)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   const char *target = table.get() != nullptr ? table.get() : "";
   sv::SetupReply form{true, true, 0};
   VL_ERROR_CODE status = sv::setup_with_fresh_registrations(conn, stream, [&] {
@@ -132,6 +134,7 @@ int set_row_request(Server_Connection *conn)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   sv::SetupReply form{true, true, 0};
   VL_ERROR_CODE status = sv::setup_with_fresh_registrations(conn, stream, [&] {
     return ops().init_set_row(stream, table, row_id, names.count(), names.data());
@@ -154,6 +157,7 @@ int update_row_request(Server_Connection *conn)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   const int16_t requested = names.count();
   if (!names.append_copy("", sv::kEmptyNameSlot))
     return sv::answer(conn, sv::kNoMemory);
@@ -185,6 +189,7 @@ int update_ordered_request(Server_Connection *conn)
   if (!request.ok())
     return request.answer_refusal();
   stream_clear_error(stream);
+  sv::see_current_rights(conn);
   if (!names.append_copy("", sv::kEmptyNameSlot))
     return sv::answer(conn, sv::kNoMemory);
   const VL_ERROR_CODE status = sv::setup_with_fresh_registrations(

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,3 +167,25 @@ TEST(RequestLoop, ConnectionsAreListedNewestFirstAndUnlinkedWhenFreed)
 }
 
 } // namespace
+
+// A request the worker cannot read whole is answered -10 and ends the
+// worker: the bytes after it, here the image of a whole request, are never
+// taken for one.
+TEST(RequestLoop, ARequestThatCannotBeReadWholeEndsTheWorker)
+{
+  LoopChild child;
+  ASSERT_GT(child.pid, 0);
+  const std::vector<char> column(400, '\0'); // begins with command 0
+  ASSERT_EQ(CH_write_command(child.channel, static_cast<CH_COMMAND_CODE>(214)), 0);
+  ASSERT_EQ(CH_write_long(child.channel, 1), 0); // stream id
+  ASSERT_EQ(CH_write_long(child.channel, 1), 0); // one column, longer than its row
+  ASSERT_EQ(CH_write_long(child.channel, static_cast<int32_t>(column.size())), 0);
+  ASSERT_EQ(CH_write_block(child.channel, column.data(), static_cast<int32_t>(column.size())), 0);
+  ASSERT_EQ(CH_flush(child.channel), 0);
+  int32_t status = 0;
+  EXPECT_EQ(CH_read_long(child.channel, &status), 0);
+  EXPECT_EQ(status, -10);
+  EXPECT_EQ(child.exit_status(), 10);
+  EXPECT_EQ(child.reply(), "");
+  EXPECT_NE(child.log_text().find("Request 214 could not be read whole"), std::string::npos);
+}

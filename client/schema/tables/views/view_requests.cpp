@@ -75,6 +75,8 @@ VL_table_create_view_API(VL_CONNECTION *handle, const char *view, int16_t num_vi
           if (sqlc->tables[i][0] == '\0')
             return invalid_value;
         }
+        if (CH_construct_fits(handle->channel, sqlc) == 0)
+          return invalid_value;
         if (const VL_ERROR_CODE status = column_names(num_table_columns, table_columns);
             status != 0)
           return status;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 #include "core/names/upper_case.h"
@@ -70,14 +72,15 @@ void copy_word(const char *line, char *word)
   word[length] = '\0';
 }
 
-// The value text, bounded by the size of a configuration string.
+// The value text in a buffer of DB_DBTUNE_VALUE_SIZE bytes: a text that
+// fills it is longer than a configuration string may be.
 class ValueText
 {
 public:
   explicit ValueText(char *text) : text_(text), length_(std::strlen(text)) {}
   void add(char c)
   {
-    if (length_ < DB_DBTUNE_CONFIG_SIZE - 1) {
+    if (length_ < DB_DBTUNE_VALUE_SIZE - 1) {
       text_[length_++] = c;
       text_[length_] = '\0';
     }
@@ -162,6 +165,8 @@ struct Records {
   DB_LOGFILE_CONFIG *logfile;
   DB_RASTER_CONFIG *raster;
   const char *keyword;
+  // A value that did not fit its field; empty while every value fitted.
+  mutable std::string too_long;
 
   char *field(const ParamName &entry) const
   {
@@ -181,16 +186,19 @@ struct Records {
   {
     return reinterpret_cast<int32_t *>(reinterpret_cast<char *>(layer) + offset);
   }
+  // Puts a value into a field of `size` bytes; false, noted, for a longer
+  // value.
+  bool put(char *field, std::size_t size, std::string_view value) const
+  {
+    if (value.size() >= size) {
+      too_long = value;
+      return false;
+    }
+    std::memcpy(field, value.data(), value.size());
+    field[value.size()] = '\0';
+    return true;
+  }
 };
-
-// Puts a word into a field of `size` bytes; false for a longer word.
-bool put_word(char *field, std::size_t size, const std::string &word)
-{
-  if (word.size() >= size)
-    return false;
-  std::memcpy(field, word.c_str(), word.size() + 1);
-  return true;
-}
 
 // The 16-bit session-table switch: the leading signed decimal integer.
 uint16_t session_switch(const char *value)
@@ -215,7 +223,7 @@ void store_config_string(const Records &records, const ParamName &entry, const c
   case Target::Layer:
   case Target::Logfile:
   case Target::Raster:
-    std::snprintf(records.field(entry), entry.size, "%s", value);
+    records.put(records.field(entry), entry.size, value);
     return;
   case Target::SessionTempTable:
     records.logfile->SESSION_TEMP_TABLE = session_switch(value);
@@ -319,7 +327,7 @@ std::string read_word_value(const Records &records, const char *name, const char
   DB_LAYER_CONFIG *layer = records.layer;
   if (strcasecmp(name, "GEOMETRY_STORAGE") == 0 || strcasecmp(name, "ATTRIBUTE_BINARY") == 0) {
     char upper[DB_LAYER_CONFIG_WORD_SIZE] = {};
-    if (!put_word(upper, sizeof upper, word))
+    if (!records.put(upper, sizeof upper, word))
       return {};
     UPPERCASE(records.instance, upper, sizeof upper);
     char *field = strcasecmp(name, "GEOMETRY_STORAGE") == 0 ? layer->GEOMETRY_STORAGE
@@ -328,9 +336,10 @@ std::string read_word_value(const Records &records, const char *name, const char
     return upper;
   }
   if (strcasecmp(name, "SDO_TABLESPACE") == 0)
-    return put_word(layer->SDO_TABLESPACE, sizeof layer->SDO_TABLESPACE, word) ? word : "";
+    return records.put(layer->SDO_TABLESPACE, sizeof layer->SDO_TABLESPACE, word) ? word
+                                                                                       : "";
   char *dimension_name = layer->SDO_DIM[dimension_of(name)].SDO_DIMNAME;
-  return put_word(dimension_name, DB_LAYER_CONFIG_DIMNAME_SIZE, word) ? word : "";
+  return records.put(dimension_name, DB_LAYER_CONFIG_DIMNAME_SIZE, word) ? word : "";
 }
 
 std::string read_integer(const Records &records, const ParamName &entry, const char *rest)
@@ -355,9 +364,9 @@ std::string read_old_word(const Records &records, const ParamName &entry, const 
   if (entry.target == Target::IndexTablespace) {
     char *field = is_logfile_keyword(records.keyword) ? records.logfile->INDEX_TABLESPACE
                                                       : records.layer->INDEX_TABLESPACE;
-    return put_word(field, DB_LAYER_CONFIG_WORD_SIZE, word) ? word : "";
+    return records.put(field, DB_LAYER_CONFIG_WORD_SIZE, word) ? word : "";
   }
-  return put_word(records.field(entry), entry.size, word) ? word : "";
+  return records.put(records.field(entry), entry.size, word) ? word : "";
 }
 
 // The value of every class but the configuration string, stored into its
@@ -385,6 +394,15 @@ std::string read_value(const Records &records, const ParamName &entry, const cha
   default:
     return {};
   }
+}
+
+// The row a value too long for its field came in, cut to the row's
+// fields.
+void refuse_row(const char *keyword, const char *name, const char *value, DB_DBTUNE_ROW *row)
+{
+  std::strncpy(row->keyword, keyword, sizeof row->keyword);
+  std::strncpy(row->parameter_name, name, sizeof row->parameter_name);
+  std::snprintf(row->config_string, sizeof row->config_string, "%s", value);
 }
 
 } // namespace
@@ -459,11 +477,11 @@ int32_t S_read_config_continuation(char *value, char *line, char *word, FILE *st
 int32_t S_parse_keyword_block(DB_INSTANCE *instance, FILE *stream, DB_LAYER_CONFIG *layer_config,
                               DB_LOGFILE_CONFIG *logfile_config, DB_RASTER_CONFIG *raster_config,
                               int32_t parse_only, const char *keyword, DB_DBTUNE_ROW_LIST *rows,
-                              char *line)
+                              char *line, DB_DBTUNE_ROW *refused)
 {
-  const Records records{instance, layer_config, logfile_config, raster_config, keyword};
+  const Records records{instance, layer_config, logfile_config, raster_config, keyword, {}};
   char word[DB_DBTUNE_NAME_SIZE];
-  char value[DB_DBTUNE_CONFIG_SIZE];
+  char value[DB_DBTUNE_VALUE_SIZE];
   bool at_end = false;
   while (!at_end) {
     cut_comment(line);
@@ -490,10 +508,18 @@ int32_t S_parse_keyword_block(DB_INSTANCE *instance, FILE *stream, DB_LAYER_CONF
     const int32_t advance = open ? S_read_config_continuation(value, line, word, stream)
                                  : S_read_next_param_line(line, word, stream);
     at_end = advance == DB_DBTUNE_END_OF_FILE;
+    // A value that cannot be held whole stops the block: nothing is cut.
+    if (std::strlen(value) >= DB_DBTUNE_CONFIG_SIZE)
+      records.too_long = value;
+    else if (value[0] != '\0' && entry->value_class == ValueClass::ConfigString)
+      store_config_string(records, *entry, value);
+    if (!records.too_long.empty()) {
+      if (refused)
+        refuse_row(keyword, name, records.too_long.c_str(), refused);
+      return DB_DBTUNE_VALUE_TOO_LONG;
+    }
     if (value[0] == '\0')
       continue;
-    if (entry->value_class == ValueClass::ConfigString)
-      store_config_string(records, *entry, value);
     if (parse_only == 0 && S_add_dbtune_row(rows, keyword, name, value) != 0)
       return kOutOfMemory;
     layer_config->found_count =

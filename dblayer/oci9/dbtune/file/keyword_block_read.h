@@ -13,7 +13,7 @@
 // whose keyword equals `keyword` in any case (records reset at every
 // block). 0, also without such a block; -287 after a rollback without
 // VLMHOME; -287 for a name that is not plain or a file that cannot be
-// opened.
+// opened; -41 for a value of the block longer than its field.
 int32_t db_read_dbtuneFile_paramsForAKeyword(DB_INSTANCE *instance, const char *keyword,
                                              const char *file_name,
                                              DB_LAYER_CONFIG *layer_config,

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "vlm_env.h"
+#include "vlm_home_libraries.h"
 
 namespace
 {
@@ -58,8 +59,9 @@ std::string db_dbtune_file_path(const std::string &home, const char *name)
 
 bool db_dbtune_export_refused(const char *name)
 {
-  return !ends_with(name, ".vlm") || strncasecmp(name, "dbinit", 6) == 0 ||
-         strcasecmp(name, "services.vlm") == 0;
+  return strncasecmp(name, "dbinit", 6) == 0 || strcasecmp(name, "services.vlm") == 0 ||
+         strcasecmp(name, VLS_LIBRARY_ALLOW_LIST) == 0 || strcasecmp(name, "pgconnect.conf") == 0 ||
+         ends_with(name, ".log");
 }
 
 DbtuneFile db_dbtune_open_read(const std::string &path)

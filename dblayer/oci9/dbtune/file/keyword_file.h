@@ -29,8 +29,8 @@ bool db_dbtune_plain_name(const char *name);
 // <home>/etc/<name>.
 std::string db_dbtune_file_path(const std::string &home, const char *name);
 // True for the files of etc the export must not replace: the server's
-// start-up files, allow-lists, connection settings and logs. The export
-// writes only storage keyword files (names ending ".vlm").
+// start-up files, allow-lists, connection settings and logs. Any other
+// plain name is taken as it is given.
 bool db_dbtune_export_refused(const char *name);
 
 // The file for reading; null when it cannot be opened as a regular file.

@@ -117,7 +117,7 @@ int32_t load_block(DB_INSTANCE *instance, FILE *stream, char *line, const char *
   db_free_dbtune_rows(rows);
   current->reset();
   int32_t status = S_parse_keyword_block(instance, stream, &current->layer, &current->logfile,
-                                         &current->raster, 0, keyword, rows, line);
+                                         &current->raster, 0, keyword, rows, line, failed_row);
   if (status == 0) {
     if (!begins(keyword, "DEFAULTS") && !begins(keyword, "LOGFILE_DEFAULTS"))
       db_dbtune_merge_defaults(keyword, &current->layer, &current->logfile, &defaults.layer,
@@ -162,9 +162,11 @@ int32_t db_copy_dbtune_FileToTable(DB_INSTANCE *instance, const char *file_name,
   DB_DBTUNE_KEYWORD_COMPLETE complete{};
   auto defaults = std::make_unique<Records>();
   auto current = std::make_unique<Records>();
+  // A value too long for its field is met again, and its row named, by
+  // the pass over every block.
   if (int32_t status = S_read_default_configKeywordParam(instance, file_name, &defaults->layer,
                                                          &defaults->logfile, &defaults->raster);
-      status != 0 && status != DB_DBTUNE_FILE_MISSING) {
+      status != 0 && status != DB_DBTUNE_FILE_MISSING && status != DB_DBTUNE_VALUE_TOO_LONG) {
     return status;
   }
   const std::string path = db_dbtune_file_path(home, file_name);

@@ -16,15 +16,16 @@
 // commits. 0; -287 without VLMHOME or for a name that is not plain (rolled
 // back, nothing opened); a missing file: -287 rolled back when
 // `file_required` is 1, else -287 after every built-in row was inserted and
-// committed; -12; a failed insert's status with failed_row filled; every
-// failure but the optional missing file rolls the whole import back.
+// committed; -12; a failed insert's status with failed_row filled; -41
+// for a value longer than its field, failed_row naming it; every failure
+// but the optional missing file rolls the whole import back.
 int32_t db_copy_dbtune_FileToTable(DB_INSTANCE *instance, const char *file_name,
                                    DB_DBTUNE_ROW *failed_row, int32_t file_required);
 
 // Reads the DEFAULTS and LOGFILE_DEFAULTS blocks (every block whose keyword
 // begins with them), in file order, into the records (reset first). 0;
 // -287 after a rollback without VLMHOME, for a name that is not plain or a
-// file that cannot be opened.
+// file that cannot be opened; -41 for a value longer than its field.
 int32_t S_read_default_configKeywordParam(DB_INSTANCE *instance, const char *file_name,
                                           DB_LAYER_CONFIG *layer_config,
                                           DB_LOGFILE_CONFIG *logfile_config,

@@ -300,6 +300,6 @@ int32_t db_extract_xml_column(DB_STREAM *stream, int16_t column, int32_t doc_id,
   header[kFlagsByte] |= kPlainMark;
   if (length > 0)
     std::memcpy(header + DB_XML_HEADER_BYTES, reader->stored.data(), static_cast<size_t>(length));
-  document->length = length;
+  document->length = length + DB_XML_HEADER_BYTES;
   return 0;
 }

@@ -26,9 +26,10 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
 // The document `doc_id` of stream column `column` into *document, whose
 // text it owns (grown as needed, kept for the next row): a compressed
 // column's stored bytes as they are (their length); an uncompressed
-// column's 8-byte header (the length as a varLONG, byte 5 with 0x02)
-// followed by the document, the length without the header (UTF-16 of an
-// NCLOB column: twice its characters). 0; -343 not an XML column of the
+// column's 8-byte header (the text's length as a varLONG, byte 5 with
+// 0x02) followed by the text (UTF-16 of an NCLOB column: twice its
+// characters), the length counting header and text, so that the whole
+// block travels as it is. 0; -343 not an XML column of the
 // handle; -53 a document column of another type; -4 the document is gone;
 // -12; -51 (recorded on the stream).
 int32_t db_extract_xml_column(DB_STREAM *stream, int16_t column, int32_t doc_id,

@@ -16,13 +16,16 @@ namespace
 struct Parsed {
   std::string keyword; // of the first block; empty when none was parsed
   std::string rows;    // "NAME=value|..." in the order read
+  int32_t status = 0;
+  DB_DBTUNE_ROW refused{};
   std::unique_ptr<DB_LAYER_CONFIG> layer = std::make_unique<DB_LAYER_CONFIG>();
   std::unique_ptr<DB_LOGFILE_CONFIG> logfile = std::make_unique<DB_LOGFILE_CONFIG>();
   std::unique_ptr<DB_RASTER_CONFIG> raster = std::make_unique<DB_RASTER_CONFIG>();
 };
 
-// The first block of the file text, parsed as the import parses it.
-Parsed parse_first_block(std::string text)
+// The first block of the file text, parsed as the import parses it; the
+// parser's status is `expected`.
+Parsed parse_first_block(std::string text, int32_t expected = 0)
 {
   Parsed parsed;
   S_init_layer_config(parsed.layer.get());
@@ -38,9 +41,11 @@ Parsed parse_first_block(std::string text)
         *stop = true;
         parsed.keyword = keyword;
         return S_parse_keyword_block(nullptr, file, parsed.layer.get(), parsed.logfile.get(),
-                                     parsed.raster.get(), 0, keyword, &rows, line);
+                                     parsed.raster.get(), 0, keyword, &rows, line,
+                                     &parsed.refused);
       });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, expected);
+  parsed.status = status;
   for (int32_t i = 0; i < rows.count; ++i) {
     EXPECT_EQ(std::string(rows.keyword[i]), parsed.keyword);
     parsed.rows += std::string(i ? "|" : "") + rows.parameter_name[i] + "=" + rows.config_string[i];
@@ -135,17 +140,49 @@ TEST(KeywordFile, ValuesReachTheirRecordFields)
   EXPECT_EQ(layer.found_count, 9 * 100);
 }
 
-TEST(KeywordFile, OverlongValuesStayInsideTheirFields)
+// A value is held whole up to its field's last character; one character
+// more stops the block with -41, the row named with its value cut to the
+// row's field, the values before it kept and nothing of it stored.
+TEST(KeywordFile, AValueLongerThanItsFieldIsRefusedNotCut)
 {
-  const std::string long_word(40, 'W');
-  const std::string long_clause(3000, 'c');
-  const Parsed parsed = parse_first_block("##K\nGEOMETRY_STORAGE " + long_word +
-                                          "\nF_TBLSP " + long_word + "\nF_STORAGE \"" +
-                                          long_clause + "\"\nEND\n");
-  // Words longer than their fields are refused, clauses cut.
-  EXPECT_STREQ(parsed.layer->GEOMETRY_STORAGE, "");
-  EXPECT_STREQ(parsed.layer->F_TBLSP, "");
-  EXPECT_EQ(std::string(parsed.layer->F_STORAGE), std::string(2047, 'c'));
+  const std::string clause(2047, 'c');
+  const std::string two_lines = std::string(1500, 'd') + "\n" + std::string(547, 'e');
+  struct Case {
+    std::string line;
+    const char *name;   // refused parameter; null when the value is held
+    std::string stored; // the row's value, or the refused row's value
+  };
+  const Case cases[] = {
+      {"F_STORAGE \"" + clause + "\"", nullptr, clause},
+      {"F_STORAGE \"" + clause + "c\"", "F_STORAGE", clause},
+      {"COMMENT " + clause + "c", "COMMENT", clause},
+      // 1500 + a blank + 547 + the trailing blank: 2049 characters.
+      {"F_INDEX_1 \"" + two_lines, "F_INDEX_1", std::string(1500, 'd') + " " +
+                                                   std::string(546, 'e')},
+      {"XML_DOC_MODE \"" + std::string(31, 'm') + "\"", nullptr, std::string(31, 'm')},
+      {"XML_DOC_MODE \"" + std::string(32, 'm') + "\"", "XML_DOC_MODE", std::string(32, 'm')},
+      {"GEOMETRY_STORAGE " + std::string(31, 'w'), nullptr, std::string(31, 'W')},
+      {"GEOMETRY_STORAGE " + std::string(32, 'w'), "GEOMETRY_STORAGE", std::string(32, 'w')},
+      {"SDO_DIMNAME_2 " + std::string(64, 'x'), "SDO_DIMNAME_2", std::string(64, 'x')},
+      {"F_TBLSP " + std::string(40, 't'), "F_TBLSP", std::string(40, 't')},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    const Parsed parsed = parse_first_block("##K\nUI_TEXT \"before\"\n" + c.line + "\nEND\n",
+                                            c.name ? -41 : 0);
+    if (c.name == nullptr) {
+      EXPECT_EQ(parsed.rows, "UI_TEXT=before|" + std::string(c.line, 0, c.line.find(' ')) + "=" +
+                                 c.stored);
+      continue;
+    }
+    EXPECT_EQ(parsed.rows, "UI_TEXT=before");
+    EXPECT_STREQ(parsed.refused.keyword, "K");
+    EXPECT_STREQ(parsed.refused.parameter_name, c.name);
+    EXPECT_EQ(std::string(parsed.refused.config_string), c.stored);
+    EXPECT_STREQ(parsed.layer->F_STORAGE, "");
+    EXPECT_STREQ(parsed.layer->GEOMETRY_STORAGE, "");
+    EXPECT_STREQ(parsed.layer->XML_DOC_MODE, "");
+  }
 }
 
 TEST(KeywordFile, TheExportQuotesClausesAndKindWordsOnly)

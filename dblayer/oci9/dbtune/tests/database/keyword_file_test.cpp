@@ -55,8 +55,11 @@ TEST_F(KeywordFileExport, AValueTheFileCannotHoldIsRefusedAndTheFileKept)
   EXPECT_EQ(read("dbtune.vlm"), "kept\n");
 }
 
-TEST_F(KeywordFileExport, OnlyPlainStorageKeywordFilesAreWritten)
+// Any plain name is taken as it is given, made owner-only; a name that
+// leaves etc, a link and the server's own files are refused.
+TEST_F(KeywordFileExport, AnyPlainNameButTheServersOwnFilesIsWritten)
 {
+  superuser("INSERT INTO vlm.dbtune VALUES ('KA', 'COMMENT', 'fine')");
   write("ssa_allow.list", "libx.so\n");
   ASSERT_EQ(symlink(path("ssa_allow.list").c_str(), path("linked.vlm").c_str()), 0);
   struct Case {
@@ -64,12 +67,22 @@ TEST_F(KeywordFileExport, OnlyPlainStorageKeywordFilesAreWritten)
     int32_t status;
   };
   for (const Case &c : {Case{"../x.vlm", -287}, Case{"/etc/passwd", -287}, Case{"", -287},
-                        Case{"..", -287}, Case{"ssa_allow.list", -156}, Case{"dbinit.vlm", -156},
-                        Case{"linked.vlm", -156}}) {
+                        Case{"..", -287}, Case{"a/b", -287}, Case{"ssa_allow.list", -156},
+                        Case{"dbinit.vlm", -156}, Case{"DBINIT_5151.vlm", -156},
+                        Case{"services.vlm", -156}, Case{"pgconnect.conf", -156},
+                        Case{"vlmhub_5151.log", -156}, Case{"linked.vlm", -156},
+                        Case{"keywords", 0}, Case{"Keywords Copy.txt", 0}, Case{"x.vlm", 0}}) {
     EXPECT_EQ(db_copy_dbtune_TableToFile(admin.get(), c.name), c.status) << c.name;
+    if (c.status != 0)
+      continue;
+    EXPECT_EQ(read(c.name), "##KA\nCOMMENT\t\"fine\"\nEND\n") << c.name;
+    struct stat status{};
+    ASSERT_EQ(lstat(path(c.name).c_str(), &status), 0) << c.name;
+    EXPECT_EQ(status.st_mode & 0777u, 0600u) << c.name;
   }
   EXPECT_EQ(read("ssa_allow.list"), "libx.so\n");
   EXPECT_EQ(access(home.file("x.vlm").c_str(), F_OK), -1);
+  EXPECT_EQ(access(home.file("etc/dbinit.vlm").c_str(), F_OK), -1);
 }
 
 class KeywordFileImport : public KeywordFileTest
@@ -133,6 +146,40 @@ TEST_F(KeywordFileImport, AMissingRequiredFileInsertsNothing)
 {
   EXPECT_EQ(import("absent.vlm", 1), -287);
   EXPECT_EQ(rows_in_transaction(), "");
+}
+
+// A configuration string is held whole up to 2047 characters; a longer
+// one, in any block (the DEFAULTS read first too), or a word longer than
+// its field, refuses the whole import with -41 and names its row.
+TEST_F(KeywordFileImport, AValueLongerThanItsFieldRefusesTheImport)
+{
+  const std::string held(2047, 'h');
+  write("dbtune.vlm", "##K\nF_STORAGE \"" + held + "\"\nEND\n");
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  EXPECT_EQ(long_scalar("SELECT config_string FROM vlm.dbtune WHERE keyword = 'K' AND "
+                        "parameter_name = 'F_STORAGE'"),
+            held);
+  db_transaction_commit(admin.get());
+  const std::string before = rows_in_transaction();
+  struct Case {
+    std::string text;
+    const char *keyword;
+    const char *parameter;
+  };
+  const Case cases[] = {
+      {"##K1\nUI_TEXT \"one\"\nEND\n##K2\nCOMMENT \"" + held + "x\"\nEND\n", "K2", "COMMENT"},
+      {"##DEFAULTS\nF_STORAGE \"" + held + "x\"\nEND\n", "DEFAULTS", "F_STORAGE"},
+      {"##K3\nGEOMETRY_STORAGE " + std::string(32, 'g') + "\nEND\n", "K3", "GEOMETRY_STORAGE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keyword);
+    write("dbtune.vlm", c.text);
+    failed = DB_DBTUNE_ROW{};
+    EXPECT_EQ(import(), -41);
+    EXPECT_STREQ(failed.keyword, c.keyword);
+    EXPECT_STREQ(failed.parameter_name, c.parameter);
+    EXPECT_EQ(rows_in_transaction(), before);
+  }
 }
 
 TEST_F(KeywordFileImport, AFailingBlockRollsBackTheBlocksBefore)

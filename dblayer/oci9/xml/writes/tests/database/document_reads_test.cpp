@@ -101,9 +101,9 @@ protected:
     const auto *header = reinterpret_cast<const unsigned char *>(doc.text);
     int32_t length = -1;
     VLS_decode_varLONG(header, &length);
-    if (length != doc.length || (header[5] & 0x02) == 0 || doc.capacity < doc.length + 8)
+    if (length != doc.length - 8 || (header[5] & 0x02) == 0 || doc.capacity < doc.length)
       return "<bad header>";
-    return std::string(doc.text + 8, static_cast<size_t>(doc.length));
+    return std::string(doc.text + 8, static_cast<size_t>(length));
   }
 
   // Row id to the document text of each fetched row ("NULL" for none).
