@@ -19,12 +19,6 @@
 
 #define PLACES_TABLE  "FIRST_SESSION_PLACES"
 #define PLACES_COLUMN "SHAPE"
-/* Layer shape types: nil and point shapes. */
-#define PLACES_SHAPE_TYPES 0x03
-/* The envelope search method (SM_ENVP). */
-#define SEARCH_BY_ENVELOPES 0
-/* Search order: through the layer's spatial index when it can. */
-#define SEARCH_INDEX_WHEN_POSSIBLE 2
 
 typedef struct {
   int32_t id;
@@ -58,8 +52,8 @@ static VL_ERROR_CODE places_coordref(VL_COORDREF **coordref)
 VL_ERROR_CODE make_places_table(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
   static const VL_COLUMN_DEF columns[] = {
-      {"ID", VL_COLUMN_INT32, 0, 0, 0, 3},
-      {"NAME", VL_COLUMN_STRING, 32, 0, 1, 3},
+      {"ID", VL_INT32_TYPE, 0, 0, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
+      {"NAME", VL_STRING_TYPE, 32, 0, 1, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
   };
   (void)VL_table_delete(connection, PLACES_TABLE); /* an earlier session's */
   const VL_ERROR_CODE status = VL_table_create(connection, PLACES_TABLE, 2, columns, NULL);
@@ -79,7 +73,7 @@ VL_ERROR_CODE make_places_layer(VL_CONNECTION *connection, char result[STEP_RESU
   if (status == VL_SUCCESS)
     status = VL_layerinfo_set_spatial_column(layer, PLACES_TABLE, PLACES_COLUMN);
   if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_shape_types(layer, PLACES_SHAPE_TYPES);
+    status = VL_layerinfo_set_shape_types(layer, VL_ENTITY_NIL | VL_ENTITY_POINT);
   if (status == VL_SUCCESS)
     status = VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY);
   if (status == VL_SUCCESS)
@@ -153,11 +147,11 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape, VL_
   snprintf(filter.column, sizeof filter.column, "%s", PLACES_COLUMN);
   filter.filter_type = VL_SHAPE_FILTER;
   filter.filter.shape = window_shape;
-  filter.method = SEARCH_BY_ENVELOPES;
+  filter.method = SM_ENVP;
   filter.truth = 1;
   VL_ERROR_CODE status = VL_stream_query(stream, 3, columns, &construct);
   if (status == VL_SUCCESS)
-    status = VL_stream_set_spatial_constraints(stream, SEARCH_INDEX_WHEN_POSSIBLE, 0, 1, &filter);
+    status = VL_stream_set_spatial_constraints(stream, VL_SPATIAL_FIRST, 0, 1, &filter);
   if (status == VL_SUCCESS)
     status = VL_stream_execute(stream);
   int found = 0;
