@@ -23,12 +23,12 @@ extern "C" {
  * spatial constraint takes), with the letter that stands for each in the
  * entity letters of export files and listings ("npsa", "l+3M", ...). A mask
  * holds at least one of the five kinds. */
-#define VL_ENTITY_NIL         0x00000001 /* n: nil shapes */
-#define VL_ENTITY_POINT       0x00000002 /* p: points */
-#define VL_ENTITY_LINE        0x00000004 /* s: lines */
-#define VL_ENTITY_SIMPLE_LINE 0x00000008 /* l: simple lines (no self-crossing) */
-#define VL_ENTITY_AREA        0x00000010 /* a: areas */
-#define VL_ENTITY_MULTIPART   0x00040000 /* +: shapes of several parts */
+#define VL_ENTITY_NIL              0x00000001 /* n: nil shapes */
+#define VL_ENTITY_POINT            0x00000002 /* p: points */
+#define VL_ENTITY_LINE             0x00000004 /* s: lines */
+#define VL_ENTITY_SIMPLE_LINE      0x00000008 /* l: simple lines (no self-crossing) */
+#define VL_ENTITY_AREA             0x00000010 /* a: areas */
+#define VL_ENTITY_MULTIPART        0x00040000 /* +: shapes of several parts */
 #define VL_LAYER_SHAPE_TYPES       0x0004001F
 #define VL_LAYER_BASIC_SHAPE_TYPES 0x1F
 /* Bits of eflags. */

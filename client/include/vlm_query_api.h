@@ -76,17 +76,17 @@ VL_ERROR_CODE VL_stream_set_logfile_API(VL_STREAM *stream, VL_LOG fdes, int32_t 
 /* Difference types of VL_stream_set_state: which rows a read returns, by
  * what the source state and the differences state each did to them since
  * their common ancestor ("the other" is the differences state). */
-#define VL_STATE_DIFF_NONE             0  /* every row the source state holds */
-#define VL_STATE_DIFF_NOCHANGE_UPDATE  1  /* unchanged in the source, updated in the other */
-#define VL_STATE_DIFF_NOCHANGE_DELETE  2  /* unchanged in the source, deleted in the other */
-#define VL_STATE_DIFF_UPDATE_NOCHANGE  3  /* updated in the source, unchanged in the other */
-#define VL_STATE_DIFF_UPDATE_UPDATE    4  /* updated in both */
-#define VL_STATE_DIFF_UPDATE_DELETE    5  /* updated in the source, deleted in the other */
-#define VL_STATE_DIFF_INSERT           6  /* inserted by the source since the states diverged */
-#define VL_STATE_DIFF_RESTORE          7  /* deleted before they diverged, brought back by the source */
-#define VL_STATE_DIFF_INSERT_RESTORE   8  /* inserted or brought back by the source */
-#define VL_STATE_DIFF_UPDATE           9  /* updated by the source */
-#define VL_STATE_DIFF_DELETE           10 /* deleted by the source, as they were before */
+#define VL_STATE_DIFF_NONE            0 /* every row the source state holds */
+#define VL_STATE_DIFF_NOCHANGE_UPDATE 1 /* unchanged in the source, updated in the other */
+#define VL_STATE_DIFF_NOCHANGE_DELETE 2 /* unchanged in the source, deleted in the other */
+#define VL_STATE_DIFF_UPDATE_NOCHANGE 3 /* updated in the source, unchanged in the other */
+#define VL_STATE_DIFF_UPDATE_UPDATE   4 /* updated in both */
+#define VL_STATE_DIFF_UPDATE_DELETE   5 /* updated in the source, deleted in the other */
+#define VL_STATE_DIFF_INSERT          6 /* inserted by the source since the states diverged */
+#define VL_STATE_DIFF_RESTORE         7 /* deleted before, brought back by the source */
+#define VL_STATE_DIFF_INSERT_RESTORE  8 /* inserted or brought back by the source */
+#define VL_STATE_DIFF_UPDATE          9 /* updated by the source */
+#define VL_STATE_DIFF_DELETE          10 /* deleted by the source, as they were before */
 
 /* Request 119: later reads see state `source_id` (-2 allowed), or with a
  * difference type 1-10 its differences against `differences`. */

@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,6 +114,24 @@ int bind_tcp(const std::string &address_text, int port)
   return fd;
 }
 
+// What keeps `home` from serving as the listener's home folder: it must be
+// a folder with the worker program in bin and an etc folder for the logs.
+// Empty when nothing does.
+std::string unfit_home(const std::string &home)
+{
+  struct stat status {
+  };
+  if (stat(home.c_str(), &status) != 0)
+    return "the home folder " + home + " does not exist";
+  if (!S_ISDIR(status.st_mode))
+    return "the home folder " + home + " is not a folder";
+  if (access((home + "/bin/vlmworker").c_str(), X_OK) != 0)
+    return "the home folder " + home + " holds no worker program bin/vlmworker";
+  if (stat((home + "/etc").c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return "the home folder " + home + " holds no etc folder for the logs";
+  return {};
+}
+
 // Standard streams no longer tie the starter: everything goes to the log.
 void detach_standard_streams()
 {
@@ -179,6 +198,10 @@ int main(int argc, char **argv)
   if (!plain_name(settings.service)) {
     std::fprintf(stderr, "vlmhub: the service \"%s\" is not a plain name\n",
                  settings.service.c_str());
+    return 1;
+  }
+  if (const std::string unfit = unfit_home(settings.home); !unfit.empty()) {
+    std::fprintf(stderr, "vlmhub: %s\n", unfit.c_str());
     return 1;
   }
   Password password;

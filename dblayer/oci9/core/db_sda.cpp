@@ -242,7 +242,7 @@ int32_t db_sda_execute_stmt(DB_SDA *sda, int32_t iterations, int32_t mode)
           error.code = -2;
           std::snprintf(error.text, sizeof error.text,
                         "db_sda_execute_stmt::Invalid OCI handle (%d)\n", -2);
-        } else {
+        } else if (sda->answered_error == 0 || error.code != sda->answered_error) {
           VLS_print_vlmerr(nullptr, 0, "db_sda_execute_stmt::OCIStmtExecute (%d)\n.", error.code);
         }
       }
