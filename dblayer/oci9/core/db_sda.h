@@ -50,7 +50,7 @@ struct DB_SDA {
   DB_RETURNED_VALUES returned;
   char *saved_text; // SQL kept for the SQL trace of held cursors
   // An Oracle code the caller answers itself: an execute failing with it
-  // is not logged.
+  // is neither logged nor recorded on the instance.
   int32_t answered_error;
 };
 

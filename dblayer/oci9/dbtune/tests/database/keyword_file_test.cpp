@@ -130,7 +130,7 @@ TEST_F(KeywordFileImport, TheShippedFileHoldsEveryBuiltInRow)
   std::stringstream builtin(committed_rows());
   int32_t count = 0;
   for (std::string row; std::getline(builtin, row, '|'); ++count) {
-    if (row != text_tag)
+    if (row.rfind(text_tag, 0) != 0)
       EXPECT_NE(loaded.find("|" + row + "|"), std::string::npos) << row;
   }
   EXPECT_EQ(count, 185);

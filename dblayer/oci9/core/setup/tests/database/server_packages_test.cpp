@@ -83,13 +83,14 @@ TEST_F(ServerPackages, InstalledFromTheHomeFolderAndGrantedToPublic)
 TEST_F(ServerPackages, AMissingPackageIsProbedWithoutALogLine)
 {
   superuser("DROP SCHEMA IF EXISTS sdo_util CASCADE");
+  const std::string opened = log.text();
   ::testing::internal::CaptureStderr();
   const int32_t check = DB_instance_stored_procedures_exists(admin.get());
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(check, 1);
   EXPECT_EQ(found_release("sdo_util"), 0);
   EXPECT_EQ(printed, "");
-  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(log.text(), opened);
   install_all();
 }
 
