@@ -16,8 +16,10 @@ void print_failure(VL_ERROR_CODE status, const VL_ERROR *error)
     printf("      %s\n", error->err_msg2);
 }
 
-void step_begin(const char *name)
+void step_begin(const char *name, char result[STEP_RESULT_SIZE])
 {
+  if (result != NULL)
+    result[0] = '\0';
   printf("  %-26s ", name);
   fflush(stdout);
 }
@@ -36,5 +38,7 @@ VL_ERROR_CODE step_end(VL_ERROR_CODE status, const char *result, VL_CONNECTION *
   else if (connection != NULL)
     VL_connection_get_ext_error(connection, &error);
   print_failure(status, &error);
+  if (result != NULL && result[0] != '\0')
+    printf("      %s\n", result);
   return status;
 }

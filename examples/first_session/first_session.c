@@ -31,7 +31,7 @@ static bool run_steps(VL_CONNECTION *connection)
 {
   for (size_t i = 0; i < session_step_count; ++i) {
     char result[STEP_RESULT_SIZE] = "";
-    step_begin(session_steps[i].name);
+    step_begin(session_steps[i].name, result);
     if (step_end(session_steps[i].run(connection, result), result, connection, NULL) != VL_SUCCESS)
       return false;
   }
@@ -44,7 +44,7 @@ static bool run_session(const char *transport, const char *server, const Login *
 {
   printf("Session over %s (server %s, service %s, user %s)\n", transport, server, login->service,
          login->user);
-  step_begin("connect");
+  step_begin("connect", NULL);
   VL_ERROR error;
   VL_CONNECTION *connection = NULL;
   const VL_ERROR_CODE status = VL_connection_create(server, login->service, "", login->user,
@@ -55,7 +55,7 @@ static bool run_session(const char *transport, const char *server, const Login *
   }
   printf("ok\n");
   const bool passed = run_steps(connection);
-  step_begin("disconnect");
+  step_begin("disconnect", NULL);
   VL_connection_free(connection);
   printf("ok\n");
   return passed;

@@ -107,14 +107,17 @@ static VL_ERROR_CODE geocode_one(VL_STREAM *stream, VL_LOCATORINFO *locator, con
     snprintf(result, STEP_RESULT_SIZE, "no match");
     status = VL_SUCCESS;
   } else if (status == VL_SUCCESS) {
+    /* The row: the point (Shape), the match's status, score and side of
+     * the street, and the matched segment's row id. */
     VL_POINT at = {0, 0};
-    char score[16], matched[128];
+    char score[16], side[4], segment[16];
     column_text(stream, "Score", score, sizeof score);
-    column_text(stream, "Match_addr", matched, sizeof matched);
+    column_text(stream, "Side", side, sizeof side);
+    column_text(stream, "Ref_ID", segment, sizeof segment);
     status = row_point(stream, &at);
     if (status == VL_SUCCESS)
-      snprintf(result, STEP_RESULT_SIZE, "score %s at (%.1f, %.1f)%s%s", score, at.x, at.y,
-               matched[0] != '\0' ? ": " : "", matched);
+      snprintf(result, STEP_RESULT_SIZE, "score %s at (%.1f, %.1f), %s side of segment %s", score,
+               at.x, at.y, side[0] == 'L' ? "left" : "right", segment);
   }
   VL_stream_close(stream, 1);
   return status;
@@ -146,11 +149,9 @@ static VL_ERROR_CODE reverse_geocode(VL_STREAM *stream, const VL_LOCATORINFO *lo
   if (status == VL_SUCCESS)
     status = VL_stream_fetch(stream);
   if (status == VL_SUCCESS) {
+    /* The row: the point on the street (Shape) and its Address. */
     char address[128];
-    VL_COLUMN_DEF first;
-    memset(&first, 0, sizeof first);
-    VL_stream_describe_column(stream, 1, &first);
-    column_text(stream, first.column_name, address, sizeof address);
+    column_text(stream, "Address", address, sizeof address);
     snprintf(result, STEP_RESULT_SIZE, "(%.0f, %.0f) is %s", near_oak.x, near_oak.y, address);
   }
   VL_stream_close(stream, 1);
@@ -158,40 +159,52 @@ static VL_ERROR_CODE reverse_geocode(VL_STREAM *stream, const VL_LOCATORINFO *lo
   return status;
 }
 
+/* The locator over the street table, an earlier run's replaced. */
+static VL_ERROR_CODE make_locator(VL_CONNECTION *connection, const char *geocode_path,
+                                  VL_LOCATORINFO **locator, char result[STEP_RESULT_SIZE])
+{
+  VL_ERROR_CODE status = streets_locator(geocode_path, locator);
+  (void)VL_locator_delete(connection, STREETS_LOCATOR);
+  if (status == VL_SUCCESS)
+    status = VL_locator_create(connection, *locator);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, STREETS_LOCATOR " over " STREETS_TABLE);
+  return status;
+}
+
 static VL_ERROR_CODE run(VL_CONNECTION *connection, VL_STREAM *stream, const char *home,
                          const char *streets_file)
 {
-  char geocode_path[PATH_SIZE], result[STEP_RESULT_SIZE] = "";
+  char geocode_path[PATH_SIZE], result[STEP_RESULT_SIZE];
   snprintf(geocode_path, sizeof geocode_path, "%s/geocode", home);
-  VL_ERROR_CODE status;
-  step_begin("load the address rules");
-  if ((status =
-           step_end(import_rules(connection, geocode_path, result), result, connection, NULL)) != 0)
-    return status;
-  step_begin("make the street table");
-  if ((status = step_end(make_streets_layer(connection, result), result, connection, NULL)) != 0)
-    return status;
-  step_begin("load the streets");
-  if ((status = step_end(load_streets(stream, streets_file, result), result, connection, stream)) !=
-      0)
-    return status;
+  step_begin("load the address rules", result);
+  VL_ERROR_CODE status =
+      step_end(import_rules(connection, geocode_path, result), result, connection, NULL);
+  if (status == VL_SUCCESS) {
+    step_begin("make the street table", result);
+    status = step_end(make_streets_layer(connection, result), result, connection, NULL);
+  }
+  if (status == VL_SUCCESS) {
+    step_begin("load the streets", result);
+    status = step_end(load_streets(stream, streets_file, result), result, connection, stream);
+  }
   VL_LOCATORINFO *locator = NULL;
-  step_begin("make the locator");
-  status = streets_locator(geocode_path, &locator);
-  (void)VL_locator_delete(connection, STREETS_LOCATOR); /* an earlier run's */
-  if (status == VL_SUCCESS)
-    status = VL_locator_create(connection, locator);
-  status = step_end(status, STREETS_LOCATOR " over " STREETS_TABLE, connection, NULL);
+  if (status == VL_SUCCESS) {
+    step_begin("make the locator", result);
+    status = make_locator(connection, geocode_path, &locator, result);
+    status = step_end(status, result, connection, NULL);
+  }
   for (size_t i = 0; status == VL_SUCCESS && i < sizeof addresses / sizeof addresses[0]; ++i) {
-    step_begin(addresses[i]);
+    step_begin(addresses[i], result);
     status =
         step_end(geocode_one(stream, locator, addresses[i], result), result, connection, stream);
   }
   if (status == VL_SUCCESS) {
-    step_begin("reverse geocode a point");
+    step_begin("reverse geocode a point", result);
     status = step_end(reverse_geocode(stream, locator, result), result, connection, stream);
   }
-  VL_locatorinfo_free(locator);
+  if (locator != NULL)
+    VL_locatorinfo_free(locator);
   return status;
 }
 
@@ -208,7 +221,7 @@ int main(int argc, char **argv)
     return 2;
   }
   printf("Geocoding (service %s, user %s)\n", argv[1], argv[2]);
-  step_begin("connect");
+  step_begin("connect", NULL);
   VL_ERROR error;
   memset(&error, 0, sizeof error);
   VL_CONNECTION *connection = NULL;

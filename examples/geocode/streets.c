@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "data_file.h"
+#include "example_layers.h"
 #include "vlm_column_values_api.h"
-#include "vlm_coordref_api.h"
-#include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_row.h"
@@ -21,7 +21,10 @@ const char *const street_columns[] = {"OBJECTID", "FL",     "TL",     "FR",    "
 const int street_column_count = sizeof street_columns / sizeof street_columns[0];
 
 /* The fields of a data line: four numbers, four texts, the shape. */
-enum { NUMBERS = 4, TEXTS = 4, FIELDS = NUMBERS + TEXTS + 1, LINE_SIZE = 1024, TEXT_SIZE = 41 };
+enum { NUMBERS = 4, TEXTS = 4, FIELDS = NUMBERS + TEXTS + 1, HIGHEST_NUMBER = 999999 };
+
+/* The longest text of each field, the texts' as long as their columns. */
+static const size_t longest[FIELDS] = {6, 6, 6, 6, 2, 40, 4, 2, DATA_LINE_SIZE};
 
 static const VL_ENVELOPE extent = {-1000, -1000, 1000, 1000};
 
@@ -37,83 +40,35 @@ static VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size)
   return definition;
 }
 
-static VL_ERROR_CODE streets_coordref(VL_COORDREF **coordref)
-{
-  VL_ERROR_CODE status = VL_coordref_create(coordref);
-  if (status == VL_SUCCESS)
-    status = VL_coordref_set_xy_by_envelope(*coordref, &extent);
-  return status;
-}
-
 VL_ERROR_CODE make_streets_layer(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
-  VL_COLUMN_DEF columns[NUMBERS + TEXTS + 1];
-  columns[0] = column(street_columns[0], VL_INT32_TYPE, 0);
-  for (int i = 1; i <= NUMBERS; ++i)
+  VL_COLUMN_DEF columns[1 + NUMBERS + TEXTS];
+  for (int i = 0; i <= NUMBERS; ++i)
     columns[i] = column(street_columns[i], VL_INT32_TYPE, 0);
-  const int32_t text_sizes[TEXTS] = {2, TEXT_SIZE - 1, 4, 2};
-  for (int i = 0; i < TEXTS; ++i)
-    columns[1 + NUMBERS + i] =
-        column(street_columns[1 + NUMBERS + i], VL_STRING_TYPE, text_sizes[i]);
+  for (int i = NUMBERS; i < NUMBERS + TEXTS; ++i)
+    columns[1 + i] = column(street_columns[1 + i], VL_STRING_TYPE, (int32_t)longest[i]);
   (void)VL_table_delete(connection, STREETS_TABLE); /* an earlier run's, with its layer */
   VL_ERROR_CODE status =
-      VL_table_create(connection, STREETS_TABLE, NUMBERS + TEXTS + 1, columns, NULL);
-  VL_COORDREF *coordref = NULL;
-  VL_LAYERINFO *layer = NULL;
+      VL_table_create(connection, STREETS_TABLE, 1 + NUMBERS + TEXTS, columns, NULL);
   if (status == VL_SUCCESS)
-    status = streets_coordref(&coordref);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_create(coordref, &layer);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_spatial_column(layer, STREETS_TABLE, "SHAPE");
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_shape_types(layer, VL_ENTITY_LINE | VL_ENTITY_SIMPLE_LINE);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_grid_sizes(layer, 200, 0, 0);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_envelope(layer, &extent);
-  if (status == VL_SUCCESS)
-    status = VL_layer_create(connection, layer, 8, 2);
-  VL_layerinfo_free(layer);
-  VL_coordref_free(coordref);
+    status = make_binary_layer(connection, STREETS_TABLE, "SHAPE", &extent,
+                               VL_ENTITY_LINE | VL_ENTITY_SIMPLE_LINE, 200, 8, 2);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "%s with its layer of lines on SHAPE", STREETS_TABLE);
   return status;
 }
 
-/* Splits a data line in place at its ';'; 0 when it has its fields. */
-static int split_line(char *line, char *fields[FIELDS])
-{
-  line[strcspn(line, "\r\n")] = '\0';
-  for (int i = 0; i < FIELDS - 1; ++i) {
-    fields[i] = line;
-    char *end = strchr(line, ';');
-    if (end == NULL)
-      return -1;
-    *end = '\0';
-    line = end + 1;
-  }
-  fields[FIELDS - 1] = line;
-  for (int i = NUMBERS; i < NUMBERS + TEXTS; ++i) {
-    if (strlen(fields[i]) >= TEXT_SIZE)
-      return -1;
-  }
-  return 0;
-}
-
+/* One segment: its id, the fields of its data line, its shape. -79 for a
+ * house number that is not one. */
 static VL_ERROR_CODE insert_segment(VL_STREAM *stream, char *fields[FIELDS], int32_t id,
                                     VL_SHAPE *shape)
 {
   VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &id);
   for (int16_t i = 0; status == VL_SUCCESS && i < NUMBERS; ++i) {
-    char *end = NULL;
-    const long number = strtol(fields[i], &end, 10);
-    if (*fields[i] == '\0' || *end != '\0' || number < 0 || number > 999999)
-      return -79;
-    const int32_t value = (int32_t)number;
-    status = VL_stream_set_integer(stream, (int16_t)(2 + i), &value);
+    int32_t number = 0;
+    status = data_field_number(fields[i], 0, HIGHEST_NUMBER, &number) == 0
+                 ? VL_stream_set_integer(stream, (int16_t)(2 + i), &number)
+                 : -79;
   }
   for (int16_t i = 0; status == VL_SUCCESS && i < TEXTS; ++i)
     status = VL_stream_set_string(stream, (int16_t)(2 + NUMBERS + i), fields[NUMBERS + i]);
@@ -126,7 +81,8 @@ static VL_ERROR_CODE insert_segment(VL_STREAM *stream, char *fields[FIELDS], int
   return status;
 }
 
-static VL_ERROR_CODE insert_lines(VL_STREAM *stream, FILE *file, VL_SHAPE *shape, int32_t *count)
+static VL_ERROR_CODE insert_lines(VL_STREAM *stream, DataFile *data, VL_SHAPE *shape,
+                                  int32_t *count)
 {
   char *columns[NUMBERS + TEXTS + 2];
   for (int i = 0; i < street_column_count; ++i)
@@ -135,38 +91,38 @@ static VL_ERROR_CODE insert_lines(VL_STREAM *stream, FILE *file, VL_SHAPE *shape
   columns[NUMBERS + TEXTS + 1] = shape_column;
   VL_ERROR_CODE status =
       VL_stream_insert_table(stream, STREETS_TABLE, NUMBERS + TEXTS + 2, columns);
-  char line[LINE_SIZE];
-  while (status == VL_SUCCESS && fgets(line, sizeof line, file) != NULL) {
-    if (line[0] == '#' || line[0] == '\n')
-      continue;
-    char *fields[FIELDS];
-    if (split_line(line, fields) != 0)
-      return -79;
+  char *fields[FIELDS];
+  int read = DATA_END;
+  while (status == VL_SUCCESS &&
+         (read = data_file_next(data, fields, FIELDS, longest)) == DATA_LINE) {
     status = insert_segment(stream, fields, *count + 1, shape);
     if (status == VL_SUCCESS)
       ++*count;
   }
-  return status;
+  return status == VL_SUCCESS && read == DATA_BAD_LINE ? -79 : status;
 }
 
 VL_ERROR_CODE load_streets(VL_STREAM *stream, const char *path, char result[STEP_RESULT_SIZE])
 {
-  FILE *file = fopen(path, "r");
-  if (file == NULL)
+  DataFile data = {fopen(path, "r"), 0, ""};
+  if (data.file == NULL) {
+    snprintf(result, STEP_RESULT_SIZE, "%s cannot be read", path);
     return -79;
+  }
   VL_COORDREF *coordref = NULL;
   VL_SHAPE *shape = NULL;
   int32_t count = 0;
-  VL_ERROR_CODE status = streets_coordref(&coordref);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
   if (status == VL_SUCCESS)
-    status = VL_shape_create(coordref, &shape);
-  if (status == VL_SUCCESS)
-    status = insert_lines(stream, file, shape, &count);
-  fclose(file);
-  VL_shape_free(shape);
-  VL_coordref_free(coordref);
+    status = insert_lines(stream, &data, shape, &count);
+  fclose(data.file);
+  free_extent_shape(coordref, shape);
   VL_stream_close(stream, 0);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "%d street segments from %s", count, path);
+  else if (data.line_number > 0)
+    snprintf(result, STEP_RESULT_SIZE,
+             "at line %ld of %s (FL;TL;FR;TR;PREDIR;STNAME;STTYPE;SUFDIR;shape as text)",
+             data.line_number, path);
   return status;
 }

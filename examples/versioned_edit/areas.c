@@ -4,11 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "data_file.h"
+#include "example_layers.h"
 #include "vlm_column_values_api.h"
-#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
-#include "vlm_filter.h"
-#include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_registration_api.h"
@@ -22,27 +21,15 @@
 /* The layer's extent; the data file's coordinates lie in it. */
 static const VL_ENVELOPE extent = {0, 0, 1000, 1000};
 
-/* Longest line of the data file, and of an area's name. */
-enum { LINE_SIZE = 1024, NAME_SIZE = 33, MAX_AREAS = 64 };
-
-static VL_ERROR_CODE areas_coordref(VL_COORDREF **coordref)
-{
-  VL_ERROR_CODE status = VL_coordref_create(coordref);
-  if (status == VL_SUCCESS)
-    status = VL_coordref_set_xy_by_envelope(*coordref, &extent);
-  if (status != VL_SUCCESS) {
-    VL_coordref_free(*coordref);
-    *coordref = NULL;
-  }
-  return status;
-}
+/* Bytes of an area's name and kind; how many areas a window lists. */
+enum { NAME_SIZE = 33, KIND_SIZE = 17, MAX_AREAS = 64 };
 
 VL_ERROR_CODE make_versioned_table(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
   static const VL_COLUMN_DEF columns[] = {
       {AREAS_ROW_ID, VL_INT32_TYPE, 0, 0, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
       {"NAME", VL_STRING_TYPE, NAME_SIZE - 1, 0, 1, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
-      {"KIND", VL_STRING_TYPE, 16, 0, 1, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
+      {"KIND", VL_STRING_TYPE, KIND_SIZE - 1, 0, 1, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
   };
   (void)VL_table_delete(connection, AREAS_TABLE); /* an earlier run's, with its layer */
   VL_ERROR_CODE status = VL_table_create(connection, AREAS_TABLE, 3, columns, NULL);
@@ -69,60 +56,24 @@ VL_ERROR_CODE make_versioned_table(VL_CONNECTION *connection, char result[STEP_R
 
 VL_ERROR_CODE make_areas_layer(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
-  VL_COORDREF *coordref = NULL;
-  VL_ERROR_CODE status = areas_coordref(&coordref);
-  if (status != VL_SUCCESS)
-    return status;
-  VL_LAYERINFO *layer = NULL;
-  status = VL_layerinfo_create(coordref, &layer);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_spatial_column(layer, AREAS_TABLE, AREAS_SHAPE);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_shape_types(layer, VL_ENTITY_NIL | VL_ENTITY_AREA);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_grid_sizes(layer, 250, 0, 0);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_envelope(layer, &extent);
-  if (status == VL_SUCCESS)
-    status = VL_layer_create(connection, layer, 8, 5);
+  const VL_ERROR_CODE status = make_binary_layer(connection, AREAS_TABLE, AREAS_SHAPE, &extent,
+                                                 VL_ENTITY_NIL | VL_ENTITY_AREA, 250, 8, 5);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "areas on %s.%s", AREAS_TABLE, AREAS_SHAPE);
-  VL_layerinfo_free(layer);
-  VL_coordref_free(coordref);
   return status;
 }
 
-/* Splits "NAME;KIND;shape" in place; 0 when the line has its three fields. */
-static int split_line(char *line, char **fields)
-{
-  line[strcspn(line, "\r\n")] = '\0';
-  for (int i = 0; i < 2; ++i) {
-    fields[i] = line;
-    char *end = strchr(line, ';');
-    if (end == NULL)
-      return -1;
-    *end = '\0';
-    line = end + 1;
-  }
-  fields[2] = line;
-  return fields[0][0] != '\0' && strlen(fields[0]) < NAME_SIZE ? 0 : -1;
-}
-
-static VL_ERROR_CODE insert_lines(VL_STREAM *stream, FILE *file, VL_SHAPE *shape, int *count)
+/* Inserts each line of the data file as a row of NAME, KIND and SHAPE. */
+static VL_ERROR_CODE insert_lines(VL_STREAM *stream, DataFile *data, VL_SHAPE *shape, int *count)
 {
   static char name[] = "NAME", kind[] = "KIND", column[] = AREAS_SHAPE;
   char *columns[] = {name, kind, column};
+  static const size_t longest[] = {NAME_SIZE - 1, KIND_SIZE - 1, DATA_LINE_SIZE};
+  char *fields[3];
   VL_ERROR_CODE status = VL_stream_insert_table(stream, AREAS_TABLE, 3, columns);
-  char line[LINE_SIZE];
-  while (status == VL_SUCCESS && fgets(line, sizeof line, file) != NULL) {
-    if (line[0] == '#' || line[0] == '\n')
-      continue;
-    char *fields[3];
-    if (split_line(line, fields) != 0)
-      return -79;
-    status = VL_shape_generate_from_text(fields[2], shape);
+  int read = DATA_END;
+  while (status == VL_SUCCESS && (read = data_file_next(data, fields, 3, longest)) == DATA_LINE) {
+    status = fields[0][0] != '\0' ? VL_shape_generate_from_text(fields[2], shape) : -79;
     if (status == VL_SUCCESS)
       status = VL_stream_set_string(stream, 1, fields[0]);
     if (status == VL_SUCCESS)
@@ -134,27 +85,30 @@ static VL_ERROR_CODE insert_lines(VL_STREAM *stream, FILE *file, VL_SHAPE *shape
     if (status == VL_SUCCESS)
       ++*count;
   }
-  return status;
+  return status == VL_SUCCESS && read == DATA_BAD_LINE ? -79 : status;
 }
 
 VL_ERROR_CODE load_areas(VL_STREAM *stream, const char *path, char result[STEP_RESULT_SIZE])
 {
-  FILE *file = fopen(path, "r");
-  if (file == NULL)
+  DataFile data = {fopen(path, "r"), 0, ""};
+  if (data.file == NULL) {
+    snprintf(result, STEP_RESULT_SIZE, "%s cannot be read", path);
     return -79;
+  }
   VL_COORDREF *coordref = NULL;
   VL_SHAPE *shape = NULL;
   int count = 0;
-  VL_ERROR_CODE status = areas_coordref(&coordref);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
   if (status == VL_SUCCESS)
-    status = VL_shape_create(coordref, &shape);
-  if (status == VL_SUCCESS)
-    status = insert_lines(stream, file, shape, &count);
-  fclose(file);
-  VL_shape_free(shape);
-  VL_coordref_free(coordref);
+    status = insert_lines(stream, &data, shape, &count);
+  fclose(data.file);
+  free_extent_shape(coordref, shape);
+  VL_stream_close(stream, 0);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "%d areas from %s", count, path);
+  else if (data.line_number > 0)
+    snprintf(result, STEP_RESULT_SIZE, "at line %ld of %s (NAME;KIND;shape as text)",
+             data.line_number, path);
   return status;
 }
 
@@ -168,21 +122,13 @@ static int by_name(const void *a, const void *b)
 static VL_ERROR_CODE fetch_names(VL_STREAM *stream, VL_SHAPE *window_shape,
                                  char result[STEP_RESULT_SIZE])
 {
-  static char name[] = "NAME", table[] = AREAS_TABLE;
-  char *columns[] = {name};
+  static char name[] = "NAME", shape[] = AREAS_SHAPE, table[] = AREAS_TABLE;
+  char *columns[] = {name, shape};
   char *tables[] = {table};
   const VL_SQL_CONSTRUCT construct = {1, tables, NULL};
-  VL_FILTER filter;
-  memset(&filter, 0, sizeof filter);
-  snprintf(filter.table, sizeof filter.table, "%s", AREAS_TABLE);
-  snprintf(filter.column, sizeof filter.column, "%s", AREAS_SHAPE);
-  filter.filter_type = VL_SHAPE_FILTER;
-  filter.filter.shape = window_shape;
-  filter.method = SM_ENVP;
-  filter.truth = 1;
-  VL_ERROR_CODE status = VL_stream_query(stream, 1, columns, &construct);
+  VL_ERROR_CODE status = VL_stream_query(stream, 2, columns, &construct);
   if (status == VL_SUCCESS)
-    status = VL_stream_set_spatial_constraints(stream, VL_SPATIAL_FIRST, 0, 1, &filter);
+    status = constrain_to_window(stream, AREAS_TABLE, AREAS_SHAPE, window_shape);
   if (status == VL_SUCCESS)
     status = VL_stream_execute(stream);
   char names[MAX_AREAS][NAME_SIZE];
@@ -209,27 +155,31 @@ VL_ERROR_CODE areas_in_window(VL_STREAM *stream, const double window[4],
   const VL_ENVELOPE envelope = {window[0], window[1], window[2], window[3]};
   VL_COORDREF *coordref = NULL;
   VL_SHAPE *window_shape = NULL;
-  VL_ERROR_CODE status = areas_coordref(&coordref);
-  if (status == VL_SUCCESS)
-    status = VL_shape_create(coordref, &window_shape);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &window_shape);
   if (status == VL_SUCCESS)
     status = VL_shape_generate_rectangle(&envelope, window_shape);
   if (status == VL_SUCCESS)
     status = fetch_names(stream, window_shape, result);
+  if (status != VL_SUCCESS)
+    result[0] = '\0';
   VL_stream_close(stream, 0);
-  VL_shape_free(window_shape);
-  VL_coordref_free(coordref);
+  free_extent_shape(coordref, window_shape);
   return status;
 }
 
-/* Sets one column of the row named `name` through `set` on `stream`. */
+/* Sets one column of the row named `name` through `set` on `stream`; the
+ * name is bound as the condition's parameter, never written into it. */
 static VL_ERROR_CODE update_area(VL_STREAM *stream, const char *name, char *column,
                                  VL_ERROR_CODE (*set)(VL_STREAM *, const void *), const void *value)
 {
-  char where[80];
-  snprintf(where, sizeof where, "NAME = '%s'", name);
   char *columns[] = {column};
-  VL_ERROR_CODE status = VL_stream_update_table(stream, AREAS_TABLE, 1, columns, where);
+  char bound[NAME_SIZE];
+  int16_t indicator = VL_IND_VALUE;
+  snprintf(bound, sizeof bound, "%s", name);
+  VL_ERROR_CODE status = VL_stream_update_table(stream, AREAS_TABLE, 1, columns, "NAME = ?");
+  if (status == VL_SUCCESS)
+    status = VL_stream_set_dynamic_bind(stream, 1, VL_STRING_TYPE, (int32_t)strlen(bound), bound,
+                                        &indicator);
   if (status == VL_SUCCESS)
     status = set(stream, value);
   if (status == VL_SUCCESS)
@@ -259,14 +209,11 @@ VL_ERROR_CODE reshape_area(VL_STREAM *stream, const char *name, const char *new_
   static char column[] = AREAS_SHAPE;
   VL_COORDREF *coordref = NULL;
   VL_SHAPE *shape = NULL;
-  VL_ERROR_CODE status = areas_coordref(&coordref);
-  if (status == VL_SUCCESS)
-    status = VL_shape_create(coordref, &shape);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
   if (status == VL_SUCCESS)
     status = VL_shape_generate_from_text(new_shape, shape);
   if (status == VL_SUCCESS)
     status = update_area(stream, name, column, set_shape, shape);
-  VL_shape_free(shape);
-  VL_coordref_free(coordref);
+  free_extent_shape(coordref, shape);
   return status;
 }

@@ -19,8 +19,9 @@ VL_ERROR_CODE make_versioned_table(VL_CONNECTION *connection, char result[STEP_R
 /* The layer of areas on its SHAPE column. */
 VL_ERROR_CODE make_areas_layer(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE]);
 /* Inserts the rows of the data file at `path` on `stream`, whose state is
- * set. -79 for a file that cannot be read or a line that is not
- * NAME;KIND;shape. */
+ * set: lines of NAME;KIND;shape as text. -79 for a file that cannot be
+ * read or a line of another form, which `result` names. The stream is
+ * closed after. */
 VL_ERROR_CODE load_areas(VL_STREAM *stream, const char *path, char result[STEP_RESULT_SIZE]);
 /* Names the areas whose envelopes meet the window (minx, miny, maxx,
  * maxy), as the stream's state shows them, in the order of their row ids;

@@ -3,12 +3,14 @@
  * Edits under a version with the listener of this machine. As USER (the
  * password on the first line of PASSWORD_FILE): makes a multiversioned
  * table of areas with its layer, a version of its own over a new state of
- * the DEFAULT version's tree, loads the areas of AREAS_FILE in that state,
- * and lets two connections (over TCP and over the Unix socket) each change
- * a different area in it; closes the state. Then the administrator VLM
- * (the password on the first line of ADMIN_PASSWORD_FILE) posts the state
- * to the DEFAULT version, merging when DEFAULT moved meanwhile, and the
- * areas found in two windows are listed before and after. Prints each step
+ * the DEFAULT version's tree, loads the areas of AREAS_FILE in that state
+ * (a write in state 0, the base table, is refused: -187), and lets two
+ * connections (over TCP and over the Unix socket) each change a different
+ * area in it; closes the state (a write to it is then refused: -395). Then
+ * the administrator VLM (the password on the first line of
+ * ADMIN_PASSWORD_FILE) posts the state to the DEFAULT version, merging when
+ * DEFAULT moved meanwhile; the areas two windows find in the state DEFAULT
+ * points at are listed before and after. Prints each step
  * and its result; exit status 0 when every step passed, 1 when one failed,
  * 2 for wrong arguments or an unfit password file. */
 #define _DEFAULT_SOURCE /* explicit_bzero */
@@ -38,6 +40,11 @@ typedef struct {
   VL_STREAM *first_stream, *second_stream;
   int32_t base_state; /* the DEFAULT version's state the edit starts from */
   int32_t edit_state;
+  const char *areas_file;
+  /* Where the worker's text of a failure lies: the connection and stream
+   * the step used last. */
+  VL_CONNECTION *used;
+  VL_STREAM *used_stream;
 } Session;
 
 static VL_ERROR_CODE connect_as(const char *server, const char *service, const char *user,
@@ -52,13 +59,25 @@ static VL_ERROR_CODE connect_as(const char *server, const char *service, const c
   return status;
 }
 
-/* A step whose result is a state id or two. */
-static VL_ERROR_CODE say_state(VL_ERROR_CODE status, const char *format, int32_t a, int32_t b,
-                               VL_CONNECTION *connection)
+/* The step works on `connection` and `stream` (NULL: none). */
+static void use(Session *s, VL_CONNECTION *connection, VL_STREAM *stream)
 {
-  char result[STEP_RESULT_SIZE];
-  snprintf(result, sizeof result, format, a, b);
-  return step_end(status, result, connection, NULL);
+  s->used = connection;
+  s->used_stream = stream;
+}
+
+/* A call that must be refused with `due`: 0 when it was, else what it
+ * answered (`due` for a success). */
+static VL_ERROR_CODE refused(VL_ERROR_CODE status, VL_ERROR_CODE due, char result[STEP_RESULT_SIZE])
+{
+  char text[VL_ERROR_MSG1_SIZE] = "";
+  VL_error_get_string(due, text);
+  if (status == due) {
+    snprintf(result, STEP_RESULT_SIZE, "refused as it must be: %d %s", due, text);
+    return VL_SUCCESS;
+  }
+  snprintf(result, STEP_RESULT_SIZE, "answered %d where %d (%s) was due", status, due, text);
+  return status != VL_SUCCESS ? status : due;
 }
 
 /* The DEFAULT version's record and its state. */
@@ -71,10 +90,23 @@ static VL_ERROR_CODE read_default(VL_CONNECTION *connection, VL_VERSIONINFO *ver
   return status;
 }
 
+static VL_ERROR_CODE make_table(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, NULL);
+  return make_versioned_table(s->first, result);
+}
+
+static VL_ERROR_CODE make_layer(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, NULL);
+  return make_areas_layer(s->first, result);
+}
+
 /* A new open state, a child of the DEFAULT version's state, and the
  * example's own version pointing at it (an earlier run's version goes). */
-static VL_ERROR_CODE make_version(Session *s)
+static VL_ERROR_CODE make_version(Session *s, char result[STEP_RESULT_SIZE])
 {
+  use(s, s->first, NULL);
   VL_VERSIONINFO *version = NULL, *made = NULL;
   VL_STATEINFO *state = NULL;
   VL_ERROR_CODE status = VL_versioninfo_create(&version);
@@ -104,29 +136,115 @@ static VL_ERROR_CODE make_version(Session *s)
   VL_stateinfo_free(state);
   VL_versioninfo_free(made);
   VL_versioninfo_free(version);
-  return say_state(status, EDIT_VERSION " at the new state %d (its parent: %d)", s->edit_state,
-                   s->base_state, s->first);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, EDIT_VERSION " at the new state %d (its parent: %d)",
+             s->edit_state, s->base_state);
+  return status;
+}
+
+/* A multiversioned table is written in a state of its own: its base table,
+ * state 0, is refused. */
+static VL_ERROR_CODE write_state_zero(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, s->first_stream);
+  char loaded[STEP_RESULT_SIZE];
+  VL_ERROR_CODE status = VL_stream_set_state(s->first_stream, 0, 0, VL_STATE_DIFF_NONE);
+  if (status == VL_SUCCESS)
+    status = load_areas(s->first_stream, s->areas_file, loaded);
+  return refused(status, -187, result);
 }
 
 /* The editors' streams read and write the edit state. */
-static VL_ERROR_CODE edit_in_state(Session *s)
+static VL_ERROR_CODE edit_in_state(Session *s, char result[STEP_RESULT_SIZE])
 {
-  VL_ERROR_CODE status = VL_stream_create(s->first, &s->first_stream);
-  if (status == VL_SUCCESS)
-    status = VL_stream_create(s->second, &s->second_stream);
-  if (status == VL_SUCCESS)
-    status = VL_stream_set_state(s->first_stream, s->edit_state, 0, VL_STATE_DIFF_NONE);
+  use(s, s->first, NULL);
+  VL_ERROR_CODE status = VL_stream_set_state(s->first_stream, s->edit_state, 0, VL_STATE_DIFF_NONE);
   if (status == VL_SUCCESS)
     status = VL_stream_set_state(s->second_stream, s->edit_state, 0, VL_STATE_DIFF_NONE);
-  char result[STEP_RESULT_SIZE];
-  snprintf(result, sizeof result, "both streams in state %d", s->edit_state);
-  return step_end(status, result, s->first, NULL);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "both streams in state %d", s->edit_state);
+  return status;
+}
+
+static VL_ERROR_CODE load(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, s->first_stream);
+  return load_areas(s->first_stream, s->areas_file, result);
+}
+
+static VL_ERROR_CODE first_edit(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, s->first_stream);
+  const VL_ERROR_CODE status = rename_area(s->first_stream, "Meadow", "Town Park");
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "Meadow is Town Park");
+  return status;
+}
+
+static VL_ERROR_CODE second_edit(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->second, s->second_stream);
+  const VL_ERROR_CODE status = reshape_area(
+      s->second_stream, "Orchard", "POLYGON ((700 700, 850 700, 850 850, 700 850, 700 700))");
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "Orchard moved by the harbour");
+  return status;
+}
+
+/* The areas a window finds in the DEFAULT version, on a stream of its
+ * own set to the state the version points at now. */
+static VL_ERROR_CODE window(Session *s, const double *corners, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, NULL);
+  VL_VERSIONINFO *version = NULL;
+  VL_STREAM *stream = NULL;
+  int32_t state = 0;
+  VL_ERROR_CODE status = VL_versioninfo_create(&version);
+  if (status == VL_SUCCESS)
+    status = read_default(s->first, version, &state);
+  VL_versioninfo_free(version);
+  if (status == VL_SUCCESS)
+    status = VL_stream_create(s->first, &stream);
+  if (status == VL_SUCCESS)
+    status = VL_stream_set_state(stream, state, 0, VL_STATE_DIFF_NONE);
+  if (status == VL_SUCCESS)
+    status = areas_in_window(stream, corners, result);
+  if (stream != NULL)
+    VL_stream_free(stream);
+  return status;
+}
+
+static VL_ERROR_CODE west_window(Session *s, char result[STEP_RESULT_SIZE])
+{
+  return window(s, west, result);
+}
+
+static VL_ERROR_CODE harbour_window(Session *s, char result[STEP_RESULT_SIZE])
+{
+  return window(s, harbour, result);
+}
+
+static VL_ERROR_CODE close_state(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, NULL);
+  const VL_ERROR_CODE status = VL_state_close(s->first, s->edit_state);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "state %d", s->edit_state);
+  return status;
+}
+
+/* A closed state takes no more writes. */
+static VL_ERROR_CODE write_closed_state(Session *s, char result[STEP_RESULT_SIZE])
+{
+  use(s, s->first, s->first_stream);
+  return refused(rename_area(s->first_stream, "Old Town", "New Town"), -395, result);
 }
 
 /* The administrator moves DEFAULT to the edit state, or to a merge of the
  * two when DEFAULT moved on since the edit began. */
-static VL_ERROR_CODE post(Session *s)
+static VL_ERROR_CODE post(Session *s, char result[STEP_RESULT_SIZE])
 {
+  use(s, s->admin, NULL);
   VL_VERSIONINFO *version = NULL;
   VL_STATEINFO *merged = NULL;
   int32_t current = 0, target = s->edit_state;
@@ -146,67 +264,40 @@ static VL_ERROR_CODE post(Session *s)
     status = VL_version_change_state(s->admin, version, target);
   VL_stateinfo_free(merged);
   VL_versioninfo_free(version);
-  return say_state(status, "DEFAULT moved from state %d to %d", current, target, s->admin);
-}
-
-/* What the two windows show on `stream`, which follows `what`. */
-static VL_ERROR_CODE show_windows(VL_CONNECTION *connection, const char *what)
-{
-  VL_STREAM *stream = NULL;
-  char step[64], result[STEP_RESULT_SIZE];
-  VL_ERROR_CODE status = VL_stream_create(connection, &stream);
-  const double *windows[] = {west, harbour};
-  const char *names[] = {"west", "harbour"};
-  for (int i = 0; i < 2 && status == VL_SUCCESS; ++i) {
-    snprintf(step, sizeof step, "%s: %s window", what, names[i]);
-    step_begin(step);
-    status = step_end(areas_in_window(stream, windows[i], result), result, connection, stream);
-  }
-  if (stream != NULL)
-    VL_stream_free(stream);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "DEFAULT moved from state %d to %d", current, target);
   return status;
 }
 
-static VL_ERROR_CODE run(Session *s, const char *areas_file)
+typedef struct {
+  const char *name;
+  VL_ERROR_CODE (*run)(Session *s, char result[STEP_RESULT_SIZE]);
+} EditStep;
+
+static const EditStep steps[] = {
+    {"make a versioned table", make_table},     {"make a layer of areas", make_layer},
+    {"make a version", make_version},           {"write in state 0", write_state_zero},
+    {"set the streams' state", edit_in_state},  {"load the areas", load},
+    {"first editor: a new name", first_edit},   {"second editor: a new shape", second_edit},
+    {"DEFAULT before: west", west_window},      {"DEFAULT before: harbour", harbour_window},
+    {"close the state", close_state},           {"write the closed state", write_closed_state},
+    {"post it (administrator)", post},          {"DEFAULT after: west", west_window},
+    {"DEFAULT after: harbour", harbour_window},
+};
+
+/* Runs the steps in order; the status of the first that fails. */
+static VL_ERROR_CODE run(Session *s)
 {
-  char result[STEP_RESULT_SIZE] = "";
-  VL_ERROR_CODE status;
-  step_begin("make a versioned table");
-  if ((status = step_end(make_versioned_table(s->first, result), result, s->first, NULL)) != 0)
-    return status;
-  step_begin("make a layer of areas");
-  if ((status = step_end(make_areas_layer(s->first, result), result, s->first, NULL)) != 0)
-    return status;
-  step_begin("make a version");
-  if ((status = make_version(s)) != 0)
-    return status;
-  step_begin("set the streams' state");
-  if ((status = edit_in_state(s)) != 0)
-    return status;
-  step_begin("load the areas");
-  status = load_areas(s->first_stream, areas_file, result);
-  if ((status = step_end(status, result, s->first, s->first_stream)) != 0)
-    return status;
-  VL_stream_close(s->first_stream, 0);
-  step_begin("first editor: a new name");
-  status = rename_area(s->first_stream, "Meadow", "Town Park");
-  if ((status = step_end(status, "Meadow is Town Park", s->first, s->first_stream)) != 0)
-    return status;
-  step_begin("second editor: a new shape");
-  status = reshape_area(s->second_stream, "Orchard",
-                        "POLYGON ((700 700, 850 700, 850 850, 700 850, 700 700))");
-  if ((status = step_end(status, "Orchard moved by the harbour", s->second, s->second_stream)) != 0)
-    return status;
-  if ((status = show_windows(s->first, "DEFAULT before")) != 0)
-    return status;
-  step_begin("close the state");
-  snprintf(result, sizeof result, "state %d", s->edit_state);
-  if ((status = step_end(VL_state_close(s->first, s->edit_state), result, s->first, NULL)) != 0)
-    return status;
-  step_begin("post it (administrator)");
-  if ((status = post(s)) != 0)
-    return status;
-  return show_windows(s->first, "DEFAULT after");
+  VL_ERROR_CODE status = VL_stream_create(s->first, &s->first_stream);
+  if (status == VL_SUCCESS)
+    status = VL_stream_create(s->second, &s->second_stream);
+  for (size_t i = 0; status == VL_SUCCESS && i < sizeof steps / sizeof steps[0]; ++i) {
+    char result[STEP_RESULT_SIZE];
+    step_begin(steps[i].name, result);
+    status = steps[i].run(s, result);
+    status = step_end(status, result, s->used, s->used_stream);
+  }
+  return status;
 }
 
 int main(int argc, char **argv)
@@ -231,13 +322,14 @@ int main(int argc, char **argv)
   printf("Edits under a version (service %s, editors %s, administrator VLM)\n", service, user);
   Session s;
   memset(&s, 0, sizeof s);
-  step_begin("connect two editors");
+  s.areas_file = argv[5];
+  step_begin("connect two editors", NULL);
   VL_ERROR_CODE status = connect_as("localhost", service, user, password, &s.first);
   if (status == VL_SUCCESS)
     status = connect_as(host, service, user, password, &s.second);
   if (status == VL_SUCCESS) {
     step_end(status, "over TCP and over the Unix socket", NULL, NULL);
-    step_begin("connect the administrator");
+    step_begin("connect the administrator", NULL);
     status = connect_as("localhost", service, "VLM", admin_password, &s.admin);
     if (status == VL_SUCCESS)
       step_end(status, "", NULL, NULL);
@@ -245,7 +337,7 @@ int main(int argc, char **argv)
   explicit_bzero(password, sizeof password);
   explicit_bzero(admin_password, sizeof admin_password);
   if (status == VL_SUCCESS)
-    status = run(&s, argv[5]);
+    status = run(&s);
   if (s.first_stream != NULL)
     VL_stream_free(s.first_stream);
   if (s.second_stream != NULL)

@@ -12,17 +12,17 @@
 namespace
 {
 
-struct Run {
+struct HelpRun {
   int status = -1;
   std::string out;
 };
 
-Run run_help(const std::string &program, const char *option)
+HelpRun run_help(const std::string &program, const char *option)
 {
   // Standard input is empty and standard error is thrown away, so a program
   // that took --help for anything else would fail or wait for nothing.
   const std::string line = "'" + program + "' " + option + " </dev/null 2>/dev/null";
-  Run run;
+  HelpRun run;
   FILE *pipe = popen(line.c_str(), "r");
   char chunk[512];
   while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
@@ -51,7 +51,7 @@ TEST(ToolHelp, EachProgramSaysWhatItTakesAndAnswers)
   for (const Case &c : cases) {
     for (const char *option : {"--help", "-h"}) {
       SCOPED_TRACE(std::string(c.program) + " " + option);
-      const Run run = run_help(c.program, option);
+      const HelpRun run = run_help(c.program, option);
       EXPECT_EQ(run.status, 0) << run.out;
       EXPECT_EQ(run.out.rfind(c.usage, 0), 0u) << run.out;
       for (const char *text : c.told)
