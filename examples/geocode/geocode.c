@@ -44,11 +44,13 @@ static VL_ERROR_CODE import_rules(VL_CONNECTION *connection, const char *geocode
   VL_ERROR_CODE status = VL_SUCCESS;
   for (size_t i = 0; i < 2 && status == VL_SUCCESS; ++i) {
     char path[PATH_SIZE];
-    snprintf(path, sizeof path, "%s/%s", geocode_path, files[i]);
-    status = VL_connection_import_gcdrule_file(connection, path, 1);
+    const int length = snprintf(path, sizeof path, "%s/%s", geocode_path, files[i]);
+    status = length > 0 && (size_t)length < sizeof path
+                 ? VL_connection_import_gcdrule_file(connection, path, 1)
+                 : -66; /* a home too long for a path */
   }
   if (status == VL_SUCCESS)
-    snprintf(result, STEP_RESULT_SIZE, "us_addr.stn and us_addr.mat from %s", geocode_path);
+    snprintf(result, STEP_RESULT_SIZE, "us_addr.stn and us_addr.mat of HOME/geocode");
   return status;
 }
 

@@ -9,16 +9,22 @@ enum { MAX_PROPERTIES = 64, VALUE_SIZE = 256 };
 
 typedef struct {
   int count;
+  int refused; /* a property that did not fit: the locator is not made */
   char names[MAX_PROPERTIES][40];
   char values[MAX_PROPERTIES][VALUE_SIZE];
 } Properties;
 
 static void add(Properties *p, const char *name, const char *value)
 {
-  if (p->count >= MAX_PROPERTIES)
+  if (p->count >= MAX_PROPERTIES) {
+    p->refused = 1;
     return;
-  snprintf(p->names[p->count], sizeof p->names[0], "%s", name);
-  snprintf(p->values[p->count], sizeof p->values[0], "%s", value);
+  }
+  const int name_length = snprintf(p->names[p->count], sizeof p->names[0], "%s", name);
+  const int value_length = snprintf(p->values[p->count], sizeof p->values[0], "%s", value);
+  if (name_length < 0 || (size_t)name_length >= sizeof p->names[0] || value_length < 0 ||
+      (size_t)value_length >= sizeof p->values[0])
+    p->refused = 1;
   ++p->count;
 }
 
@@ -72,6 +78,8 @@ VL_ERROR_CODE streets_locator(const char *geocode_path, VL_LOCATORINFO **locator
   static Properties p; /* large: kept off the stack */
   memset(&p, 0, sizeof p);
   fill(&p, geocode_path);
+  if (p.refused)
+    return -66; /* a path or name longer than its property */
   char *names[MAX_PROPERTIES], *values[MAX_PROPERTIES];
   for (int i = 0; i < p.count; ++i) {
     names[i] = p.names[i];
