@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "data_file.h"
+#include "data_load.h"
 #include "example_layers.h"
 #include "vlm_column_values_api.h"
 #include "vlm_layerinfo_api.h"
@@ -58,10 +59,9 @@ VL_ERROR_CODE make_streets_layer(VL_CONNECTION *connection, char result[STEP_RES
   return status;
 }
 
-/* One segment: its id, the fields of its data line, its shape. -79 for a
- * house number that is not one. */
-static VL_ERROR_CODE insert_segment(VL_STREAM *stream, char *fields[FIELDS], int32_t id,
-                                    VL_SHAPE *shape)
+/* The columns of one segment before its shape: its id, the numbers and
+ * texts of its data line. -79 for a house number that is not one. */
+static VL_ERROR_CODE set_segment(VL_STREAM *stream, char *fields[], int32_t id)
 {
   VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &id);
   for (int16_t i = 0; status == VL_SUCCESS && i < NUMBERS; ++i) {
@@ -72,57 +72,20 @@ static VL_ERROR_CODE insert_segment(VL_STREAM *stream, char *fields[FIELDS], int
   }
   for (int16_t i = 0; status == VL_SUCCESS && i < TEXTS; ++i)
     status = VL_stream_set_string(stream, (int16_t)(2 + NUMBERS + i), fields[NUMBERS + i]);
-  if (status == VL_SUCCESS)
-    status = VL_shape_generate_from_text(fields[FIELDS - 1], shape);
-  if (status == VL_SUCCESS)
-    status = VL_stream_set_shape(stream, 2 + NUMBERS + TEXTS, shape);
-  if (status == VL_SUCCESS)
-    status = VL_stream_execute(stream);
   return status;
-}
-
-static VL_ERROR_CODE insert_lines(VL_STREAM *stream, DataFile *data, VL_SHAPE *shape,
-                                  int32_t *count)
-{
-  char *columns[NUMBERS + TEXTS + 2];
-  for (int i = 0; i < street_column_count; ++i)
-    columns[i] = (char *)street_columns[i];
-  static char shape_column[] = "SHAPE";
-  columns[NUMBERS + TEXTS + 1] = shape_column;
-  VL_ERROR_CODE status =
-      VL_stream_insert_table(stream, STREETS_TABLE, NUMBERS + TEXTS + 2, columns);
-  char *fields[FIELDS];
-  int read = DATA_END;
-  while (status == VL_SUCCESS &&
-         (read = data_file_next(data, fields, FIELDS, longest)) == DATA_LINE) {
-    status = insert_segment(stream, fields, *count + 1, shape);
-    if (status == VL_SUCCESS)
-      ++*count;
-  }
-  return status == VL_SUCCESS && read == DATA_BAD_LINE ? -79 : status;
 }
 
 VL_ERROR_CODE load_streets(VL_STREAM *stream, const char *path, char result[STEP_RESULT_SIZE])
 {
-  DataFile data = {fopen(path, "r"), 0, ""};
-  if (data.file == NULL) {
-    snprintf(result, STEP_RESULT_SIZE, "%s cannot be read", path);
-    return -79;
-  }
-  VL_COORDREF *coordref = NULL;
-  VL_SHAPE *shape = NULL;
-  int32_t count = 0;
-  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
-  if (status == VL_SUCCESS)
-    status = insert_lines(stream, &data, shape, &count);
-  fclose(data.file);
-  free_extent_shape(coordref, shape);
-  VL_stream_close(stream, 0);
-  if (status == VL_SUCCESS)
-    snprintf(result, STEP_RESULT_SIZE, "%d street segments from %s", count, path);
-  else if (data.line_number > 0)
-    snprintf(result, STEP_RESULT_SIZE,
-             "at line %ld of %s (FL;TL;FR;TR;PREDIR;STNAME;STTYPE;SUFDIR;shape as text)",
-             data.line_number, path);
-  return status;
+  static char shape_column[] = "SHAPE";
+  char *columns[NUMBERS + TEXTS + 2];
+  for (int i = 0; i < street_column_count; ++i)
+    columns[i] = (char *)street_columns[i];
+  columns[NUMBERS + TEXTS + 1] = shape_column;
+  const DataLoad load = {
+      STREETS_TABLE,     NUMBERS + TEXTS + 2,
+      columns,           FIELDS,
+      longest,           set_segment,
+      "street segments", "FL;TL;FR;TR;PREDIR;STNAME;STTYPE;SUFDIR;shape as text"};
+  return load_data_file(stream, &load, &extent, path, result);
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "data_file.h"
+#include "data_load.h"
 #include "example_layers.h"
 #include "vlm_column_values_api.h"
 #include "vlm_fetch_api.h"
@@ -63,53 +64,25 @@ VL_ERROR_CODE make_areas_layer(VL_CONNECTION *connection, char result[STEP_RESUL
   return status;
 }
 
-/* Inserts each line of the data file as a row of NAME, KIND and SHAPE. */
-static VL_ERROR_CODE insert_lines(VL_STREAM *stream, DataFile *data, VL_SHAPE *shape, int *count)
+/* The columns of an area before its shape: its name (not empty) and
+ * kind. */
+static VL_ERROR_CODE set_area(VL_STREAM *stream, char *fields[], int32_t row)
 {
-  static char name[] = "NAME", kind[] = "KIND", column[] = AREAS_SHAPE;
-  char *columns[] = {name, kind, column};
-  static const size_t longest[] = {NAME_SIZE - 1, KIND_SIZE - 1, DATA_LINE_SIZE};
-  char *fields[3];
-  VL_ERROR_CODE status = VL_stream_insert_table(stream, AREAS_TABLE, 3, columns);
-  int read = DATA_END;
-  while (status == VL_SUCCESS && (read = data_file_next(data, fields, 3, longest)) == DATA_LINE) {
-    status = fields[0][0] != '\0' ? VL_shape_generate_from_text(fields[2], shape) : -79;
-    if (status == VL_SUCCESS)
-      status = VL_stream_set_string(stream, 1, fields[0]);
-    if (status == VL_SUCCESS)
-      status = VL_stream_set_string(stream, 2, fields[1]);
-    if (status == VL_SUCCESS)
-      status = VL_stream_set_shape(stream, 3, shape);
-    if (status == VL_SUCCESS)
-      status = VL_stream_execute(stream);
-    if (status == VL_SUCCESS)
-      ++*count;
-  }
-  return status == VL_SUCCESS && read == DATA_BAD_LINE ? -79 : status;
+  (void)row;
+  VL_ERROR_CODE status = fields[0][0] != '\0' ? VL_stream_set_string(stream, 1, fields[0]) : -79;
+  if (status == VL_SUCCESS)
+    status = VL_stream_set_string(stream, 2, fields[1]);
+  return status;
 }
 
 VL_ERROR_CODE load_areas(VL_STREAM *stream, const char *path, char result[STEP_RESULT_SIZE])
 {
-  DataFile data = {fopen(path, "r"), 0, ""};
-  if (data.file == NULL) {
-    snprintf(result, STEP_RESULT_SIZE, "%s cannot be read", path);
-    return -79;
-  }
-  VL_COORDREF *coordref = NULL;
-  VL_SHAPE *shape = NULL;
-  int count = 0;
-  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
-  if (status == VL_SUCCESS)
-    status = insert_lines(stream, &data, shape, &count);
-  fclose(data.file);
-  free_extent_shape(coordref, shape);
-  VL_stream_close(stream, 0);
-  if (status == VL_SUCCESS)
-    snprintf(result, STEP_RESULT_SIZE, "%d areas from %s", count, path);
-  else if (data.line_number > 0)
-    snprintf(result, STEP_RESULT_SIZE, "at line %ld of %s (NAME;KIND;shape as text)",
-             data.line_number, path);
-  return status;
+  static char name[] = "NAME", kind[] = "KIND", column[] = AREAS_SHAPE;
+  static char *const columns[] = {name, kind, column};
+  static const size_t longest[] = {NAME_SIZE - 1, KIND_SIZE - 1, DATA_LINE_SIZE};
+  const DataLoad load = {AREAS_TABLE, 3,        columns, 3,
+                         longest,     set_area, "areas", "NAME;KIND;shape as text"};
+  return load_data_file(stream, &load, &extent, path, result);
 }
 
 static int by_name(const void *a, const void *b)
