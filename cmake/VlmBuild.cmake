@@ -136,6 +136,16 @@ function(vlm_add_tests name)
 endfunction()
 
 # The *.c and *.cpp files of a folder of the calling directory, in `out`.
+# A library the worker or the location engine loads by name: linked into
+# the lib folder of the build's home folder (its allow-list is
+# worker/etc/ssa_allow.list), where the home's programs find it.
+function(vlm_home_library target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/home/lib"
+    COMMAND ${CMAKE_COMMAND} -E create_symlink "$<TARGET_FILE:${target}>"
+      "${CMAKE_BINARY_DIR}/home/lib/$<TARGET_FILE_NAME:${target}>")
+endfunction()
+
 function(vlm_folder_sources out dir)
   file(GLOB found CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c"

@@ -89,7 +89,11 @@ VL_REGINFO registration_of(DB_INSTANCE *instance)
 {
   VL_REGINFO registration{};
   registration.reg_id = kRegistration;
-  std::snprintf(registration.owner, sizeof registration.owner, "%s", instance->user_name);
+  if (std::snprintf(registration.owner, sizeof registration.owner, "%s", instance->user_name) >=
+      static_cast<int>(sizeof registration.owner)) {
+    std::fprintf(stderr, "The user name %s is too long for an owner.\n", instance->user_name);
+    std::exit(2);
+  }
   std::strcpy(registration.table_name, "VLM_IMV_BENCH");
   std::strcpy(registration.rowid_column, "OBJECTID");
   std::strcpy(registration.imv_view_name, "VLM_IMV_BENCH_MV");

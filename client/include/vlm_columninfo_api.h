@@ -23,11 +23,6 @@ extern "C" {
 #define VL_COLUMN_FLAG_TDB_MASK     0xFF00
 #define VL_COLUMN_FLAG_TDB_SHIFT    8
 
-/* Row-id kinds. */
-#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM  1
-#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER 2
-#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE 3
-
 /* Buffers the getters fill: a column name, a description and a qualified
  * table name ("db.owner.table"), each with its NUL. */
 #define VL_COLUMNINFO_NAME_SIZE            32

@@ -19,15 +19,23 @@
 extern "C" {
 #endif
 
-/* Shape-type bits of eflags: nil, point, line, simple line, area, and
- * multipart shapes. */
+/* Shape-type bits of eflags (the entity types a layer, a query or a
+ * spatial constraint takes), with the letter that stands for each in the
+ * entity letters of export files and listings ("npsa", "l+3M", ...). A mask
+ * holds at least one of the five kinds. */
+#define VL_ENTITY_NIL              0x00000001 /* n: nil shapes */
+#define VL_ENTITY_POINT            0x00000002 /* p: points */
+#define VL_ENTITY_LINE             0x00000004 /* s: lines */
+#define VL_ENTITY_SIMPLE_LINE      0x00000008 /* l: simple lines (no self-crossing) */
+#define VL_ENTITY_AREA             0x00000010 /* a: areas */
+#define VL_ENTITY_MULTIPART        0x00040000 /* +: shapes of several parts */
 #define VL_LAYER_SHAPE_TYPES       0x0004001F
 #define VL_LAYER_BASIC_SHAPE_TYPES 0x1F
 /* Bits of eflags. */
-#define VL_LAYER_3D               0x00010000
-#define VL_LAYER_MEASURED         0x00080000
-#define VL_LAYER_ANNOTATION       0x00200000
-#define VL_LAYER_CAD              0x00400000
+#define VL_LAYER_3D               0x00010000 /* 3: z values */
+#define VL_LAYER_MEASURED         0x00080000 /* M: measures */
+#define VL_LAYER_ANNOTATION       0x00200000 /* A: annotation */
+#define VL_LAYER_CAD              0x00400000 /* c: CAD data */
 #define VL_LAYER_NOT_SENDABLE     0x00800000
 #define VL_LAYER_NO_SPATIAL_INDEX 0x40000000
 /* Storage kinds: exactly one of them is set. */

@@ -55,6 +55,11 @@ VL_ERROR_CODE VL_locatorinfo_set_category(VL_LOCATORINFO *locator, const char *c
 VL_ERROR_CODE VL_locatorinfo_set_category_API(VL_LOCATORINFO *locator, const char *category);
 VL_ERROR_CODE VL_locatorinfo_set_description(VL_LOCATORINFO *locator, const char *description);
 VL_ERROR_CODE VL_locatorinfo_set_description_API(VL_LOCATORINFO *locator, const char *description);
+/* Locator types. */
+#define VL_LOCATOR_TEMPLATE  0
+#define VL_LOCATOR_VALIDATED 1
+#define VL_LOCATOR_DEFINED   2
+
 /* 0, 1 or 2. */
 VL_ERROR_CODE VL_locatorinfo_set_type(VL_LOCATORINFO *locator, int32_t type);
 VL_ERROR_CODE VL_locatorinfo_set_type_API(VL_LOCATORINFO *locator, int32_t type);

@@ -73,6 +73,21 @@ VL_ERROR_CODE VL_stream_execute_API(VL_STREAM *stream);
  * `fdes`; with `logfile_only` no rows are sent. */
 VL_ERROR_CODE VL_stream_set_logfile(VL_STREAM *stream, VL_LOG fdes, int32_t logfile_only);
 VL_ERROR_CODE VL_stream_set_logfile_API(VL_STREAM *stream, VL_LOG fdes, int32_t logfile_only);
+/* Difference types of VL_stream_set_state: which rows a read returns, by
+ * what the source state and the differences state each did to them since
+ * their common ancestor ("the other" is the differences state). */
+#define VL_STATE_DIFF_NONE            0 /* every row the source state holds */
+#define VL_STATE_DIFF_NOCHANGE_UPDATE 1 /* unchanged in the source, updated in the other */
+#define VL_STATE_DIFF_NOCHANGE_DELETE 2 /* unchanged in the source, deleted in the other */
+#define VL_STATE_DIFF_UPDATE_NOCHANGE 3 /* updated in the source, unchanged in the other */
+#define VL_STATE_DIFF_UPDATE_UPDATE   4 /* updated in both */
+#define VL_STATE_DIFF_UPDATE_DELETE   5 /* updated in the source, deleted in the other */
+#define VL_STATE_DIFF_INSERT          6 /* inserted by the source since the states diverged */
+#define VL_STATE_DIFF_RESTORE         7 /* deleted before, brought back by the source */
+#define VL_STATE_DIFF_INSERT_RESTORE  8 /* inserted or brought back by the source */
+#define VL_STATE_DIFF_UPDATE          9 /* updated by the source */
+#define VL_STATE_DIFF_DELETE          10 /* deleted by the source, as they were before */
+
 /* Request 119: later reads see state `source_id` (-2 allowed), or with a
  * difference type 1-10 its differences against `differences`. */
 VL_ERROR_CODE VL_stream_set_state(VL_STREAM *stream, int32_t source_id, int32_t differences,
@@ -100,7 +115,7 @@ VL_ERROR_CODE VL_stream_query_rowid_by_uuid_API(VL_STREAM *stream, const char *t
 /* Request 55: the stream's query keeps only rows that pass every filter
  * (at most one spatial column; table names compared without case).
  * `search_order` 1-3, `calc_masks` 0 or 1: with 1 every fetched row
- * brings one match word per filter. VL_SM_CBM filters give their
+ * brings one match word per filter. SM_CBM filters give their
  * relation as text in `relation` (not to a 3.0 peer, -88); it is compiled
  * into `cbm_object` for the request and released before the call returns,
  * whatever happened. Allowed before execute (query operations only,

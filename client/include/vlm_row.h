@@ -14,23 +14,55 @@
 extern "C" {
 #endif
 
-/* Column types (VL_COLUMN_DEF.vlm_type). */
+/* Column types (VL_COLUMN_DEF.vlm_type, VL_COLUMNINFO's type). Tables take
+ * 1 to 7 from every worker, 10 to 15 from release 90000 on, and at most one
+ * of the geometry column types 20 to 31; 8 and 9 are the types of layer
+ * and raster columns, which their own requests add. */
 typedef int32_t VL_COLUMN_TYPE;
-#define VL_COLUMN_INT16   1
-#define VL_COLUMN_INT32   2
-#define VL_COLUMN_FLOAT32 3
-#define VL_COLUMN_FLOAT64 4
-#define VL_COLUMN_STRING  5
-#define VL_COLUMN_BLOB    6
-#define VL_COLUMN_DATE    7
-#define VL_COLUMN_SHAPE   8
-#define VL_COLUMN_RASTER  9
-#define VL_COLUMN_XML     10
-#define VL_COLUMN_INT64   11
-#define VL_COLUMN_UUID    12
-#define VL_COLUMN_CLOB    13
-#define VL_COLUMN_NSTRING 14
-#define VL_COLUMN_NCLOB   15
+#define VL_INT16_TYPE              1
+#define VL_INT32_TYPE              2
+#define VL_FLOAT32_TYPE            3
+#define VL_FLOAT64_TYPE            4
+#define VL_STRING_TYPE             5
+#define VL_BLOB_TYPE               6
+#define VL_DATE_TYPE               7
+#define VL_SHAPE_TYPE              8
+#define VL_RASTER_TYPE             9
+#define VL_XML_TYPE                10
+#define VL_INT64_TYPE              11
+#define VL_UUID_TYPE               12
+#define VL_CLOB_TYPE               13
+#define VL_NSTRING_TYPE            14
+#define VL_NCLOB_TYPE              15
+#define VL_POINT_TYPE              20
+#define VL_CURVE_TYPE              21
+#define VL_LINESTRING_TYPE         22
+#define VL_SURFACE_TYPE            23
+#define VL_POLYGON_TYPE            24
+#define VL_GEOMETRYCOLLECTION_TYPE 25
+#define VL_MULTISURFACE_TYPE       26
+#define VL_MULTICURVE_TYPE         27
+#define VL_MULTIPOINT_TYPE         28
+#define VL_MULTILINESTRING_TYPE    29
+#define VL_MULTIPOLYGON_TYPE       30
+#define VL_GEOMETRY_TYPE           31
+
+/* Earlier names of the column types. */
+#define VL_COLUMN_INT16   VL_INT16_TYPE
+#define VL_COLUMN_INT32   VL_INT32_TYPE
+#define VL_COLUMN_FLOAT32 VL_FLOAT32_TYPE
+#define VL_COLUMN_FLOAT64 VL_FLOAT64_TYPE
+#define VL_COLUMN_STRING  VL_STRING_TYPE
+#define VL_COLUMN_BLOB    VL_BLOB_TYPE
+#define VL_COLUMN_DATE    VL_DATE_TYPE
+#define VL_COLUMN_SHAPE   VL_SHAPE_TYPE
+#define VL_COLUMN_RASTER  VL_RASTER_TYPE
+#define VL_COLUMN_XML     VL_XML_TYPE
+#define VL_COLUMN_INT64   VL_INT64_TYPE
+#define VL_COLUMN_UUID    VL_UUID_TYPE
+#define VL_COLUMN_CLOB    VL_CLOB_TYPE
+#define VL_COLUMN_NSTRING VL_NSTRING_TYPE
+#define VL_COLUMN_NCLOB   VL_NCLOB_TYPE
 
 /* Indicators of a column's value. */
 #define VL_IND_NULL  1 /* the value is NULL */

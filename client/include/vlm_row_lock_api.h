@@ -50,6 +50,19 @@ VL_ERROR_CODE VL_table_get_rowlocks_by_user_API(VL_CONNECTION *handle, const cha
 void VL_table_free_rowlocks_list(int32_t num_locks, int32_t *row_ids, char **user_names);
 void VL_table_free_rowlocks_list_API(int32_t num_locks, int32_t *row_ids, char **user_names);
 
+/* Row-locking actions of a stream. A stream locks (the LOCK bits) or
+ * unlocks (the UNLOCK bits), never both; the SHOW bits combine, and none
+ * or all three of them leave the rows unfiltered by locks. */
+#define VL_ROWLOCK_FETCH_LOCK    0x001 /* lock each row a query fetches */
+#define VL_ROWLOCK_INSERT_LOCK   0x002 /* lock each row an insert writes */
+#define VL_ROWLOCK_UPDATE_LOCK   0x004 /* lock each row an update changes */
+#define VL_ROWLOCK_FETCH_UNLOCK  0x008 /* unlock each row a query fetches */
+#define VL_ROWLOCK_UPDATE_UNLOCK 0x010 /* unlock each row an update changes */
+#define VL_ROWLOCK_SHOW_MINE     0x020 /* queries return rows the user holds */
+#define VL_ROWLOCK_SHOW_OTHERS   0x040 /* queries return rows others hold */
+#define VL_ROWLOCK_SHOW_UNLOCKED 0x080 /* queries return rows nobody holds */
+#define VL_ROWLOCK_FETCH_ONLY    0x100 /* fetched rows are (un)locked, not returned */
+
 /* The row-locking actions (bits 0x1 to 0x100) of an idle stream: -113 for
  * a stream that is not idle, -66 for an empty mask, bits above 0x1FF or
  * 0x100 without 0x1 or 0x8, -241 for a conflicting mask. */

@@ -19,6 +19,8 @@ typedef struct VL_SPATIALREF {
   int32_t auth_srid;
   VL_COORDREF *coordref; /* owned */
 } VL_SPATIALREF;
+/* The name the worker's messages give the record. */
+typedef VL_SPATIALREF VL_SPATIALREFINFO;
 
 #ifdef __cplusplus
 }

@@ -29,7 +29,8 @@ extern "C" {
 #define VL_TABLE_COLUMN_NAME_MAX     32
 #define VL_TABLE_KEYWORD_MAX         31
 #define VL_TABLE_COLUMNS_MAX         256
-/* Permission bits of a table. */
+/* Permission bits of a table (a VL_PRIVILEGE_MASK). */
+typedef int32_t VL_PRIVILEGE_MASK;
 #define VL_TABLE_SELECT_PRIVILEGE 0x02
 #define VL_TABLE_UPDATE_PRIVILEGE 0x04
 #define VL_TABLE_INSERT_PRIVILEGE 0x08

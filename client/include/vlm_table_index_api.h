@@ -21,7 +21,17 @@ extern "C" {
 #define VL_REBUILD_MULTIVERSION_INDEXES 0x04
 #define VL_REBUILD_XML_INDEXES          0x08
 #define VL_REBUILD_ALL_INDEXES          0x10
-/* Statistics mask bits that need no index name. */
+/* The tables whose optimizer statistics VL_table_update_dbms_stats
+ * updates (its `keyword`). */
+typedef int32_t VL_STATS_MASK;
+#define VL_STATS_ADDS_TABLE     0x02
+#define VL_STATS_DELETES_TABLE  0x04
+#define VL_STATS_LAYER_TABLES   0x10 /* the layer's feature and spatial-index tables */
+#define VL_STATS_BUSINESS_TABLE 0x20 /* the table itself */
+#define VL_STATS_RASTER_TABLES  0x40
+#define VL_STATS_XML_TABLES     0x80
+/* Every part that exists; with any other mask a missing part is an error.
+ * These bits need no index name. */
 #define VL_STATS_WITHOUT_INDEX 0xf6
 
 VL_ERROR_CODE VL_table_create_index(VL_CONNECTION *handle, const char *table, const char *column,

@@ -103,14 +103,20 @@ typedef struct VL_LOCATORINFO {
   char **property_values; /* owned block, or NULL */
 } VL_LOCATORINFO;
 
+/* Row-id kinds of a column: the table's row-id column with ids the system
+ * keeps or ids the user gives, or not the row-id column. */
+#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM  1
+#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER 2
+#define VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE 3
+
 /* Column definition. */
 typedef struct VL_COLUMN_DEF {
   char column_name[32];
-  int32_t vlm_type;
+  int32_t vlm_type; /* VL_INT16_TYPE, ... (vlm_row.h) */
   int32_t size;
   int16_t decimal_digits;
   int32_t nulls_allowed;
-  int16_t row_id_type; /* 3: not a row-id column */
+  int16_t row_id_type; /* VL_REGISTRATION_ROW_ID_COLUMN_TYPE_* */
 } VL_COLUMN_DEF;
 
 /* One distinct value and the number of rows that hold it; the value by

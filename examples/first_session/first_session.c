@@ -17,6 +17,7 @@
 
 #include "password_file.h"
 #include "session_steps.h"
+#include "step_report.h"
 #include "vlm_connection_api.h"
 
 typedef struct {
@@ -25,39 +26,14 @@ typedef struct {
   const char *password;
 } Login;
 
-/* A failed call: its status, the status's text and what the worker said. */
-static void print_failure(VL_ERROR_CODE status, const VL_ERROR *error)
-{
-  char text[VL_ERROR_MSG1_SIZE] = "";
-  VL_error_get_string(status, text);
-  printf("FAILED: %d %s\n", status, text);
-  if (error != NULL && error->err_msg1[0] != '\0' && strcmp(error->err_msg1, text) != 0)
-    printf("      %s\n", error->err_msg1);
-  if (error != NULL && error->err_msg2[0] != '\0')
-    printf("      %s\n", error->err_msg2);
-}
-
-static void print_step(const char *name)
-{
-  printf("  %-26s ", name);
-  fflush(stdout);
-}
-
 /* Runs the steps on an open connection; false at the first that fails. */
 static bool run_steps(VL_CONNECTION *connection)
 {
   for (size_t i = 0; i < session_step_count; ++i) {
     char result[STEP_RESULT_SIZE] = "";
-    print_step(session_steps[i].name);
-    const VL_ERROR_CODE status = session_steps[i].run(connection, result);
-    if (status != VL_SUCCESS) {
-      VL_ERROR error;
-      memset(&error, 0, sizeof error);
-      VL_connection_get_ext_error(connection, &error);
-      print_failure(status, &error);
+    step_begin(session_steps[i].name, result);
+    if (step_end(session_steps[i].run(connection, result), result, connection, NULL) != VL_SUCCESS)
       return false;
-    }
-    printf(result[0] != '\0' ? "ok: %s\n" : "ok\n", result);
   }
   return true;
 }
@@ -68,7 +44,7 @@ static bool run_session(const char *transport, const char *server, const Login *
 {
   printf("Session over %s (server %s, service %s, user %s)\n", transport, server, login->service,
          login->user);
-  print_step("connect");
+  step_begin("connect", NULL);
   VL_ERROR error;
   VL_CONNECTION *connection = NULL;
   const VL_ERROR_CODE status = VL_connection_create(server, login->service, "", login->user,
@@ -79,7 +55,7 @@ static bool run_session(const char *transport, const char *server, const Login *
   }
   printf("ok\n");
   const bool passed = run_steps(connection);
-  print_step("disconnect");
+  step_begin("disconnect", NULL);
   VL_connection_free(connection);
   printf("ok\n");
   return passed;

@@ -3,11 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "example_layers.h"
 #include "vlm_column_values_api.h"
-#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
-#include "vlm_filter.h"
-#include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_row.h"
@@ -19,12 +17,6 @@
 
 #define PLACES_TABLE  "FIRST_SESSION_PLACES"
 #define PLACES_COLUMN "SHAPE"
-/* Layer shape types: nil and point shapes. */
-#define PLACES_SHAPE_TYPES 0x03
-/* The envelope search method (SM_ENVP). */
-#define SEARCH_BY_ENVELOPES 0
-/* Search order: through the layer's spatial index when it can. */
-#define SEARCH_INDEX_WHEN_POSSIBLE 2
 
 typedef struct {
   int32_t id;
@@ -42,24 +34,11 @@ enum { PLACE_COUNT = sizeof places / sizeof places[0] };
 static const VL_ENVELOPE window = {0, 0, 500, 600};
 static const VL_ENVELOPE extent = {0, 0, 1000, 1000};
 
-/* The layer's coordinate reference: the extent at the default precision. */
-static VL_ERROR_CODE places_coordref(VL_COORDREF **coordref)
-{
-  VL_ERROR_CODE status = VL_coordref_create(coordref);
-  if (status == VL_SUCCESS)
-    status = VL_coordref_set_xy_by_envelope(*coordref, &extent);
-  if (status != VL_SUCCESS) {
-    VL_coordref_free(*coordref);
-    *coordref = NULL;
-  }
-  return status;
-}
-
 VL_ERROR_CODE make_places_table(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
   static const VL_COLUMN_DEF columns[] = {
-      {"ID", VL_COLUMN_INT32, 0, 0, 0, 3},
-      {"NAME", VL_COLUMN_STRING, 32, 0, 1, 3},
+      {"ID", VL_INT32_TYPE, 0, 0, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
+      {"NAME", VL_STRING_TYPE, 32, 0, 1, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE},
   };
   (void)VL_table_delete(connection, PLACES_TABLE); /* an earlier session's */
   const VL_ERROR_CODE status = VL_table_create(connection, PLACES_TABLE, 2, columns, NULL);
@@ -70,29 +49,12 @@ VL_ERROR_CODE make_places_table(VL_CONNECTION *connection, char result[STEP_RESU
 
 VL_ERROR_CODE make_places_layer(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
-  VL_COORDREF *coordref = NULL;
-  VL_ERROR_CODE status = places_coordref(&coordref);
-  if (status != VL_SUCCESS)
-    return status;
-  VL_LAYERINFO *layer = NULL;
-  status = VL_layerinfo_create(coordref, &layer);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_spatial_column(layer, PLACES_TABLE, PLACES_COLUMN);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_shape_types(layer, PLACES_SHAPE_TYPES);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_grid_sizes(layer, 100, 0, 0);
-  if (status == VL_SUCCESS)
-    status = VL_layerinfo_set_envelope(layer, &extent);
-  if (status == VL_SUCCESS)
-    status = VL_layer_create(connection, layer, PLACE_COUNT, 1);
+  const VL_ERROR_CODE status =
+      make_binary_layer(connection, PLACES_TABLE, PLACES_COLUMN, &extent,
+                        VL_ENTITY_NIL | VL_ENTITY_POINT, 100, PLACE_COUNT, 1);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "points on %s.%s, grid cells of 100", PLACES_TABLE,
              PLACES_COLUMN);
-  VL_layerinfo_free(layer);
-  VL_coordref_free(coordref);
   return status;
 }
 
@@ -119,20 +81,16 @@ static VL_ERROR_CODE insert_rows(VL_STREAM *stream, VL_SHAPE *shape)
 VL_ERROR_CODE insert_places(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
   VL_COORDREF *coordref = NULL;
-  VL_ERROR_CODE status = places_coordref(&coordref);
-  if (status != VL_SUCCESS)
-    return status;
   VL_SHAPE *shape = NULL;
   VL_STREAM *stream = NULL;
-  status = VL_shape_create(coordref, &shape);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &shape);
   if (status == VL_SUCCESS)
     status = VL_stream_create(connection, &stream);
   if (status == VL_SUCCESS)
     status = insert_rows(stream, shape);
   if (stream != NULL)
     VL_stream_free(stream);
-  VL_shape_free(shape);
-  VL_coordref_free(coordref);
+  free_extent_shape(coordref, shape);
   if (status == VL_SUCCESS)
     snprintf(result, STEP_RESULT_SIZE, "%d places", PLACE_COUNT);
   return status;
@@ -147,17 +105,9 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape, VL_
   char *columns[] = {id, name, column};
   char *tables[] = {table};
   const VL_SQL_CONSTRUCT construct = {1, tables, NULL};
-  VL_FILTER filter;
-  memset(&filter, 0, sizeof filter);
-  snprintf(filter.table, sizeof filter.table, "%s", PLACES_TABLE);
-  snprintf(filter.column, sizeof filter.column, "%s", PLACES_COLUMN);
-  filter.filter_type = VL_SHAPE_FILTER;
-  filter.filter.shape = window_shape;
-  filter.method = SEARCH_BY_ENVELOPES;
-  filter.truth = 1;
   VL_ERROR_CODE status = VL_stream_query(stream, 3, columns, &construct);
   if (status == VL_SUCCESS)
-    status = VL_stream_set_spatial_constraints(stream, SEARCH_INDEX_WHEN_POSSIBLE, 0, 1, &filter);
+    status = constrain_to_window(stream, PLACES_TABLE, PLACES_COLUMN, window_shape);
   if (status == VL_SUCCESS)
     status = VL_stream_execute(stream);
   int found = 0;
@@ -187,12 +137,9 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape, VL_
 VL_ERROR_CODE query_places_window(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
   VL_COORDREF *coordref = NULL;
-  VL_ERROR_CODE status = places_coordref(&coordref);
-  if (status != VL_SUCCESS)
-    return status;
   VL_SHAPE *window_shape = NULL, *place_shape = NULL;
   VL_STREAM *stream = NULL;
-  status = VL_shape_create(coordref, &window_shape);
+  VL_ERROR_CODE status = extent_shape(&extent, &coordref, &window_shape);
   if (status == VL_SUCCESS)
     status = VL_shape_create(coordref, &place_shape);
   if (status == VL_SUCCESS)
@@ -203,9 +150,9 @@ VL_ERROR_CODE query_places_window(VL_CONNECTION *connection, char result[STEP_RE
     status = fetch_window(stream, window_shape, place_shape, result);
   if (stream != NULL)
     VL_stream_free(stream);
-  VL_shape_free(place_shape);
-  VL_shape_free(window_shape);
-  VL_coordref_free(coordref);
+  if (place_shape != NULL)
+    VL_shape_free(place_shape);
+  free_extent_shape(coordref, window_shape);
   return status;
 }
 

@@ -6,11 +6,9 @@
 
 #include <stddef.h>
 
+#include "step_report.h"
 #include "vlm_connection.h"
 #include "vlm_error.h"
-
-/* Bytes of a step's description. */
-#define STEP_RESULT_SIZE 160
 
 typedef struct {
   const char *name;

@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,6 +114,24 @@ int bind_tcp(const std::string &address_text, int port)
   return fd;
 }
 
+// What keeps `home` from serving as the listener's home folder: it must be
+// a folder with the worker program in bin and an etc folder for the logs.
+// Empty when nothing does.
+std::string unfit_home(const std::string &home)
+{
+  struct stat status {
+  };
+  if (stat(home.c_str(), &status) != 0)
+    return "the home folder " + home + " does not exist";
+  if (!S_ISDIR(status.st_mode))
+    return "the home folder " + home + " is not a folder";
+  if (access((home + "/bin/vlmworker").c_str(), X_OK) != 0)
+    return "the home folder " + home + " holds no worker program bin/vlmworker";
+  if (stat((home + "/etc").c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return "the home folder " + home + " holds no etc folder for the logs";
+  return {};
+}
+
 // Standard streams no longer tie the starter: everything goes to the log.
 void detach_standard_streams()
 {
@@ -164,10 +183,33 @@ void serve(const HubSettings &settings, HubAdmin &admin, int tcp, int local)
 
 } // namespace
 
+constexpr const char *help =
+    "usage: vlmhub HOME SERVICE\n"
+    "The listener: starts a worker for each client login and serves the administrative\n"
+    "requests. It goes into the background once it listens; SIGTERM ends it with its\n"
+    "workers.\n"
+    "  HOME     its home folder: bin/vlmworker, etc/ for the logs (vlmhub_SERVICE.log of\n"
+    "           the listener, vlm_SERVICE.log of its workers), lib/ for plug-ins\n"
+    "  SERVICE  a TCP port, or a service name of the system's services list; it also\n"
+    "           listens on the Unix socket /tmp/s.SERVICE.hub\n"
+    "Standard input: the administrator's password scrambled for the listener (a 4-byte\n"
+    "length, then the bytes; a length of 0 for none: then administrative requests are\n"
+    "refused). Its workers reach the database through the libpq settings (PGHOST,\n"
+    "PGPORT, PGDATABASE, PGPASSFILE) of its environment.\n"
+    "Settings (environment): VLMHUB_ADDRESS, the IPv4 address of the TCP port\n"
+    "(127.0.0.1); VLMHUB_LOGIN_TIMEOUT, seconds a connection has for its login (10);\n"
+    "VLMHUB_MAX_LOGINS, logins in progress at once (16).\n"
+    "Answers: nothing once it listens; a reason on standard error when it cannot start.\n"
+    "Exit status: 0 once it listens in the background; 1 when it cannot start.\n";
+
 int main(int argc, char **argv)
 {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(help, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fputs("usage: vlmhub HOME SERVICE\n", stderr);
+    std::fputs("usage: vlmhub HOME SERVICE (--help)\n", stderr);
     return 1;
   }
   HubSettings settings;
@@ -179,6 +221,10 @@ int main(int argc, char **argv)
   if (!plain_name(settings.service)) {
     std::fprintf(stderr, "vlmhub: the service \"%s\" is not a plain name\n",
                  settings.service.c_str());
+    return 1;
+  }
+  if (const std::string unfit = unfit_home(settings.home); !unfit.empty()) {
+    std::fprintf(stderr, "vlmhub: %s\n", unfit.c_str());
     return 1;
   }
   Password password;

@@ -14,7 +14,10 @@ extern const char *const orasql;             // Oracle SQL through the stand-in
 extern const char *const vlmsetup;           // the system schema's set-up
 extern const char *const vlmhub;             // the listener
 extern const char *const vlmworker;          // the worker program
-extern const char *const first_session;      // the example client
+extern const char *const first_session;      // the example clients
+extern const char *const versioned_edit;
+extern const char *const geocode_example;
+extern const char *const readme_program;     // the program of the README's code blocks
 extern const char *const vlmworker_library;  // the worker library a direct connection loads
 extern const char *const stub_worker;        // the direct-connection tests' worker library
 extern const char *const stub_dblayer;       // the instance administration tests' DBMS layer

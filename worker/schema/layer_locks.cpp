@@ -1,4 +1,6 @@
 // Layer and area locks, kept in the server cache, and their list.
+#include <cstdio>
+
 #include "gk_system_units.h"
 #include "schema/layers.h"
 #include "schema/lock_lists.h"
@@ -176,7 +178,7 @@ VL_ERROR_CODE get_layer_locks(Server_Connection *conn, const char *table, const 
     if (row.lock_type == kAutomatic)
       continue;
     VL_LAYER_LOCKS entry{};
-    std::strncpy(entry.username, owner, sizeof entry.username - 1);
+    std::snprintf(entry.username, sizeof entry.username, "%s", owner);
     entry.lock_type =
         row.lock_type == kSharedLayer || row.lock_type == kSharedArea ? kSharedMode : kExclusiveMode;
     status = bounds_of(row, layer->coordref, entry.bounds);

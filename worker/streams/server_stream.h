@@ -122,6 +122,9 @@ typedef struct Server_Stream {
   char rowid_column[32];
   VL_REGINFO registration;  /* the whole copy; reg_id 0 when none */
   int32_t write_flags;      /* SV_WRITE_* of the write the stream is set up for */
+  /* A row sent on its own that the database refused: the DBMS stream no
+   * longer writes, so each later row answers this until the next set-up. */
+  VL_ERROR write_failure;
   int32_t set_row_id;       /* the row a set row names */
   char *update_where;       /* owned copy of a where-update's condition, or null */
   int32_t active_operation; /* 1 once a query or write request set the stream up */

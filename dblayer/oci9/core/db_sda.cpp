@@ -236,6 +236,9 @@ int32_t db_sda_execute_stmt(DB_SDA *sda, int32_t iterations, int32_t mode)
     if (!is_success_status(sda->last_status)) {
       DB_ORA_ERROR error = db_sda_oci_error(sda);
       int32_t mapped = db_execute_error_to_vlm(error.code);
+      // The caller answers this code itself: nothing is logged or recorded.
+      if (sda->answered_error != 0 && error.code == sda->answered_error)
+        return mapped != 0 ? mapped : -51;
       if (mapped == 0) {
         mapped = -51;
         if (r == OCI_INVALID_HANDLE) {

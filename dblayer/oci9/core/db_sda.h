@@ -49,6 +49,9 @@ struct DB_SDA {
   DB_INSTANCE *instance;
   DB_RETURNED_VALUES returned;
   char *saved_text; // SQL kept for the SQL trace of held cursors
+  // An Oracle code the caller answers itself: an execute failing with it
+  // is neither logged nor recorded on the instance.
+  int32_t answered_error;
 };
 
 // Execute modes of db_sda_execute_stmt.

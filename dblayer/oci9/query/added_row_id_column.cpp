@@ -1,5 +1,6 @@
 #include "query/added_row_id_column.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -59,7 +60,7 @@ void insert_column(DB_QUERY_FETCH *fetch, int16_t at, const char *name, int32_t 
   std::memmove(&fetch->fetch_types[at + 1], &fetch->fetch_types[at], moved * sizeof(int32_t));
   VL_COLUMN_DEF &column = fetch->columns[at];
   column = VL_COLUMN_DEF{};
-  std::strncpy(column.column_name, name, sizeof column.column_name - 1);
+  std::snprintf(column.column_name, sizeof column.column_name, "%s", name);
   column.vlm_type = VL_COLUMN_INT32;
   column.size = 10;
   column.row_id_type = system_row_id ? 1 : 2;

@@ -107,10 +107,28 @@ int32_t load_dbtune(DB_INSTANCE *instance)
 
 } // namespace
 
-int main(int argc, char **)
+constexpr const char *kHelp =
+    "usage: vlmsetup < PASSWORD_FILE\n"
+    "Brings the administrator VLM's schema of a database to the current release: the\n"
+    "storage keyword table DBTUNE, the missing system tables in their order, the server\n"
+    "configuration table and the server packages from $VLMHOME/lib. A new DBTUNE table\n"
+    "is loaded from $VLMHOME/etc/dbtune.vlm (the built-in rows without it).\n"
+    "Standard input: the password of VLM on its first line (never an argument).\n"
+    "Database: TWO_TASK, or the libpq settings (PGHOST, PGPORT, PGDATABASE).\n"
+    "Answers: one line per table it creates (\"LAYERS table being created...\", ...) on\n"
+    "standard output; a failure names its step and status on standard error. Run it\n"
+    "again at any time: with everything in place it prints nothing.\n"
+    "Exit status: 0 when the system tables and the packages are all in place; 1 when a\n"
+    "step fails; 2 for wrong arguments.\n";
+
+int main(int argc, char **argv)
 {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (argc != 1) {
-    std::fprintf(stderr, "usage: vlmsetup < password\n");
+    std::fprintf(stderr, "usage: vlmsetup < password (--help)\n");
     return 2;
   }
   char password[kPasswordSize] = {};

@@ -235,10 +235,28 @@ bool blank(const std::string &text)
 
 } // namespace
 
+constexpr const char *kHelp =
+    "usage: orasql [USER[@ALIAS]]\n"
+    "Runs Oracle SQL through the database call layer, in one session of the database\n"
+    "the libpq settings name (PGHOST, PGPORT, PGDATABASE: `scripts/pg-cluster env`).\n"
+    "  USER[@ALIAS]  log in as USER; the password is the first line of standard input\n"
+    "                (asked for without echo on a terminal), never an argument. Without\n"
+    "                USER: the administrator VLM with the cluster's own credentials.\n"
+    "Standard input: statements, each ended by a line holding only \"/\".\n"
+    "Answers, one per statement: a query's rows, one line each with the columns joined\n"
+    "by \"|\" (NULL as nothing); \"N rows\" for INSERT, UPDATE and DELETE; \"ok\" for\n"
+    "anything else; a failure's Oracle error on one line. Nothing is committed unless a\n"
+    "COMMIT says so.\n"
+    "Exit status: 0; 1 when the login fails; 2 for wrong arguments or no password.\n";
+
 int main(int argc, char **argv)
 {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kHelp;
+    return 0;
+  }
   if (argc > 2) {
-    std::cerr << "usage: orasql [USER[@ALIAS]] (the password on standard input)\n";
+    std::cerr << "usage: orasql [USER[@ALIAS]] (the password on standard input; --help)\n";
     return 2;
   }
   Handles h;

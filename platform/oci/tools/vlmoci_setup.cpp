@@ -220,7 +220,8 @@ bool make_login(PGconn *pg, const std::string &oracle_user, std::string password
   const std::string sql =
       // Roles are cluster-wide: set-ups of other databases change the same
       // ones, so each takes its turn on the role catalogue.
-      "LOCK TABLE pg_catalog.pg_authid IN SHARE ROW EXCLUSIVE MODE; DO $$ BEGIN CREATE ROLE " + name +
+      "LOCK TABLE pg_catalog.pg_authid IN SHARE ROW EXCLUSIVE MODE; DO $$ BEGIN CREATE ROLE " +
+      name +
       " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; ALTER ROLE " +
       name + " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
       " AUTHORIZATION " + name + "; GRANT " + name +
@@ -274,9 +275,25 @@ bool install_packages(PGconn *pg, const std::filesystem::path &dir)
   return true;
 }
 
+constexpr const char *kHelp =
+    "usage: vlmoci-setup [--sql-dir DIR] [--no-packages] [--user NAME]...\n"
+    "Prepares the PostgreSQL database that the libpq settings name (PGHOST, PGPORT,\n"
+    "PGDATABASE, PGUSER: a superuser) for the database call layer: the compatibility\n"
+    "schemas, the administrator VLM's schema and, unless --no-packages, the server\n"
+    "packages. Run it again at any time: it updates what is there.\n"
+    "  --sql-dir DIR   the SQL files (bootstrap.sql, compat/, packages/); default: the\n"
+    "                  source tree's platform/pgsql\n"
+    "  --no-packages   leave the server packages to vlmsetup\n"
+    "  --user NAME     make or update the login NAME: a role with a schema of its own.\n"
+    "                  Its password is the next line of standard input, one line per\n"
+    "                  --user in their order; passwords never go on the command line.\n"
+    "                  Names and passwords fold to upper case unless in double quotes.\n"
+    "Answers nothing on success; a failure names its step on standard error.\n"
+    "Exit status: 0; 1 when a step fails; 2 for wrong arguments.\n";
+
 int usage()
 {
-  std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--no-packages] [--user NAME]...\n";
+  std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--no-packages] [--user NAME]... (--help)\n";
   return 2;
 }
 
@@ -289,6 +306,10 @@ int main(int argc, char **argv)
   bool packages = true;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
     if (argument == "--sql-dir" && i + 1 < argc) {
       sql_dir = argv[++i];
     } else if (argument == "--no-packages") {

@@ -84,6 +84,7 @@ inline void leave_socket(const std::string &path)
 struct Hub {
   VlmTempFolder home{"hub-home"};
   VlmTempFolder fifo_base{"hub-fifos"};
+  std::string home_path = home.path(); // the folder the listener is given as its home
   std::string service = std::to_string(vlm_free_port());
   std::string socket_path = "/tmp/s." + service + ".hub";
   std::string admin_password;
@@ -113,7 +114,7 @@ struct Hub {
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, home.file("start-errors").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {vlm_build::vlmhub, home.path(), service};
+    std::vector<std::string> args = {vlm_build::vlmhub, home_path, service};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());

@@ -205,14 +205,49 @@ TEST(Hub, ListensOnTheLoopbackAddressUnlessASettingSaysOtherwise)
               c.on_other_address);
     close(fd);
   }
-  for (const char *bad : {"VLMHUB_ADDRESS=localhost", "VLMHUB_LOGIN_TIMEOUT=0",
-                          "VLMHUB_MAX_LOGINS=many"}) {
+  for (const char *bad :
+       {"VLMHUB_ADDRESS=localhost", "VLMHUB_LOGIN_TIMEOUT=0", "VLMHUB_MAX_LOGINS=many"}) {
     Hub hub("", {bad});
     EXPECT_EQ(hub.start_status, 1) << bad;
     EXPECT_NE(hub.start_errors().find(std::string(bad).substr(0, std::string(bad).find('='))),
               std::string::npos)
         << hub.start_errors();
   }
+}
+
+TEST(Hub, AHomeFolderThatCannotServeRefusesTheStart)
+{
+  Hub hub;
+  ASSERT_GT(hub.pid, 0);
+  hub.stop();
+  const std::string home = hub.home.path();
+  struct Case {
+    std::string home;  // the listener's home
+    std::string moved; // a part of it moved away, or nothing
+    std::string said;
+  } cases[] = {
+      {home + "/absent", "", "the home folder " + home + "/absent does not exist"},
+      {home + "/start-errors", "", "the home folder " + home + "/start-errors is not a folder"},
+      {home, home + "/bin", "the home folder " + home + " holds no worker program bin/vlmworker"},
+      {home, home + "/etc", "the home folder " + home + " holds no etc folder for the logs"},
+  };
+  for (const Case &c : cases) {
+    hub.home_path = c.home;
+    if (!c.moved.empty())
+      ASSERT_EQ(rename(c.moved.c_str(), (c.moved + ".away").c_str()), 0);
+    hub.start();
+    if (!c.moved.empty())
+      ASSERT_EQ(rename((c.moved + ".away").c_str(), c.moved.c_str()), 0);
+    EXPECT_EQ(hub.start_status, 1) << c.said;
+    EXPECT_EQ(hub.pid, -1);
+    EXPECT_NE(hub.start_errors().find("vlmhub: " + c.said + "\n"), std::string::npos)
+        << hub.start_errors();
+  }
+  struct stat status;
+  EXPECT_NE(lstat(hub.socket_path.c_str(), &status), 0) << "no socket of a refused start";
+  hub.home_path = home;
+  hub.start();
+  EXPECT_GT(hub.pid, 0) << hub.start_errors();
 }
 
 TEST(Hub, WhatAKilledListenerLeftIsRemovedAtTheNextStartAndSaidSo)
@@ -229,8 +264,7 @@ TEST(Hub, WhatAKilledListenerLeftIsRemovedAtTheNextStartAndSaidSo)
   ASSERT_GT(hub.pid, 0);
   const std::string said = hub.start_errors();
   EXPECT_NE(said.find("removed the socket " + hub.socket_path), std::string::npos) << said;
-  EXPECT_NE(said.find("removed the FIFO folder " + hub.fifo_base.file(left[0])),
-            std::string::npos)
+  EXPECT_NE(said.find("removed the FIFO folder " + hub.fifo_base.file(left[0])), std::string::npos)
       << said;
   EXPECT_NE(hub.log().find("removed the socket " + hub.socket_path), std::string::npos);
   const std::vector<std::string> now = folder_entries(hub.fifo_base.path());

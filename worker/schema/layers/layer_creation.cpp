@@ -18,6 +18,7 @@
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
+#include "schema/registration_names.h"
 #include "schema/registering.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
@@ -347,8 +348,11 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
     return status;
   if (layer->layer_config[0] == '\0')
     std::snprintf(layer->layer_config, sizeof layer->layer_config, "DEFAULTS");
-  if (!existing)
-    std::snprintf(layer->owner, sizeof layer->owner, "%s", conn->converted_user_name);
+  if (!existing) {
+    if (VL_ERROR_CODE status = registration_owner_field(conn->converted_user_name, layer->owner);
+        status != 0)
+      return status;
+  }
   VL_ERROR_CODE warning = 0;
   if (VL_ERROR_CODE status = verify(conn, layer, &warning); status != 0)
     return status;

@@ -12,6 +12,7 @@
 #include "layers/verify/layer_verify.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers/layer_change.h"
+#include "schema/registration_names.h"
 #include "schema/layers/stored_layer.h"
 #include "schema/registering.h"
 #include "schema/registry.h"
@@ -83,7 +84,8 @@ VL_ERROR_CODE view_record(Server_Connection *conn, const char *view, const char 
     schema_copy_dbms_error(conn);
     return status;
   }
-  std::snprintf(layer.owner, sizeof layer.owner, "%s", conn->converted_user_name);
+  if ((status = registration_owner_field(conn->converted_user_name, layer.owner)) != 0)
+    return status;
   std::snprintf(layer.table, sizeof layer.table, "%s", table);
   std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "%s", column);
   layer.base_layer_id = base_layer_id;

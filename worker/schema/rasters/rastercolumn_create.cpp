@@ -5,6 +5,7 @@
 #include "schema/definitions/hub_definitions.h"
 #include "schema/rasters.h"
 #include "schema/rasters/raster_steps.h"
+#include "schema/registration_names.h"
 #include "schema/rasters/rastercolumn_internal.h"
 #include "schema/rasters/rastercolumn_registering.h"
 #include "schema/registry.h"
@@ -114,7 +115,10 @@ extern "C" VL_ERROR_CODE rastercolumn_create(Server_Connection *conn, VL_RASCOLI
   fill_empty(column->config_keyword, "DEFAULTS");
   if (column->database_name[0] == '\0')
     DB_database_get_current(conn->dbms, column->database_name);
-  fill_empty(column->owner, conn->user_name);
+  if (column->owner[0] == '\0') {
+    if (VL_ERROR_CODE status = registration_owner_field(conn->user_name, column->owner); status != 0)
+      return failed(conn, status);
+  }
   if (VL_ERROR_CODE status = DB_rastercolumn_verify_table(conn->dbms, column); status != 0)
     return failed(conn, status);
   int32_t multiversion = 0;
@@ -195,7 +199,8 @@ VL_ERROR_CODE rastercolumn_view_create(Server_Connection *conn, const char *view
           DB_rastercolumn_get_info_by_id(conn->dbms, nullptr, base_rastercolumn_id, &column);
       status != 0)
     return failed(conn, status);
-  std::snprintf(column.owner, sizeof column.owner, "%s", conn->user_name);
+  if (VL_ERROR_CODE status = registration_owner_field(conn->user_name, column.owner); status != 0)
+    return failed(conn, status);
   std::snprintf(column.table_name, sizeof column.table_name, "%s", view_name);
   std::snprintf(column.raster_column, sizeof column.raster_column, "%s", column_name);
   column.rastercolumn_mask |= kOnView;

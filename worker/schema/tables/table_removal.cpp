@@ -119,8 +119,11 @@ extern "C" VL_ERROR_CODE table_delete(Server_Connection *conn, const char *table
              status != kViewMissing) {
     return failed(conn, status);
   }
-  if (!registered)
-    registration = VL_REGINFO{.reg_id = registration.reg_id};
+  if (!registered) {
+    const int32_t id = registration.reg_id;
+    registration = VL_REGINFO{};
+    registration.reg_id = id;
+  }
   if (registered && operation_restricted(conn, &registration, kFlagSchemaRestricted) != 0)
     return -289;
   ExclusiveTableLock lock(conn);

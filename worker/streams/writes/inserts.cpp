@@ -68,6 +68,7 @@ void S_release_write_setup(Server_Stream *stream)
   if (stream->write_flags & SV_WRITE_STATE_LOCK)
     stream_unlock_filter_state(stream);
   stream->write_flags = 0;
+  stream->write_failure = VL_ERROR{};
 }
 
 VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_t count,
@@ -139,6 +140,7 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
     status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
                                             stream->logfile_id);
   }
+  const bool refused = status != 0;
   if (has_lob || has_xml)
     S_free_row_lobs(has_xml, &row);
   if (status == 0 && (status = S_mark_table_modified(stream)) != 0)
@@ -149,6 +151,8 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
       S_write_failure(stream, status);
   } else {
     status = S_write_failure(stream, status);
+    if (refused)
+      stream->write_failure = stream->error;
     DB_trans_updt_rollback(conn->dbms);
     drop_raster(conn, raster_column, raster_id);
   }
@@ -166,6 +170,15 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
     return S_refuse_raster_load(channel, stream, status);
   if (status != 0)
     return status;
+  // A row the database refused left the stream failed (the DBMS layer
+  // released its statement): every later row answers that failure, with
+  // its text, and is not written until the stream is set up again.
+  if (const VL_ERROR_CODE kept = stream->write_failure.vlm_error; kept != 0) {
+    stream->error = stream->write_failure;
+    S_free_row_lobs(has_xml, &stream->row);
+    const bool raster_follows = has_raster && raster_cell::loaded_column(stream->row) >= 0;
+    return raster_follows ? S_refuse_raster_load(channel, stream, kept) : kept;
+  }
   if (!stream->plugin.ssa_loaded)
     return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
   status = S_insert_plugin_rows(channel, stream, has_xml, has_raster, nullptr, 0, 0);

@@ -51,6 +51,7 @@ uint16_t query_release(DB_INSTANCE *instance, const char *package)
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = 1;
+  sda.answered_error = kCompileError;
   int32_t status = db_sda_prepare_stmt(&sda, block.c_str());
   if (status == 0)
     status = db_sda_bind_by_name(&sda, ":package_release", &release, sizeof release, SQLT_UIN,

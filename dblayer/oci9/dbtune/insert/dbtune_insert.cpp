@@ -32,8 +32,9 @@ int32_t bind_text(DB_SDA *sda, const char *name, char *text, int16_t *indicator)
 void report_failed_row(DB_INSTANCE *instance, const char *keyword, const char *parameter_name,
                        const char *config_string, DB_DBTUNE_ROW *failed_row)
 {
-  std::strncpy(failed_row->keyword, keyword, sizeof failed_row->keyword);
-  std::strncpy(failed_row->parameter_name, parameter_name, sizeof failed_row->parameter_name);
+  std::snprintf(failed_row->keyword, sizeof failed_row->keyword, "%s", keyword);
+  std::snprintf(failed_row->parameter_name, sizeof failed_row->parameter_name, "%s",
+                parameter_name);
   std::snprintf(failed_row->config_string, sizeof failed_row->config_string, "%s", config_string);
   VLS_print_vlmerr(instance->log, 0,
                    "Error inserting following data into DBTUNE table:\n\tConfig keyword: "

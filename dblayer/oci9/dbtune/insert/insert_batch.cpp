@@ -90,9 +90,9 @@ void report_failed_row(DB_INSTANCE *instance, const std::string &keyword,
                        const std::string &parameter_name, const std::string &config_string,
                        DB_DBTUNE_ROW *failed_row)
 {
-  std::strncpy(failed_row->keyword, keyword.c_str(), sizeof failed_row->keyword);
-  std::strncpy(failed_row->parameter_name, parameter_name.c_str(),
-               sizeof failed_row->parameter_name);
+  std::snprintf(failed_row->keyword, sizeof failed_row->keyword, "%s", keyword.c_str());
+  std::snprintf(failed_row->parameter_name, sizeof failed_row->parameter_name, "%s",
+                parameter_name.c_str());
   std::snprintf(failed_row->config_string, sizeof failed_row->config_string, "%s",
                 config_string.c_str());
   VLS_print_vlmerr(instance->log, 0,

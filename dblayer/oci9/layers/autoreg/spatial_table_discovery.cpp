@@ -42,7 +42,10 @@ void describe(VL_LAYERINFO *layer, int32_t dimensions)
     suffix = (layer->eflags & 0x80000) ? "with Measures" : "with Elevation";
   else if (dimensions == 4)
     suffix = "with Elevation and Measure";
-  std::snprintf(layer->description, sizeof layer->description, "Oracle Spatial 2D %s", suffix);
+  // The table's name is cut to the room the description leaves it.
+  constexpr int kSuffixRoom = static_cast<int>(sizeof layer->description) - 19;
+  std::snprintf(layer->description, sizeof layer->description, "Oracle Spatial 2D %.*s",
+                kSuffixRoom, suffix);
 }
 
 // Reads the column's metadata and derives the layer's coordinate

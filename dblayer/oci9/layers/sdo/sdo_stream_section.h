@@ -24,7 +24,9 @@ struct DB_STREAM;
 // column of an annotation or CAD layer.
 constexpr int32_t DB_SDO_ANNOTATION_BUFFER_SIZE = 60000;
 
-struct DB_SQLTYPE_BUFFERS {
+// Hidden like the geometry records it holds: the section stays inside the
+// library, which hands it out only by pointer.
+struct __attribute__((visibility("hidden"))) DB_SQLTYPE_BUFFERS {
   OCIType *geometry_type = nullptr;
   // One fetch object and indicator structure per fetch-array row, filled
   // by the query's define.

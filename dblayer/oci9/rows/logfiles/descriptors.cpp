@@ -106,7 +106,7 @@ extern "C" VL_ERROR_CODE DB_log_make_name(DB_INSTANCE *instance, char *name)
   // in the same second slot, a dead session's rows wait for their purge):
   // names whose catalogue row still lives are passed over.
   for (;;) {
-    char plain[VL_LOG_NAME_SIZE];
+    char plain[32]; // "XX", the tag and the counter
     std::snprintf(plain, sizeof plain, "XX%.8d_%d", state.session_tag,
                   state.temporary_name_counter);
     ++state.temporary_name_counter;

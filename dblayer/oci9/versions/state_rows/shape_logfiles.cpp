@@ -1,5 +1,6 @@
 // Temporary log files of the shapes and rows that state-row removals may
 // orphan.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,7 +24,7 @@ int32_t start_record(DB_INSTANCE *instance, const VL_REGINFO *registration, cons
   std::memcpy(logfile->tag, "LoG", 4);
   if (int32_t status = DB_log_make_name(instance, logfile->logfile_name); status != 0)
     return status;
-  std::strncpy(logfile->table_name, target, sizeof logfile->table_name - 1);
+  std::snprintf(logfile->table_name, sizeof logfile->table_name, "%s", target);
   logfile->registration_id = registration->reg_id;
   logfile->registration = *registration;
   logfile->flags = flags;
@@ -57,7 +58,8 @@ int32_t db_shape_logfile_open(DB_INSTANCE *instance, const VL_REGINFO *registrat
       status != 0) {
     return status;
   }
-  std::strncpy(logfile->spatial_column, layer->spatial_column, sizeof logfile->spatial_column - 1);
+  std::snprintf(logfile->spatial_column, sizeof logfile->spatial_column, "%s",
+                layer->spatial_column);
   DB_LOG_LAYER_ID(logfile) = layer->layer_id;
   return DB_log_open(instance, logfile, 1, descriptor);
 }

@@ -24,6 +24,10 @@ constexpr const char *kMessageHead = "DB_registered_table_make_state_base (%s,%d
 
 // What one fold works with: the names, the high state and the two lists.
 struct Fold {
+  Fold(DB_INSTANCE *instance_, int32_t high_state_, const char *lineage_, const char *folded_)
+      : instance(instance_), high_state(high_state_), lineage(lineage_), folded(folded_)
+  {
+  }
   DB_INSTANCE *instance;
   RowStateTables tables;
   int32_t high_state;
@@ -184,7 +188,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
       !folded_states[0]) {
     return -65;
   }
-  Fold fold{instance, {}, high_state, lineage, folded_states};
+  Fold fold(instance, high_state, lineage, folded_states);
   if (int32_t status = db_row_state_tables(instance, registration, &fold.tables); status != 0)
     return status;
   int16_t count = 0;

@@ -22,7 +22,7 @@ struct FilterInsertView {
   bool logfile;                         // restricts this table
   char deletes[DB_QUALIFIED_NAME_SIZE]; // with owner
   char adds[DB_QUALIFIED_NAME_SIZE];    // with owner
-  char keyed_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
+  char keyed_hint[3 * DB_QUALIFIED_NAME_SIZE + 48];
   char anti_join_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
   const SelectDescription *description; // the select lists follow it, or null
   const char *extra;                    // the stream's spatial column, or null

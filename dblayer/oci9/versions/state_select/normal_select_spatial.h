@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "query/sql_string.h"
+#include "vlm_dbnames.h"
 #include "vlm_layerinfo.h"
 
 struct DB_STREAM;
@@ -17,9 +18,10 @@ bool db_stream_searches_layer(const DB_STREAM *stream);
 
 // The hints and names a layer's branches use.
 struct NormalSpatialHints {
-  char base[256];    // the base branch's list hint ("" for none)
-  char adds[256];    // the adds branch's list hint
-  char deletes[512]; // the deletes subquery's hint
+  // Each holds its words and the qualified names it cites.
+  char base[2 * DB_QUALIFIED_NAME_SIZE + 64];    // the base branch's list hint ("" for none)
+  char adds[DB_QUALIFIED_NAME_SIZE + 64];        // the adds branch's list hint
+  char deletes[4 * DB_QUALIFIED_NAME_SIZE + 64]; // the deletes subquery's hint
 };
 
 // The hints of the stream's layer (registration id, deletes table with its

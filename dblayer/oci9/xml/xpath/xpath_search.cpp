@@ -1,5 +1,6 @@
 #include "xml/xpath/xpath_search.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -86,7 +87,7 @@ int32_t db_generate_xpath_search(DB_STREAM *stream, const XpathSearchTarget &tar
       DB_log_delete(instance, logfile.c_str());
     return status;
   }
-  std::strncpy(search->logfile_name, record.logfile_name, sizeof search->logfile_name - 1);
+  std::snprintf(search->logfile_name, sizeof search->logfile_name, "%s", record.logfile_name);
   search->logfile_id = record.logfile_id;
   return 0;
 }

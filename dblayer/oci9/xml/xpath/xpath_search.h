@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "vlm_loginfo.h"
 #include "vlm_reginfo.h"
 #include "xml/xpath/xpath_sql.h"
 
@@ -23,7 +24,7 @@ struct XpathSearch {
   XpathSql sql;
   // Log-file mode: the log file of the ids (the caller deletes it); empty
   // in SQL mode.
-  char logfile_name[64];
+  char logfile_name[VL_LOG_NAME_SIZE];
   int32_t logfile_id;
 };
 

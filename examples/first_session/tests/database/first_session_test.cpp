@@ -3,82 +3,27 @@
 // logins it refuses.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
+#include "example_program.h"
 #include "hub_fixture.h"
 #include "vlm_build_paths.h"
-#include "vlm_temp_folder.h"
-
-extern char **environ;
 
 namespace
 {
 
+using example_test::count;
+using example_test::Outcome;
 using hub_test::plain_hub;
-
-struct Outcome {
-  int status = -1;
-  std::string out; // standard output and error together
-};
 
 Outcome first_session(const std::vector<std::string> &arguments)
 {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0)
-    return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-  std::vector<std::string> args = {vlm_build::first_session};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char *> argv;
-  for (std::string &arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned =
-      posix_spawn(&child, vlm_build::first_session, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  Outcome run;
-  char chunk[4096];
-  for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
-    run.out.append(chunk, static_cast<size_t>(got));
-  close(out[0]);
-  int status = 0;
-  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    run.status = WEXITSTATUS(status);
-  return run;
-}
-
-size_t count(const std::string &text, const std::string &part)
-{
-  size_t found = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++found;
-  return found;
+  return example_test::run_program(vlm_build::first_session, arguments);
 }
 
 // A password file of the test's own, made with the given mode.
-struct PasswordFile {
-  VlmTempFolder folder{"first-session"};
-  std::string path = folder.file("password");
-  PasswordFile(const std::string &text, mode_t mode)
-  {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    EXPECT_EQ(fchmod(fd, mode), 0);
-    close(fd);
-  }
-};
+using PasswordFile = example_test::PrivateFile;
 
 TEST(FirstSession, EveryStepPassesOverTcpAndOverTheUnixSocket)
 {
@@ -95,21 +40,19 @@ TEST(FirstSession, EveryStepPassesOverTcpAndOverTheUnixSocket)
   EXPECT_NE(run.out.find("Session over the Unix socket (server " + std::string(host) + login),
             std::string::npos)
       << run.out;
-  for (const char *step :
-       {"connect", "read the release", "read the server time", "read the user name",
-        "begin a transaction", "commit the transaction", "make a table of places",
-        "make a layer of points", "insert the places", "query a window", "remove the table",
-        "disconnect"})
+  for (const char *step : {"connect", "read the release", "read the server time",
+                           "read the user name", "begin a transaction", "commit the transaction",
+                           "make a table of places", "make a layer of points", "insert the places",
+                           "query a window", "remove the table", "disconnect"})
     EXPECT_EQ(count(run.out, std::string("  ") + step), 2u) << step << "\n" << run.out;
   EXPECT_EQ(count(run.out, " ok"), 24u) << run.out;
   // The window holds three of the five places, found through the layer's index.
-  for (const char *place : {"1 Mill at (100, 100)", "2 Bridge at (200, 400)",
-                            "5 Square at (450, 550)"})
+  for (const char *place :
+       {"1 Mill at (100, 100)", "2 Bridge at (200, 400)", "5 Square at (450, 550)"})
     EXPECT_EQ(count(run.out, place), 2u) << place << "\n" << run.out;
   for (const char *place : {"Tower", "Harbour"})
     EXPECT_EQ(count(run.out, place), 0u) << place << "\n" << run.out;
-  EXPECT_EQ(count(run.out, "remove the table           ok: FIRST_SESSION_PLACES and its layer"),
-            2u)
+  EXPECT_EQ(count(run.out, "remove the table           ok: FIRST_SESSION_PLACES and its layer"), 2u)
       << run.out;
   EXPECT_NE(run.out.find("read the release           ok: 9.1.0 (91003) "), std::string::npos)
       << run.out;

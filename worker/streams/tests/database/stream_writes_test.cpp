@@ -234,6 +234,36 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   EXPECT_EQ(count("sw_checked"), "3");
 }
 
+// A row sent on its own that fails (a value larger than its column) leaves
+// the stream failed: each later row answers that failure with its text and
+// is not written; closed and prepared again, the stream writes.
+TEST_F(StreamWrites, ADirectStreamKeepsItsFirstFailure)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_small (ID INTEGER, SMALL NUMBER(4))"), 0);
+  const auto row = [this](int32_t id, int16_t small) {
+    VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &id);
+    if (status == 0)
+      status = VL_stream_set_smallint(stream, 2, &small);
+    return status == 0 ? VL_stream_execute(stream) : status;
+  };
+  ASSERT_EQ(insert_setup("sw_small", {"ID", "SMALL"}), 0) << error();
+  ASSERT_EQ(row(1, 9999), 0) << error();
+  const VL_ERROR_CODE failed = row(2, 10000);
+  ASSERT_NE(failed, 0);
+  const std::string first = error();
+  EXPECT_NE(first.find("larger than specified precision"), std::string::npos) << first;
+  for (int32_t id = 3; id <= 4; ++id) {
+    EXPECT_EQ(row(id, 3), failed) << id;
+    EXPECT_EQ(error(), first) << id;
+  }
+  EXPECT_EQ(count("sw_small", "id > 1"), "0");
+
+  VL_stream_close(stream, 1);
+  ASSERT_EQ(insert_setup("sw_small", {"ID", "SMALL"}), 0) << error();
+  EXPECT_EQ(row(5, 5), 0) << error();
+  EXPECT_EQ(count("sw_small", "id = 5"), "1");
+}
+
 // Rows another user holds locked are refused whole, by condition, by id
 // and from a buffer; rows free of locks or locked by the writer are written.
 TEST_F(StreamWrites, RowsAnotherUserLockedAreNotUpdated)

@@ -125,20 +125,27 @@ TEST_F(KeywordFileImport, TheShippedFileHoldsEveryBuiltInRow)
   write("dbtune.vlm", text.str());
   testing::internal::CaptureStderr();
   ASSERT_EQ(import(), 0) << admin->error.err_msg1;
-  // The one built-in value that is empty cannot be written in the file;
-  // the keywords without a UI text get their empty one, but for the five
+  // The keywords without a UI text get their empty one, but for the five
   // network and topology keywords.
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
-            "'XML_IDX_TEXT_TAG_STORAGE'\n\t Inserting the default values.\n\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // An empty value cannot be written in the file: the text-tag storage of
+  // the shipped DEFAULTS is a clause of its own where the built-in one is
+  // empty.
+  const std::string text_tag = "DEFAULTS:XML_IDX_TEXT_TAG_STORAGE=";
   const std::string loaded = "|" + committed_rows() + "|";
+  EXPECT_NE(loaded.find("|" + text_tag + "NOCACHE NOLOGGING CHUNK 4K PCTVERSION 5 ENABLE STORAGE "
+                        "IN ROW|"),
+            std::string::npos)
+      << loaded;
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE parameter_name = 'UI_TEXT'"), "13");
   superuser("TRUNCATE vlm.dbtune");
   ASSERT_EQ(import("absent.vlm", 0), -287);
   std::stringstream builtin(committed_rows());
   int32_t count = 0;
-  for (std::string row; std::getline(builtin, row, '|'); ++count)
-    EXPECT_NE(loaded.find("|" + row + "|"), std::string::npos) << row;
+  for (std::string row; std::getline(builtin, row, '|'); ++count) {
+    if (row.rfind(text_tag, 0) != 0)
+      EXPECT_NE(loaded.find("|" + row + "|"), std::string::npos) << row;
+  }
   EXPECT_EQ(count, 185);
 }
 

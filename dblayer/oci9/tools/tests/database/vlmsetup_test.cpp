@@ -96,10 +96,7 @@ TEST(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   // home folder's keyword file, which then fills the new table whole.
   EXPECT_EQ(lines_starting(first.out, "DB_read_system_tab_storage_config() Warning"), "")
       << first.out;
-  EXPECT_EQ(lines_starting(first.out, "WARNING"),
-            "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
-            "'XML_IDX_TEXT_TAG_STORAGE'\n")
-      << first.out;
+  EXPECT_EQ(lines_starting(first.out, "WARNING"), "") << first.out;
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE keyword = 'DEFAULTS'"), "47");
   EXPECT_EQ(lines_starting(first.out, "ERROR"), "") << first.out;
   EXPECT_EQ(superuser("SELECT major || '.' || minor || '.' || bugfix || ' ' || release || ' ' || "

@@ -10,9 +10,9 @@
 #include "core/setup/tests/database/fresh_database.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"
 #include "vlm_temp_folder.h"
-#include "vlm_build_paths.h"
 
 namespace
 {
@@ -78,6 +78,20 @@ TEST_F(ServerPackages, InstalledFromTheHomeFolderAndGrantedToPublic)
   EXPECT_EQ(superuser("SELECT has_schema_privilege('public', 'metadata_util', 'USAGE')"), "t");
   // Nothing older: the installation changes nothing.
   EXPECT_EQ(DB_instance_stored_procedures_create(admin.get()), 0);
+}
+
+TEST_F(ServerPackages, AMissingPackageIsProbedWithoutALogLine)
+{
+  superuser("DROP SCHEMA IF EXISTS sdo_util CASCADE");
+  const std::string opened = log.text();
+  ::testing::internal::CaptureStderr();
+  const int32_t check = DB_instance_stored_procedures_exists(admin.get());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(check, 1);
+  EXPECT_EQ(found_release("sdo_util"), 0);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(log.text(), opened);
+  install_all();
 }
 
 TEST_F(ServerPackages, AnOlderPackageMarksTheLaterOnesAndIsReloaded)

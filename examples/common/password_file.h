@@ -1,8 +1,8 @@
 /* The password of a login, read from the first line of a file that only
  * its owner may read: a client keeps its password off the command line
  * and out of the environment. */
-#ifndef FIRST_SESSION_PASSWORD_FILE_H
-#define FIRST_SESSION_PASSWORD_FILE_H
+#ifndef EXAMPLES_PASSWORD_FILE_H
+#define EXAMPLES_PASSWORD_FILE_H
 
 /* Bytes of a password buffer: a connection takes at most 31 characters. */
 #define PASSWORD_SIZE 32
