@@ -300,6 +300,14 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
     else
       shapes.push_back(make({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
   }
+  // Squares of 30 touching the window's edges: x = 700 and x = 200 on cell
+  // boundaries (the first lies in the window's last cell column alone),
+  // y = 650 and y = 150 inside cells.
+  for (const VL_POINT corner :
+       {VL_POINT{700, 440}, VL_POINT{170, 440}, VL_POINT{440, 650}, VL_POINT{440, 120}}) {
+    const double x = corner.x, y = corner.y;
+    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
+  }
   store(std::move(shapes));
 
   Filters f = crossing({200, 150, 700, 650}, {450, 450}, 350);
@@ -364,6 +372,10 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
   std::vector<std::unique_ptr<Shape>> shapes;
   for (int32_t i = 0; i < 400; ++i)
     shapes.push_back(make({{random.next(1000) + 0.25, random.next(1000) + 0.25}}));
+  // Points on the window's edges, which lie on cell boundaries.
+  for (const VL_POINT point :
+       {VL_POINT{900, 480}, VL_POINT{100, 520}, VL_POINT{520, 900}, VL_POINT{480, 100}})
+    shapes.push_back(make({point}));
   store(std::move(shapes));
 
   Filters f = crossing({100, 100, 900, 900}, {500, 500}, 500);
