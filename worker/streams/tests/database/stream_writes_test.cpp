@@ -78,6 +78,21 @@ protected:
       return;
     open_stream();
   }
+  // Buffers of at most 1 KiB, so that buffered rows travel a few at a
+  // time; the stream is made again with them.
+  void use_small_buffers()
+  {
+    VL_STREAM_SPEC settings{};
+    ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
+    VL_STREAM_SPEC small{};
+    small.min_size = 256;
+    small.max_size = 1024;
+    small.min_objects = 2;
+    small.stream_pool_size = settings.stream_pool_size;
+    ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
+    VL_stream_free(stream);
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  }
   std::string error()
   {
     VL_ERROR e{};
@@ -188,16 +203,7 @@ TEST_F(StreamWrites, AnUpdateMatchingNoRowsKeepsThePendingWrites)
                                    "FLOAT(64))"),
             0);
   ASSERT_EQ(VL_connection_set_transaction_autocommit(conn, 100000), 0);
-  VL_STREAM_SPEC settings{};
-  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
-  VL_STREAM_SPEC small{};
-  small.min_size = 256;
-  small.max_size = 1024;
-  small.min_objects = 2;
-  small.stream_pool_size = settings.stream_pool_size;
-  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
-  VL_stream_free(stream);
-  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  ASSERT_NO_FATAL_FAILURE(use_small_buffers());
   ASSERT_EQ(insert_setup("sw_pending", {"ID", "NAME", "VAL"}), 0) << error();
   ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
   VL_STREAM *inserts = stream;
@@ -234,16 +240,7 @@ TEST_F(StreamWrites, AnUpdateConditionCarriesNoSecondStatement)
 // buffer; the rows before it stay, the later ones are not written.
 TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
 {
-  VL_STREAM_SPEC settings{};
-  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
-  VL_STREAM_SPEC small{};
-  small.min_size = 256;
-  small.max_size = 1024;
-  small.min_objects = 2;
-  small.stream_pool_size = settings.stream_pool_size;
-  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
-  VL_stream_free(stream);
-  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  ASSERT_NO_FATAL_FAILURE(use_small_buffers());
 
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_checked (ID INTEGER, NAME VARCHAR2(40), VAL "
                                    "FLOAT(64) CHECK (VAL >= 0), DATA BLOB)"),
