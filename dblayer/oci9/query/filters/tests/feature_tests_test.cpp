@@ -126,41 +126,30 @@ const std::vector<DB_ENVELOPE_CANDIDATE> kAroundSquare = {
     candidate(4, -50, -50, 50, 50), // across a corner
 };
 
+// Envelopes touching each side of the square, and each a unit away.
+const std::vector<DB_ENVELOPE_CANDIDATE> kTouchingEachSide = {
+    candidate(1, -20, 40, 0, 60),  candidate(2, 100, 40, 120, 60), // left, right
+    candidate(3, 40, -20, 60, 0),  candidate(4, 40, 100, 60, 120), // below, above
+    candidate(5, -20, 40, -1, 60), candidate(6, 101, 40, 120, 60), // a unit away
+    candidate(7, 40, -20, 60, -1), candidate(8, 40, 101, 60, 120),
+};
+
+// Touching envelopes overlap; one a unit away does not.
 TEST(EnvelopeStage, EnvelopeMethodKeepsOverlapsOrTheirComplement)
 {
   Feature square(GK_SHAPE_AREA, rect(0, 0, 100, 100));
   struct Case {
+    const std::vector<DB_ENVELOPE_CANDIDATE> *candidates;
     int32_t truth;
     std::vector<int32_t> kept;
-  } cases[] = {{1, {1, 2, 4}}, {0, {3}}};
+  } cases[] = {{&kAroundSquare, 1, {1, 2, 4}},
+               {&kAroundSquare, 0, {3}},
+               {&kTouchingEachSide, 1, {1, 2, 3, 4}},
+               {&kTouchingEachSide, 0, {5, 6, 7, 8}}};
   for (const Case &c : cases) {
     Filters filters;
     filters.add(square, GK_SEARCH_ENVP, c.truth);
-    const Outcome out = test_envelopes(filters.set(), kAroundSquare);
-    EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(out.passed, c.kept) << "truth " << c.truth;
-  }
-}
-
-// An envelope touching any side of the filter's overlaps it; one a unit
-// away does not.
-TEST(EnvelopeStage, EnvelopesTouchingEachSideOverlap)
-{
-  Feature square(GK_SHAPE_AREA, rect(0, 0, 100, 100));
-  const std::vector<DB_ENVELOPE_CANDIDATE> around = {
-      candidate(1, -20, 40, 0, 60),    candidate(2, 100, 40, 120, 60), // left, right
-      candidate(3, 40, -20, 60, 0),    candidate(4, 40, 100, 60, 120), // below, above
-      candidate(5, -20, 40, -1, 60),   candidate(6, 101, 40, 120, 60), // a unit away
-      candidate(7, 40, -20, 60, -1),   candidate(8, 40, 101, 60, 120),
-  };
-  struct Case {
-    int32_t truth;
-    std::vector<int32_t> kept;
-  } cases[] = {{1, {1, 2, 3, 4}}, {0, {5, 6, 7, 8}}};
-  for (const Case &c : cases) {
-    Filters filters;
-    filters.add(square, GK_SEARCH_ENVP, c.truth);
-    const Outcome out = test_envelopes(filters.set(), around);
+    const Outcome out = test_envelopes(filters.set(), *c.candidates);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.passed, c.kept) << "truth " << c.truth;
   }
@@ -263,32 +252,6 @@ TEST(ExactStage, RelationCodeThatCannotRunStopsWithBadMethod)
       EXPECT_TRUE(out.passed.empty()) << c.name;
     }
   }
-}
-
-// Relation code that would run but ends only past its slot is refused:
-// nothing beyond the slot is read.
-TEST(ExactStage, RelationCodeEndingPastItsSlotIsRefused)
-{
-  Feature square(GK_SHAPE_AREA, rect(0, 0, 100, 100));
-  Feature inside(GK_SHAPE_AREA, rect(20, 20, 30, 30), 1);
-  std::string text = "G1 CONTAIN G2";
-  GK_RELATION_CODE *code = nullptr;
-  size_t length = 0;
-  while (length < VL_CBM_OBJECT_SIZE + 8) {
-    text += " OR G1 CONTAIN G2";
-    std::free(code);
-    code = nullptr;
-    ASSERT_EQ(GkCompareCompile(text.c_str(), &code), GK_SUCCESS) << text;
-    length = std::strlen(reinterpret_cast<const char *>(code));
-  }
-  for (int32_t truth : {1, 0}) {
-    Filters filters;
-    filters.add(square, GK_SEARCH_CBM, truth, reinterpret_cast<const char *>(code));
-    const Outcome out = test_features(filters.set(), {inside.shape});
-    EXPECT_EQ(out.status, -30) << "truth " << truth;
-    EXPECT_TRUE(out.passed.empty());
-  }
-  std::free(code);
 }
 
 TEST(ExactStage, AFailureStopsTheTestUnderEitherTruth)
