@@ -232,15 +232,23 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_write_level_tiles(VL_VLMXINFO *handle,
   return 0;
 }
 
+extern "C" VL_ERROR_CODE VLS_vlmxfile_check_rasterattr(const VL_VLMXINFO *handle,
+                                                       const VL_RASTERATTR *attr)
+{
+  if (const VL_ERROR_CODE status = VLS_rasterattr_ok(attr); status != 0)
+    return status;
+  if (handle->raster_query_stream == nullptr || attr->num_bands < 1 || attr->band_list == nullptr)
+    return kNullPointer;
+  return 0;
+}
+
 extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_write_rasterattr(VL_VLMXINFO *handle, VL_RASTERATTR *attr)
 {
   XDRBUF *stream = stream_of(handle);
   if (stream == nullptr || !XDRBUF_is_encode(stream))
     return kFailed;
-  if (const VL_ERROR_CODE status = VLS_rasterattr_ok(attr); status != 0)
+  if (const VL_ERROR_CODE status = VLS_vlmxfile_check_rasterattr(handle, attr); status != 0)
     return status;
-  if (handle->raster_query_stream == nullptr || attr->num_bands < 1 || attr->band_list == nullptr)
-    return kNullPointer;
   int32_t max_level = 0, skip_level1 = 0;
   if (const VL_ERROR_CODE status = VL_rasterattr_get_max_level_API(attr, &max_level, &skip_level1);
       status != 0)

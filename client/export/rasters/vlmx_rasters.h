@@ -43,6 +43,10 @@ typedef struct VLMX_RASTER_STATE {
 bool_t VLXVOL_xdr_RASTERBAND(XDRBUF *stream, VL_RASBANDINFO *band);
 bool_t VLXVOL_xdr_RASTERTILE(XDRBUF *stream, VL_RASTILEINFO *tile);
 
+/* What writing the raster block of `attr` needs before its first byte: a
+ * valid attribute with bands (its status, or -65) and the handle's raster
+ * query stream (-65). */
+VL_ERROR_CODE VLS_vlmxfile_check_rasterattr(const VL_VLMXINFO *handle, const VL_RASTERATTR *attr);
 /* Writes the raster block of `attr`: its header and bands, then the tiles
  * of level 0 from the handle's raster query stream and, in 9.0.0 files
  * and later, those of each higher level from tile queries on the

@@ -104,14 +104,6 @@ VL_SHAPE *shape_of(VL_VLMXINFO *handle, void *value)
   return handle->shape != nullptr ? handle->shape : static_cast<VL_SHAPE *>(value);
 }
 
-VL_ERROR_CODE write_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
-{
-  if (shape == nullptr)
-    return -65;
-  VL_ERROR_CODE rc = VLS_vlmxfile_compress_shape(handle, shape);
-  return rc != 0 ? rc : VLXVOL_xdr_write_FEATURE(handle, shape);
-}
-
 VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
 {
   if (shape == nullptr)
@@ -133,16 +125,61 @@ VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
   return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
 }
 
+// Why a value cannot be written, found before any byte of its record is
+// written (a shape is compressed here): 0; -65; -53 for a type without a
+// form; -1 for a text or length its form cannot hold; the shape's or
+// raster's status.
+VL_ERROR_CODE value_refusal(VL_VLMXINFO *handle, const VL_COLUMN_DEF &column, void *value)
+{
+  using namespace vlmx_type;
+  if (column.vlm_type == kShape) {
+    VL_SHAPE *shape = shape_of(handle, value);
+    return shape != nullptr ? VLS_vlmxfile_compress_shape(handle, shape) : -65;
+  }
+  if (column.vlm_type == kRaster)
+    return VLS_vlmxfile_check_rasterattr(handle, static_cast<const VL_RASTERATTR *>(value));
+  if (value == nullptr)
+    return -65;
+  switch (column.vlm_type) {
+  case kInt16:
+  case kInt32:
+  case kFloat32:
+  case kFloat64:
+  case kInt64:
+  case kDate:
+  case kNString:
+    return 0;
+  case kString:
+    return strnlen(static_cast<const char *>(value), static_cast<size_t>(column.size) + 1) <=
+                   static_cast<size_t>(column.size)
+               ? 0
+               : kFailed;
+  case kBlob:
+  case kClob:
+  case kNClob: {
+    const auto *blob = static_cast<const VLMX_BLOB *>(value);
+    return blob->data == nullptr || blob->length >= 0 ? 0 : kFailed;
+  }
+  case kXml: {
+    const auto *document = static_cast<const VL_XMLDOC *>(value);
+    return document->text == nullptr || document->length >= 0 ? 0 : kFailed;
+  }
+  case kUuid:
+    return strnlen(static_cast<const char *>(value), kUuidLength + 1) == kUuidLength ? 0 : kFailed;
+  default:
+    return -53;
+  }
+}
+
+// Writes a value that value_refusal let through (a shape compressed).
 VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
                           void *value)
 {
   using namespace vlmx_type;
-  if (column.vlm_type == kShape)
-    return write_shape(handle, shape_of(handle, value));
-  if (value == nullptr)
-    return -65;
   bool done = false;
   switch (column.vlm_type) {
+  case kShape:
+    return VLXVOL_xdr_write_FEATURE(handle, shape_of(handle, value));
   case kInt16:
     done = XDRBUF_short(stream, static_cast<int16_t *>(value));
     break;
@@ -160,16 +197,14 @@ VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_D
     break;
   case kString: {
     auto *text = static_cast<char *>(value);
-    done =
-        strnlen(text, static_cast<size_t>(column.size) + 1) <= static_cast<size_t>(column.size) &&
-        XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size));
+    done = XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size));
     break;
   }
   case kBlob:
   case kClob: {
     auto *blob = static_cast<VLMX_BLOB *>(value);
     int32_t length = blob->data != nullptr ? blob->length : 0;
-    done = length >= 0 && XDRBUF_long(stream, &length) &&
+    done = XDRBUF_long(stream, &length) &&
            XDRBUF_opaque(stream, static_cast<char *>(blob->data), static_cast<uint32_t>(length));
     break;
   }
@@ -183,13 +218,12 @@ VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_D
   case kXml: {
     auto *document = static_cast<VL_XMLDOC *>(value);
     int32_t length = document->text != nullptr ? document->length : 0;
-    done = length >= 0 && XDRBUF_long(stream, &document->doc_id) && XDRBUF_long(stream, &length) &&
+    done = XDRBUF_long(stream, &document->doc_id) && XDRBUF_long(stream, &length) &&
            XDRBUF_opaque(stream, document->text, static_cast<uint32_t>(length));
     break;
   }
   case kUuid:
-    done = strnlen(static_cast<char *>(value), kUuidLength + 1) == kUuidLength &&
-           XDRBUF_opaque(stream, static_cast<char *>(value), kUuidLength);
+    done = XDRBUF_opaque(stream, static_cast<char *>(value), kUuidLength);
     break;
   case kNString: {
     auto *units = static_cast<const uint16_t *>(value);
@@ -203,14 +237,10 @@ VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_D
   case kNClob: {
     auto *blob = static_cast<VLMX_BLOB *>(value);
     int32_t bytes = blob->data != nullptr ? blob->length : 0;
-    if (bytes < 0)
-      return kFailed;
     return write_national(stream, static_cast<const uint16_t *>(blob->data), bytes / 2);
   }
-  case kRaster:
-    return 0; // the raster block ends the record
   default:
-    return -53;
+    return 0; // the raster block ends the record
   }
   return done ? 0 : kFailed;
 }
@@ -425,6 +455,14 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
   rc = VLS_vlmxfile_null_empty_dates(handle);
   if (rc != 0)
     return rc;
+  // A refused record leaves nothing in the file.
+  for (int16_t i = 0; i < handle->column_count; ++i) {
+    if (handle->indicators[i] == kNull)
+      continue;
+    rc = value_refusal(handle, handle->column_defs[i], handle->values[i]);
+    if (rc != 0)
+      return rc;
+  }
   std::vector<char> indicators = indicator_bytes(handle->column_count, handle->indicators);
   if (!XDRBUF_opaque(stream, indicators.data(), static_cast<uint32_t>(indicators.size())))
     return kFailed;

@@ -114,6 +114,7 @@ TEST_F(LayerRecord, GridSizesFollowTheGridRule)
     VL_ERROR_CODE expected;
   } cases[] = {
       {-2, 0, 0, 0}, {-5, 0, 0, -318}, {1000, 2000, 0, -33}, {1000, 3000, 0, 0}, {0, 0, 0, 0},
+      {-1, 0, 0, 0}, {-3, 0, 0, 0},    {-4, 0, 0, 0},        {-0.5, 0, 0, -318}, {-4.5, 0, 0, -318},
   };
   for (const Case &c : cases) {
     layer_->grid_sizes[0] = 77;
@@ -164,6 +165,13 @@ TEST_F(LayerRecord, TextsAndValuesStayWithinTheirLimits)
   EXPECT_EQ(layer_->zm_extent.minz, VL_EMPTY_EXTENT);
   ASSERT_EQ(VL_layerinfo_set_Zrange(layer_, 2, 5), 0);
   EXPECT_EQ(layer_->zm_extent.maxz, 5);
+  // Equal ends are a range of one value, not an empty one.
+  ASSERT_EQ(VL_layerinfo_set_Zrange(layer_, 3, 3), 0);
+  EXPECT_EQ(layer_->zm_extent.minz, 3);
+  EXPECT_EQ(layer_->zm_extent.maxz, 3);
+  ASSERT_EQ(VL_layerinfo_set_Mrange(layer_, -1, -1), 0);
+  EXPECT_EQ(layer_->zm_extent.minm, -1);
+  EXPECT_EQ(layer_->zm_extent.maxm, -1);
 }
 
 TEST_F(LayerRecord, ACopyHasACoordinateReferenceOfItsOwn)

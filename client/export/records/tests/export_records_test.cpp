@@ -252,6 +252,70 @@ TEST_F(ExportRecords, EmptyDatesAreNullAndUuidsTakeFortyBytes)
   EXPECT_FALSE(VLS_vlmxfile_has_date_column(1, columns + 1));
 }
 
+// Records as another writer puts them: a date of nine zero fields with
+// its indicator set reads as null, a date beside it as a date; a UUID
+// text shorter than its 38 bytes, padded with zeros, reads as that text.
+TEST_F(ExportRecords, RecordsOfAnotherWriterAreReadAsTheyStand)
+{
+  VL_COLUMN_DEF columns[2] = {{"DAY", 7, 0, 0, 1, 3}, {"GUID", 12, 38, 0, 1, 3}};
+  close(writer(file_, 2, columns));
+  const auto date = [](int32_t day_of_month) {
+    Bytes fields(36, 0);
+    fields[15] = static_cast<unsigned char>(day_of_month); // the fourth int, big-endian
+    return fields;
+  };
+  const std::string short_uuid = "{0A1B}";
+  Bytes image;
+  for (const auto &[day, uuid] : {std::pair{0, std::string(kUuid)}, std::pair{16, short_uuid}}) {
+    image.insert(image.end(), {2, 2, 0, 0});
+    const Bytes fields = date(day);
+    image.insert(image.end(), fields.begin(), fields.end());
+    Bytes text(40, 0);
+    std::copy(uuid.begin(), uuid.end(), text.begin());
+    image.insert(image.end(), text.begin(), text.end());
+  }
+  {
+    std::ofstream append(file_, std::ios::binary | std::ios::app);
+    append.write(reinterpret_cast<const char *>(image.data()),
+                 static_cast<std::streamsize>(image.size()));
+  }
+  Handle in = reader(file_);
+  ASSERT_EQ(VL_vlmxfile_read_record(in.get()), 0);
+  EXPECT_EQ(in->indicators[0], 1);
+  EXPECT_EQ(in->indicators[1], 2);
+  EXPECT_STREQ(static_cast<char *>(in->values[1]), kUuid);
+  ASSERT_EQ(VL_vlmxfile_read_record(in.get()), 0);
+  EXPECT_EQ(in->indicators[0], 2);
+  EXPECT_EQ(static_cast<struct tm *>(in->values[0])->tm_mday, 16);
+  EXPECT_STREQ(static_cast<char *>(in->values[1]), short_uuid.c_str());
+  EXPECT_EQ(VL_vlmxfile_read_record(in.get()), -4);
+}
+
+// A UUID text of other than 38 characters is refused, and the refused
+// record leaves nothing in the file: the next record reads back first.
+TEST_F(ExportRecords, AUuidOfAnotherLengthIsRefusedWithoutATrace)
+{
+  VL_COLUMN_DEF columns[2] = {{"ID", 2, 4, 0, 1, 3}, {"GUID", 12, 38, 0, 1, 3}};
+  {
+    Handle out = writer(file_, 2, columns);
+    auto *uuid = static_cast<char *>(out->values[1]);
+    for (const std::string &text : {std::string(kUuid).substr(0, 37), std::string(kUuid) + "0"}) {
+      *static_cast<int32_t *>(out->values[0]) = 1;
+      std::strcpy(uuid, text.c_str());
+      EXPECT_EQ(VL_vlmxfile_write_record(out.get()), -1) << text;
+    }
+    *static_cast<int32_t *>(out->values[0]) = 2;
+    std::strcpy(uuid, kUuid);
+    ASSERT_EQ(VL_vlmxfile_write_record(out.get()), 0);
+    close(std::move(out));
+  }
+  Handle in = reader(file_);
+  ASSERT_EQ(VL_vlmxfile_read_record(in.get()), 0);
+  EXPECT_EQ(*static_cast<int32_t *>(in->values[0]), 2);
+  EXPECT_STREQ(static_cast<char *>(in->values[1]), kUuid);
+  EXPECT_EQ(VL_vlmxfile_read_record(in.get()), -4);
+}
+
 TEST_F(ExportRecords, ARecordCutShortIsAnErrorNotTheEnd)
 {
   VL_COLUMN_DEF columns[2] = {{"ID", 2, 4, 0, 1, 3}, {"DATA", 6, 0, 0, 1, 3}};

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/db_sda.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
@@ -15,12 +17,16 @@
 #include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
 #include "main/handlers/tests/handler_harness.h"
+#include "query/layer_query/query_setup.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/server_callbacks.h"
 #include "schema/tables.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_channel_records.h"
+#include "vlm_dbquery.h"
+#include "vlm_dbstream.h"
 #include "vlm_dbtrans.h"
 #include "vlm_smlocks.h"
 #include "vlm_smserver.h"
@@ -116,6 +122,22 @@ struct LayerCreation : ::testing::Test {
     EXPECT_EQ(ddl("UPDATE roads SET shape = 1"), 0) << conn.error.err_msg1;
     return layer.layer_id;
   }
+
+  // Another worker's connection, with the server's callbacks: what a later
+  // reader of the layer's records sees.
+  struct Reader {
+    Reader()
+    {
+      server_callbacks_fill(&worker.init, &conn);
+      worker.open(conn, "reader");
+    }
+    ~Reader()
+    {
+      WorkerInstance::close(conn);
+    }
+    WorkerInstance worker;
+    Server_Connection conn{};
+  };
 
   WorkerInstance worker;
   Server_Connection conn{};
@@ -215,6 +237,52 @@ TEST_F(LayerCreation, RefusalsWriteNothing)
   EXPECT_EQ(traces(), "0|0|0|0|0|1");
 }
 
+// Envelopes of zero width or height and ranges with equal ends are kept as
+// they are; only a minimum above its maximum makes a range empty. The
+// layer's record as every later reader gets it.
+TEST_F(LayerCreation, RangesOfOneValueAreKept)
+{
+  constexpr double kEmpty = 9.999e35;
+  struct Case {
+    const char *what;
+    VL_ENVELOPE envelope;
+    VL_ZMEXTENT zm; // minz, minm, maxz, maxm
+    VL_ENVELOPE stored;
+    VL_ZMEXTENT stored_zm;
+  } cases[] = {
+      {"zero width", {5, 0, 5, 1000}, {1, 2, 3, 4}, {5, 0, 5, 1000}, {1, 2, 3, 4}},
+      {"zero height", {0, 5, 1000, 5}, {1, 2, 3, 4}, {0, 5, 1000, 5}, {1, 2, 3, 4}},
+      {"equal z and m ends",
+       {0, 0, 1000, 1000},
+       {7, -3, 7, -3},
+       {0, 0, 1000, 1000},
+       {7, -3, 7, -3}},
+      {"maxima below minima",
+       {10, 0, 5, 1000},
+       {7, 4, 6, 3},
+       {kEmpty, kEmpty, -kEmpty, -kEmpty},
+       {kEmpty, kEmpty, -kEmpty, -kEmpty}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    VL_LAYERINFO layer = record();
+    layer.envelope = c.envelope;
+    layer.zm_extent = c.zm;
+    ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+    Reader reader;
+    VL_LAYERINFO *read = nullptr;
+    ASSERT_EQ(DB_layer_get_info(reader.conn.dbms, nullptr, layer.layer_id, &read), 0);
+    const VL_ENVELOPE &e = read->envelope;
+    EXPECT_EQ((std::vector<double>{e.minx, e.miny, e.maxx, e.maxy}),
+              (std::vector<double>{c.stored.minx, c.stored.miny, c.stored.maxx, c.stored.maxy}));
+    const VL_ZMEXTENT &zm = read->zm_extent;
+    EXPECT_EQ((std::vector<double>{zm.minz, zm.maxz, zm.minm, zm.maxm}),
+              (std::vector<double>{c.stored_zm.minz, c.stored_zm.maxz, c.stored_zm.minm,
+                                   c.stored_zm.maxm}));
+    ASSERT_EQ(layer_remove(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  }
+}
+
 // An existing SDO_GEOMETRY table with its metadata row becomes a layer
 // with its definition, geometry column row and registration (its key as
 // row-id column), without a spatial index made for it.
@@ -289,6 +357,76 @@ TEST_F(LayerCreation, TwoSdoTablesWithoutKeysGetRowIdIndexesOfTheirOwn)
   }
   EXPECT_EQ(query("SELECT count(*) FROM pg_indexes WHERE indexname = 'r0_vlm_rowid_uk'"), "0")
       << ids;
+}
+
+// An Oracle Spatial layer's table keeps the layer flag in its registration,
+// whether the table came with its column or the layer made it: a query of
+// the table finds its layer through that flag and describes the column as
+// shapes, and a second layer on a table the layer made is refused (-19).
+TEST_F(LayerCreation, AnSdoLayersRegistrationKeepsItsLayerFlag)
+{
+  const std::string metadata = "INSERT INTO USER_SDO_GEOM_METADATA (TABLE_NAME, COLUMN_NAME, "
+                               "DIMINFO) VALUES ('LANES', 'SHAPE', MDSYS.SDO_DIM_ARRAY("
+                               "MDSYS.SDO_DIM_ELEMENT('X', 0, 1000, 0.005), "
+                               "MDSYS.SDO_DIM_ELEMENT('Y', 0, 1000, 0.005)))";
+  // The type a query of LANES.SHAPE describes its column with, on another
+  // worker's connection.
+  const auto described_type = [&] {
+    Reader reader;
+    DB_STREAM *stream = nullptr;
+    EXPECT_EQ(DB_stream_init(&stream, reader.conn.dbms, test_user(), "s", VL_STREAM_SPEC{}), 0);
+    char shape[] = "SHAPE", lanes[] = "LANES";
+    char *columns[] = {shape}, *tables[] = {lanes};
+    VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+    VL_QUERYINFO info{};
+    VLS_initialize_queryinfo(&info);
+    info.num_columns = 1;
+    info.columns = columns;
+    info.construct = &construct;
+    int16_t count = 0;
+    VL_COLUMN_DEF *described = nullptr;
+    int32_t type = -1;
+    if (DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr) == 0 &&
+        DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr) == 0 && count == 1)
+      type = described[0].vlm_type;
+    DB_stream_free(stream);
+    std::free(stream);
+    return type;
+  };
+  struct Case {
+    const char *what;
+    const char *table;
+    bool existing;
+    VL_ERROR_CODE second_layer; // on column SHAPE2; 0: not tried
+  } cases[] = {
+      {"an existing spatial table",
+       "CREATE TABLE lanes (id INTEGER PRIMARY KEY, shape MDSYS.SDO_GEOMETRY)", true, 0},
+      {"a column the layer makes", "CREATE TABLE lanes (name VARCHAR2(8))", false, -19},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    superuser("DELETE FROM vlm.geometry_columns");
+    superuser("DELETE FROM vlm.layers");
+    superuser("DELETE FROM vlm.table_registry");
+    ASSERT_EQ(SM_shared_registration_touch(conn.sm_server), 0);
+    ddl("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'LANES'");
+    ddl("DROP TABLE lanes");
+    ASSERT_EQ(ddl(c.table), 0);
+    if (c.existing)
+      ASSERT_EQ(ddl(metadata), 0) << conn.error.err_msg1;
+    VL_LAYERINFO layer = record(0x10 | DB_LAYER_STORAGE_SDO | (c.existing ? 0x20 : 0), "", "LANES");
+    std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+    std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
+    layer.grid_sizes[0] = -2;
+    ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+    EXPECT_EQ(described_type(), VL_COLUMN_SHAPE);
+    if (c.second_layer != 0) {
+      VL_LAYERINFO second = layer;
+      std::snprintf(second.spatial_column, sizeof second.spatial_column, "SHAPE2");
+      EXPECT_EQ(layer_create(&conn, &second, 0, 0), c.second_layer) << conn.error.err_msg1;
+      EXPECT_EQ(query("SELECT count(*) FROM vlm.layers WHERE table_name = 'LANES'"), "1");
+    }
+  }
 }
 
 TEST_F(LayerCreation, TheServersDefaultPrecisionAndAnUnbuildableIndexAreSettled)

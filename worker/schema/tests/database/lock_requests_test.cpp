@@ -226,7 +226,22 @@ TEST_F(LockRequests, ObjectLocksOfAnotherConnectionConflictAndVersionLocksAreLis
 
 TEST_F(LockRequests, OnlyTheAdministratorChangesTheInstanceStatus)
 {
+  const auto mode = [&] {
+    VL_INSTANCE_STATUS status{};
+    EXPECT_EQ(get_status(&b.conn, &status), 0) << b.conn.error.err_msg1;
+    return status.system_mode;
+  };
+  const int32_t before = mode();
   EXPECT_EQ(alter_instance_status(&a.conn, 2), -25);
+  EXPECT_EQ(mode(), before);
+  // The administrator's change is what every connection reads.
+  Worker admin;
+  ASSERT_EQ(admin.open("VLM", admin_password()), 0);
+  const int32_t other = before == 2 ? 1 : 2;
+  ASSERT_EQ(alter_instance_status(&admin.conn, other), 0) << admin.conn.error.err_msg1;
+  EXPECT_EQ(mode(), other);
+  EXPECT_EQ(alter_instance_status(&admin.conn, before), 0);
+  EXPECT_EQ(mode(), before);
 }
 
 } // namespace

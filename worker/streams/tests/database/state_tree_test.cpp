@@ -391,6 +391,43 @@ TEST_F(StateTree, MergeTrimAndRemovalKeepTheModelsRows)
   EXPECT_EQ(deletes(65), "");
 }
 
+// A merge's new state is recorded as modifying the tables it received:
+// merged again into a sibling of its parent it carries them, and removed,
+// it takes its own rows with it.
+TEST_F(StateTree, AMergedStateCarriesItsTablesIntoLaterMerges)
+{
+  ASSERT_NO_FATAL_FAILURE(versioned("st_chain", 69, {{10, "base"}}));
+  const int32_t one = child(0);
+  insert("st_chain", one, 1, "one");
+  const int32_t two = child(one);
+  insert("st_chain", two, 2, "two");
+  remove("st_chain", two, 10);
+  const int32_t side = child(one);
+  ASSERT_EQ(VL_state_close(conn, side), 0);
+  const auto merge = [&](int32_t target, int32_t source) {
+    VL_STATEINFO *merged = nullptr;
+    EXPECT_EQ(VL_stateinfo_create(&merged), 0);
+    EXPECT_EQ(VL_state_merge(conn, target, source, merged), 0);
+    int32_t id = -1;
+    EXPECT_EQ(VL_stateinfo_get_id(merged, &id), 0);
+    VL_stateinfo_free(merged);
+    model.merge(target, source, id);
+    return id;
+  };
+  const int32_t first = merge(side, two);
+  const int32_t sibling = child(side);
+  ASSERT_EQ(VL_state_close(conn, sibling), 0);
+  ASSERT_EQ(VL_state_close(conn, first), 0);
+  const int32_t second = merge(sibling, first);
+  EXPECT_EQ(text(model.rows("st_chain", second)), "1:one,2:two");
+  expect_model("st_chain", 69, second);
+
+  ASSERT_EQ(VL_state_delete(conn, second), 0);
+  model.remove_state(second);
+  EXPECT_EQ(own(69, second), "");
+  EXPECT_EQ(state_ids(), expected_ids());
+}
+
 // A state that modified a table the user may not rewrite keeps its rows
 // and its definition: removal and merge refuse (-25) before any table
 // changes, and the merge's new state goes again.

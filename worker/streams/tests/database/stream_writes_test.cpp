@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "client_statements.h"
@@ -23,6 +24,7 @@
 #include "vlm_command.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
+#include "vlm_database_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_home_libraries.h"
 #include "vlm_layer_api.h"
@@ -77,6 +79,21 @@ protected:
     if (HasFatalFailure())
       return;
     open_stream();
+  }
+  // Buffers of at most 1 KiB, so that buffered rows travel a few at a
+  // time; the stream is made again with them.
+  void use_small_buffers()
+  {
+    VL_STREAM_SPEC settings{};
+    ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
+    VL_STREAM_SPEC small{};
+    small.min_size = 256;
+    small.max_size = 1024;
+    small.min_objects = 2;
+    small.stream_pool_size = settings.stream_pool_size;
+    ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
+    VL_stream_free(stream);
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
   }
   std::string error()
   {
@@ -178,6 +195,36 @@ TEST_F(StreamWrites, BufferedRowsAreFlushedReadBackAndUpdatedByCondition)
   EXPECT_EQ(VL_stream_execute(stream), -1005);
 }
 
+// Rows a buffered insert stream writes after another stream's update is
+// set up stay uncommitted while the autocommit interval is not reached;
+// that update by condition matching no rows answers so and leaves them
+// pending: the flush commits every row.
+TEST_F(StreamWrites, AnUpdateMatchingNoRowsKeepsThePendingWrites)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_pending (ID INTEGER, NAME VARCHAR2(40), VAL "
+                                   "FLOAT(64))"),
+            0);
+  ASSERT_EQ(VL_connection_set_transaction_autocommit(conn, 100000), 0);
+  ASSERT_NO_FATAL_FAILURE(use_small_buffers());
+  ASSERT_EQ(insert_setup("sw_pending", {"ID", "NAME", "VAL"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  VL_STREAM *inserts = stream;
+  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  ASSERT_EQ(update_setup("sw_pending", {"NAME"}, "ID > 5000"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "none"), 0);
+  std::swap(stream, inserts);
+  for (int32_t id = 1; id <= 200; ++id)
+    ASSERT_EQ(plain_row(id, "pending", 1.0), 0) << error();
+  const std::string written = count("sw_pending");
+  std::swap(stream, inserts);
+  EXPECT_EQ(VL_stream_execute(stream), -1005);
+  VL_stream_free(stream);
+  stream = inserts;
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(written, "0");
+  EXPECT_EQ(count("sw_pending", "name = 'pending'"), "200");
+}
+
 // A condition is one condition: a second statement is refused before
 // anything is prepared.
 TEST_F(StreamWrites, AnUpdateConditionCarriesNoSecondStatement)
@@ -195,16 +242,7 @@ TEST_F(StreamWrites, AnUpdateConditionCarriesNoSecondStatement)
 // buffer; the rows before it stay, the later ones are not written.
 TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
 {
-  VL_STREAM_SPEC settings{};
-  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
-  VL_STREAM_SPEC small{};
-  small.min_size = 256;
-  small.max_size = 1024;
-  small.min_objects = 2;
-  small.stream_pool_size = settings.stream_pool_size;
-  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
-  VL_stream_free(stream);
-  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  ASSERT_NO_FATAL_FAILURE(use_small_buffers());
 
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_checked (ID INTEGER, NAME VARCHAR2(40), VAL "
                                    "FLOAT(64) CHECK (VAL >= 0), DATA BLOB)"),

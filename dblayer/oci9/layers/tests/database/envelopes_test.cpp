@@ -7,8 +7,8 @@
 
 #include "core/instance.h"
 #include "layers/envelopes/shape_sql.h"
-#include "layers/tests/database/parcels_layer_fixture.h"
 #include "layers/layer_envelopes.h"
+#include "layers/tests/database/parcels_layer_fixture.h"
 
 namespace vlmdb::test
 {
@@ -58,15 +58,16 @@ TEST_F(EnvelopesTest, StatementsOverAConstruct)
     const VL_SQL_CONSTRUCT construct{1, tables, const_cast<char *>(k.where)};
     StateFilter none{};
     DbShapeSql sql;
-    ASSERT_EQ(db_make_shape_sql(c.get(), DbShapeSqlForm::EXTENT, &layer, &construct, &none,
-                                nullptr, nullptr, &sql),
+    ASSERT_EQ(db_make_shape_sql(c.get(), DbShapeSqlForm::EXTENT, &layer, &construct, &none, nullptr,
+                                nullptr, &sql),
               0);
     EXPECT_EQ(sql.text, select + k.tail) << k.table;
     EXPECT_EQ(sql.has_where, std::strcmp(k.table, "shape") != 0);
     const std::string statement = sql.text;
     const int32_t fids[] = {5, 9};
     db_append_fid_list(&sql, "SHAPE", fids, 2);
-    EXPECT_EQ(sql.text, statement + (k.tail.find(" where ") != std::string::npos ? " and " : " where ") +
+    EXPECT_EQ(sql.text, statement +
+                            (k.tail.find(" where ") != std::string::npos ? " and " : " where ") +
                             " SHAPE.fid in (5,9)");
   }
   EXPECT_NE(c.log.text().find("ENVP_sqlstmt: " + select + "GIS.F12 SHAPE\n"), std::string::npos);
@@ -116,8 +117,8 @@ TEST_F(EnvelopesTest, ExtentOfTheSelectedRows)
   // Rows without a z range leave it 0; the clause selects rows.
   construct.where = const_cast<char *>("pop = 20");
   Extent second;
-  ASSERT_EQ(DB_layer_calculate_envelope(c.get(), layer(), &construct, nullptr, 0,
-                                        &second.envelope, &second.minz, &second.maxz),
+  ASSERT_EQ(DB_layer_calculate_envelope(c.get(), layer(), &construct, nullptr, 0, &second.envelope,
+                                        &second.minz, &second.maxz),
             0);
   EXPECT_EQ(second.envelope.minx, -5);
   EXPECT_EQ(second.envelope.maxy, 60);
@@ -151,9 +152,9 @@ TEST_F(EnvelopesTest, NothingSelectedGivesTheEmptyExtent)
   EXPECT_EQ(out.envelope.maxy, 0);
   EXPECT_EQ(out.minz, 0);
   const int32_t fids[] = {5};
-  EXPECT_EQ(DB_envelope_get_by_fids(c.get(), layer(), 1, fids, nullptr, &out.envelope, nullptr,
-                                    nullptr),
-            0);
+  EXPECT_EQ(
+      DB_envelope_get_by_fids(c.get(), layer(), 1, fids, nullptr, &out.envelope, nullptr, nullptr),
+      0);
   EXPECT_EQ(out.envelope.maxx, 0);
 }
 
@@ -187,6 +188,61 @@ TEST_F(EnvelopesTest, GridIndexPath)
       << c->error.err_msg1;
   EXPECT_EQ(out.envelope.maxx, 9007199254740992.0 / 1000);
   EXPECT_EQ(out.envelope.maxy, 8 * 10000000000.0);
+}
+
+// Index rows exactly on the edges of the levels: the first cell column of
+// each level, the last of level 1, and cells whose far edge passes 2^53
+// system units in x or in y. Cells of 100 plane units on level 1, 1000 on
+// level 2 and 5000 on level 3 unless the case sets its own.
+TEST_F(EnvelopesTest, GridCellsOnTheEdgesOfTheirLevels)
+{
+  const std::string level2 = std::to_string(16777216), level3 = std::to_string(33554432);
+  struct Case {
+    const char *what;
+    std::string sizes;
+    std::string row; // gx, gy
+    VL_ENVELOPE expected;
+  } cases[] = {
+      {"level 1, first column",
+       "gsize1 = 100, gsize2 = 1000, gsize3 = 5000",
+       "0, 3",
+       {0, 300, 100, 400}},
+      {"level 1, last column",
+       "gsize1 = 100, gsize2 = 1000, gsize3 = 5000",
+       "16777215, 0",
+       {1677721500, 0, 1677721600, 100}},
+      {"level 2, first column",
+       "gsize1 = 100, gsize2 = 1000, gsize3 = 5000",
+       level2 + ", 2",
+       {0, 2000, 1000, 3000}},
+      {"level 3, first column",
+       "gsize1 = 100, gsize2 = 1000, gsize3 = 5000",
+       level3 + ", 0",
+       {0, 0, 5000, 5000}},
+      {"x beyond 2^53",
+       "gsize1 = 10000000000, gsize2 = 0",
+       "900, 1",
+       {9e12, 1e10, 9007199254740992.0 / 1000, 2e10}},
+      {"y beyond 2^53",
+       "gsize1 = 10000000000, gsize2 = 0",
+       "1, 900",
+       {1e10, 9e12, 2e10, 9007199254740992.0 / 1000}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    alter_layer(k.sizes);
+    ASSERT_EQ(c.sql("DELETE FROM s12"), 0);
+    ASSERT_EQ(c.sql("INSERT INTO s12 VALUES (1, " + k.row + ")"), 0);
+    Extent out;
+    ASSERT_EQ(DB_layer_calculate_envelope(c.get(), layer(), nullptr, nullptr, 1, &out.envelope,
+                                          &out.minz, &out.maxz),
+              0)
+        << c->error.err_msg1;
+    EXPECT_EQ(out.envelope.minx, k.expected.minx);
+    EXPECT_EQ(out.envelope.miny, k.expected.miny);
+    EXPECT_EQ(out.envelope.maxx, k.expected.maxx);
+    EXPECT_EQ(out.envelope.maxy, k.expected.maxy);
+  }
 }
 
 } // namespace

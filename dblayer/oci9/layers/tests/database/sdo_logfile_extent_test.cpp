@@ -131,6 +131,8 @@ TEST_F(SdoLogfileExtent, TheStatesOwnGeometriesOfTheLoggedRows)
       {2, STATE_FILTER_NORMAL, nullptr, "100 100 150 150"},       // row 4 as the base has it
       {3, STATE_FILTER_NORMAL, nullptr, "100 0 650 650"},         // rows 1, 4 moved, 10
       {3, STATE_FILTER_NORMAL_SL_JOIN, nullptr, "100 0 650 650"}, // the lineage bound
+      // State 2 of lineage 1: the bound state and lineage differ.
+      {2, STATE_FILTER_NORMAL_SL_JOIN, nullptr, "100 100 150 150"},
       {3, STATE_FILTER_NORMAL, "OBJECTID > 1", "200 50 650 650"}, // rows 4 and 10
       {2, STATE_FILTER_NORMAL, "OBJECTID > 4", "9.22337e+18 9.22337e+18 0 0"}, // none
   };

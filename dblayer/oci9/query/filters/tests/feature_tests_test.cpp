@@ -127,17 +127,30 @@ const std::vector<DB_ENVELOPE_CANDIDATE> kAroundSquare = {
     candidate(4, -50, -50, 50, 50), // across a corner
 };
 
+// Envelopes touching each side of the square, and each a unit away.
+const std::vector<DB_ENVELOPE_CANDIDATE> kTouchingEachSide = {
+    candidate(1, -20, 40, 0, 60),  candidate(2, 100, 40, 120, 60), // left, right
+    candidate(3, 40, -20, 60, 0),  candidate(4, 40, 100, 60, 120), // below, above
+    candidate(5, -20, 40, -1, 60), candidate(6, 101, 40, 120, 60), // a unit away
+    candidate(7, 40, -20, 60, -1), candidate(8, 40, 101, 60, 120),
+};
+
+// Touching envelopes overlap; one a unit away does not.
 TEST(EnvelopeStage, EnvelopeMethodKeepsOverlapsOrTheirComplement)
 {
   Feature square(GK_SHAPE_AREA, rect(0, 0, 100, 100));
   struct Case {
+    const std::vector<DB_ENVELOPE_CANDIDATE> *candidates;
     int32_t truth;
     std::vector<int32_t> kept;
-  } cases[] = {{1, {1, 2, 4}}, {0, {3}}};
+  } cases[] = {{&kAroundSquare, 1, {1, 2, 4}},
+               {&kAroundSquare, 0, {3}},
+               {&kTouchingEachSide, 1, {1, 2, 3, 4}},
+               {&kTouchingEachSide, 0, {5, 6, 7, 8}}};
   for (const Case &c : cases) {
     Filters filters;
     filters.add(square, GK_SEARCH_ENVP, c.truth);
-    const Outcome out = test_envelopes(filters.set(), kAroundSquare);
+    const Outcome out = test_envelopes(filters.set(), *c.candidates);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.passed, c.kept) << "truth " << c.truth;
   }

@@ -85,6 +85,18 @@ TEST_F(LayerTablesTest, SizedTablesWithTheirIndexes)
   EXPECT_EQ(indexes(), "f7_area_ix2,f7_len_ix3,f7_uk1,s7_ix1,s7_ix2");
 }
 
+// A layer sized for as few as one feature takes no storage clause from its
+// keyword, for either table: a clause that could not be used is not read.
+TEST_F(LayerTablesTest, ALayerSizedForOneFeatureReadsNoKeywordStorage)
+{
+  add(7, DB_LAYER_STORAGE_BINARY | 0x2);
+  set_keyword("ROADS_KW", {{"F_STORAGE", "PCTFREE 5; DROP TABLE roads"},
+                           {"S_STORAGE", "PCTFREE 5; DROP TABLE roads"}});
+  ASSERT_EQ(DB_layer_create_tables(c.get(), 7, "ROADS", 0, 1, 0, "ROADS_KW"), 0)
+      << c->error.err_msg1;
+  EXPECT_EQ(tables(), "f7,s7");
+}
+
 TEST_F(LayerTablesTest, KeywordClausesAndLoadOnlyLayers)
 {
   add(7, DB_LAYER_STORAGE_BLOB | DB_LAYER_LOAD_ONLY | 0x2);
@@ -123,10 +135,14 @@ TEST_F(LayerTablesTest, GrantsOfTheBusinessTableAreCopied)
   ASSERT_EQ(c.sql("GRANT SELECT, UPDATE ON roads TO PUBLIC"), 0) << c->error.err_msg1;
   ASSERT_EQ(DB_layer_create_tables(c.get(), 7, "ROADS", 0, 0, 0, ""), 0) << c->error.err_msg1;
   db_transaction_commit(c.get());
-  EXPECT_EQ(superuser("SELECT string_agg(lower(privilege), ',' ORDER BY privilege) FROM "
-                      "oracompat.all_tab_privs WHERE lower(table_name) = 'f7' AND "
-                      "grantee = 'PUBLIC'"),
-            "delete,insert,select,update");
+  // Both the feature table and the grid index table.
+  for (const char *table : {"f7", "s7"}) {
+    EXPECT_EQ(superuser("SELECT string_agg(lower(privilege), ',' ORDER BY privilege) FROM "
+                        "oracompat.all_tab_privs WHERE lower(table_name) = '" +
+                        std::string(table) + "' AND grantee = 'PUBLIC'"),
+              "delete,insert,select,update")
+        << table;
+  }
 }
 
 TEST_F(LayerTablesTest, AutoRegisteredAndKindlessLayers)

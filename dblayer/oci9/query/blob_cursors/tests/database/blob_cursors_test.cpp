@@ -84,6 +84,31 @@ TEST_F(BlobCursors, EachLongRawColumnGetsAPreparedCursorAndItsOwnIdentity)
     EXPECT_EQ(cursor.prepared, 1);
 }
 
+// A column named with its owner and table reads from that owner's table;
+// one named with its table alone, from the table as the session finds it.
+TEST_F(BlobCursors, AQualifiedColumnsCursorReadsTheTableItNames)
+{
+  const std::string owner = test_user();
+  const struct {
+    std::string column, table;
+  } cases[] = {{owner + ".BC_DOCS.A", owner + ".BC_DOCS"}, {"BC_DOCS.A", "BC_DOCS"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.column);
+    db_free_blob_cursors(blobs);
+    blobs = DB_BLOB_CURSORS{};
+    std::vector<std::string> columns = {c.column};
+    const VL_COLUMN_DEF described[] = {column("A")};
+    const int32_t types[] = {SQLT_LBI};
+    ASSERT_EQ(
+        db_prepare_blob_cursors(stream, blobs, columns, types, described, 1, &construct, nullptr),
+        0)
+        << log.text();
+    ASSERT_EQ(blobs.cursors.size(), 1u);
+    EXPECT_EQ(blobs.cursors[0].statement,
+              "SELECT A  FROM " + c.table + " WHERE  " + c.table + ".rowid = :rowid0");
+  }
+}
+
 TEST_F(BlobCursors, NoLongRawColumnChangesNothing)
 {
   std::vector<std::string> columns = {"NAME"};

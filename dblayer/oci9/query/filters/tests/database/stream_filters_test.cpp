@@ -101,6 +101,7 @@ TEST_F(StreamFilters, TheFirstNamedLayerBecomesTheStreamsAndOthersAreRefused)
 TEST_F(StreamFilters, FiltersNamingNoLayerLeaveTheStreamWithoutOne)
 {
   EXPECT_EQ(set_layer({on(""), on("")}), -17);
+  EXPECT_EQ(set_layer({on("")}), -17);
   EXPECT_EQ(stream->layer, nullptr);
   EXPECT_EQ(set_layer({}), 0);
   EXPECT_EQ(set_layer({on("WELLS")}), -77);

@@ -108,12 +108,42 @@ TEST_F(GridSearch, IndexOnlySearchReadsEachCandidateOnce)
   EXPECT_EQ(candidates(), (std::vector<int32_t>{2}));
 }
 
+// Windows whose edges lie on cell boundaries, and features that touch
+// them: a feature on an edge is a candidate, one a unit beyond is not.
+TEST_F(GridSearch, FeaturesTouchingTheWindowsEdgesAreCandidates)
+{
+  ASSERT_EQ(c.sql("DELETE FROM S7"), 0);
+  // sp_fid, gx, gy, eminx, eminy, emaxx, emaxy
+  for (const char *values : {"11, 1, 0, 100000, 5000, 110000, 6000",     // right of A
+                             "12, 0, 1, 5000, 100000, 6000, 110000",     // above A
+                             "13, 1, 1, 100000, 100000, 100000, 100000", // A's far corner
+                             "14, 1, 0, 100001, 5000, 110000, 6000",     // a unit right of A
+                             "15, 0, 1, 90000, 150000, 100000, 160000",  // left of B
+                             "15, 1, 1, 90000, 150000, 100000, 160000"}) {
+    ASSERT_EQ(c.sql(std::string("INSERT INTO S7 VALUES (") + values + ")"), 0) << values;
+  }
+  struct Case {
+    const char *what;
+    int64_t window[4];
+    std::vector<int32_t> fids;
+  } cases[] = {
+      {"A", {0, 0, 100000, 100000}, {11, 12, 13}},
+      {"B", {100000, 100000, 200000, 200000}, {13, 15}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    std::copy(k.window, k.window + 4, stream->layer_query->constraints.envelope);
+    ASSERT_EQ(db_init_spatial_query(stream), 0) << stream->error.err_msg1;
+    EXPECT_EQ(candidates(), k.fids);
+  }
+}
+
 TEST_F(GridSearch, ASearchWithoutWindowOrShapeBufferIsRefused)
 {
   stream->layer_query->constraints.envelope_set = 0;
   EXPECT_EQ(db_init_spatial_query(stream), DB_NO_SEARCH_ENVELOPE);
   stream->layer_query->constraints.envelope_set = 1;
-  stream->extra_join = 1; // the feature table joins: plan 3
+  stream->extra_join = 1;                        // the feature table joins: plan 3
   EXPECT_EQ(db_init_spatial_query(stream), -57); // no shape buffer for its feature arrays
   EXPECT_EQ(stream->query_plan, DB_PLAN_JSF);
 }

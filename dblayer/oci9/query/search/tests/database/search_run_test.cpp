@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,10 +174,12 @@ protected:
   }
   // The layer query of the columns with the filters; executed.
   int32_t execute(std::vector<const char *> columns, const char *where,
-                  std::vector<VL_FILTER> &filters, const int64_t window[4])
+                  std::vector<VL_FILTER> &filters, const int64_t window[4],
+                  const char *by = nullptr)
   {
     construct = {1, tables, const_cast<char *>(where)};
     VLS_initialize_queryinfo(&info);
+    info.by_clause = const_cast<char *>(by);
     info.num_columns = static_cast<int32_t>(columns.size());
     info.columns = const_cast<char **>(columns.data());
     info.construct = &construct;
@@ -197,9 +200,16 @@ protected:
     }
     return DB_stream_execute_query(stream, 0, 0, nullptr, nullptr);
   }
-  // Every row's first column, and its shape when selected; the fetch's
-  // last status must be the end.
+  // Every row's first column, and its shape when selected, in id order;
+  // the fetch's last status must be the end.
   std::vector<int64_t> fetch_all(bool check_shapes)
+  {
+    std::vector<int64_t> ids = fetch_in_order(check_shapes);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  // The same in the order of the rows.
+  std::vector<int64_t> fetch_in_order(bool check_shapes)
   {
     const DB_QUERY_FETCH *fetch = stream->query_fetch;
     std::vector<std::vector<uint8_t>> buffers(fetch->count, std::vector<uint8_t>(4096));
@@ -238,7 +248,6 @@ protected:
       VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[fetch->shape_position].data()));
     EXPECT_EQ(status, -4) << stream->error.err_msg1
                           << (stream->search.run ? stream->search.run->attribute_text : "");
-    std::sort(ids.begin(), ids.end());
     return ids;
   }
   int64_t first_value(const std::vector<uint8_t> &buffer) const
@@ -299,6 +308,14 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
       shapes.push_back(make({{x, y}, {x + w, y}, {x, y + h}, {x, y}}));
     else
       shapes.push_back(make({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
+  }
+  // Squares of 30 touching the window's edges: x = 700 and x = 200 on cell
+  // boundaries (the first lies in the window's last cell column alone),
+  // y = 650 and y = 150 inside cells.
+  for (const VL_POINT corner :
+       {VL_POINT{700, 440}, VL_POINT{170, 440}, VL_POINT{440, 650}, VL_POINT{440, 120}}) {
+    const double x = corner.x, y = corner.y;
+    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
   }
   store(std::move(shapes));
 
@@ -364,6 +381,10 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
   std::vector<std::unique_ptr<Shape>> shapes;
   for (int32_t i = 0; i < 400; ++i)
     shapes.push_back(make({{random.next(1000) + 0.25, random.next(1000) + 0.25}}));
+  // Points on the window's edges, which lie on cell boundaries.
+  for (const VL_POINT point :
+       {VL_POINT{900, 480}, VL_POINT{100, 520}, VL_POINT{520, 900}, VL_POINT{480, 100}})
+    shapes.push_back(make({point}));
   store(std::move(shapes));
 
   Filters f = crossing({100, 100, 900, 900}, {500, 500}, 500);
@@ -498,6 +519,70 @@ TEST_F(SearchRun, ACachedSearchKeepsItsAttributeDefinesFromRunToRun)
   EXPECT_EQ(defines.rows, 1);
   EXPECT_EQ(defines.set->size, width);
   first_set->in_use = second_set->in_use = 0;
+}
+
+// A search in cell order runs on the database with the caller's by-clause
+// merged into its own ordering: each row comes once, and the batches of
+// candidates follow the statement's order (the rows of one batch come as
+// the attribute statement reads them). A by-clause naming the spatial
+// column orders by feature id; without one the order is the cells'.
+TEST_F(SearchRun, ACellOrderedSearchRunsWithTheCallersByClause)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 20, 16000);
+  store_squares(120);
+  Filters f = crossing({200, 150, 700, 650}, {450, 450}, 350);
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP_BY_GRID)};
+  const GkSysEnvelope &w = f.window->record.geometry.envelope;
+  std::vector<int64_t> expected;
+  std::map<int64_t, std::pair<int64_t, int64_t>> first_cell; // by row id
+  for (const auto &[fid, shape] : stored) {
+    const GkSysEnvelope &e = shape->record.geometry.envelope;
+    if (e.minx > w.maxx || e.maxx < w.minx || e.miny > w.maxy || e.maxy < w.miny)
+      continue;
+    expected.push_back(fid * 10);
+    const std::vector<DB_SPIX_ROW> rows = expected_grid_rows(fid, shape->record);
+    const auto lowest =
+        std::min_element(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+          return std::pair(a.gx, a.gy) < std::pair(b.gx, b.gy);
+        });
+    first_cell[fid * 10] = {lowest->gx, lowest->gy};
+  }
+  ASSERT_GT(expected.size(), 40u); // several batches
+  using Key = std::pair<int64_t, int64_t>;
+  struct Case {
+    const char *by;
+    std::function<Key(int64_t)> key;
+  } cases[] = {
+      {"ORDER BY SHAPE",
+       [](int64_t id) {
+         return Key{id, 0};
+       }},
+      {"order by shape desc",
+       [](int64_t id) {
+         return Key{-id, 0};
+       }},
+      {nullptr, [&](int64_t id) { return first_cell.at(id); }},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.by ? k.by : "no by-clause");
+    ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, f.envelope, k.by), 0)
+        << stream->error.err_msg1 << "\n"
+        << (stream->sql ? stream->sql->text : "");
+    EXPECT_EQ(stream->query_plan, DB_PLAN_JSF);
+    const std::vector<int64_t> rows = fetch_in_order(true);
+    std::vector<int64_t> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected);
+    const auto batch = static_cast<size_t>(stream->search.run->array_size);
+    for (size_t first = batch; first < rows.size(); first += batch) {
+      Key highest_before = k.key(rows[first - batch]), lowest = k.key(rows[first]);
+      for (size_t i = first - batch; i < first; ++i)
+        highest_before = std::max(highest_before, k.key(rows[i]));
+      for (size_t i = first; i < std::min(rows.size(), first + batch); ++i)
+        lowest = std::min(lowest, k.key(rows[i]));
+      EXPECT_LE(highest_before, lowest) << "batch from row " << first;
+    }
+  }
 }
 
 // The search statement of an Oracle Spatial layer run on the stand-in with

@@ -158,6 +158,7 @@ TEST_F(TableCreate, RefusedBeforeAnySql)
   }
   const VL_COLUMN_DEF injected[] = {column("A INTEGER, B", VL_COLUMN_INT32)};
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 1, injected, "", 0), -66);
+  EXPECT_EQ(DB_table_create(db.get(), "t_made", 0, good, "", 0), -66); // no columns
   EXPECT_EQ(scalar(db.get(), "SELECT COUNT(*) FROM user_tables WHERE table_name = 'T_MADE'"), "0");
 }
 

@@ -218,6 +218,26 @@ TEST_F(RasterColumns, DirectWritersCommitAndRefuseAnExistingRow)
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.raster_columns"), "0");
 }
 
+// The direct writers drop their own connection's cached entry: the
+// writer reads what it wrote while the time of last change stands still.
+TEST_F(RasterColumns, TheDirectWritersOwnCacheFollowsItsWrites)
+{
+  AdminInstance admin = open_admin();
+  ASSERT_NE(admin, nullptr);
+  admin->init.rastercolumn_get_time_of_last_DDL = last_change;
+  VL_RASCOLINFO record = raster_column(12, "PHOTOS", "IMAGE");
+  ASSERT_EQ(DB_rastercolumn_def_insert(admin.get(), &record), 0) << admin->error.err_msg1;
+  VL_RASCOLINFO got{};
+  ASSERT_EQ(DB_rastercolumn_get_info_by_id(admin.get(), nullptr, 12, &got), 0);
+  EXPECT_EQ(got.minimum_id, 5u);
+  record.minimum_id = 77;
+  ASSERT_EQ(DB_rastercolumn_def_update(admin.get(), &record), 0) << admin->error.err_msg1;
+  ASSERT_EQ(DB_rastercolumn_get_info_by_id(admin.get(), nullptr, 12, &got), 0);
+  EXPECT_EQ(got.minimum_id, 77u);
+  ASSERT_EQ(DB_rastercolumn_def_delete(admin.get(), 12), 0);
+  EXPECT_EQ(DB_rastercolumn_get_info_by_id(admin.get(), nullptr, 12, &got), -226);
+}
+
 TEST_F(RasterColumns, TheCacheAnswersUntilDefinitionsChange)
 {
   insert(raster_column(5, "PHOTOS", "IMAGE"));

@@ -151,6 +151,48 @@ TEST_F(Matching, TiesAndScoreLimits)
   EXPECT_EQ(candidate_->Score, 0);
 }
 
+// A score equal to a minimum reaches it: the best score of 100 against
+// minima of 100 and one above.
+TEST_F(Matching, AScoreEqualToAMinimumReachesIt)
+{
+  generator_.candidates = {main_street()};
+  const struct {
+    int32_t match_minimum, candidate_minimum;
+    int32_t result;
+    const char *status;
+  } cases[] = {
+      {100, 0, 0, "M"},
+      {101, 0, 0, "U"},
+      {0, 100, 0, "M"},
+      {100, 100, 0, "M"},
+      {0, 101, LE_CAND_LOW_SCORE, "U"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.match_minimum) + " " + std::to_string(c.candidate_minimum));
+    preferences_.MinMatchScore = c.match_minimum;
+    preferences_.MinCandScore = c.candidate_minimum;
+    EXPECT_EQ(best("150 MAIN ST"), c.result);
+    EXPECT_STREQ(candidate_->Status, c.status);
+  }
+}
+
+// In candidate mode a candidate whose score equals the minimum is kept.
+TEST_F(Matching, CandidateModeKeepsACandidateAtTheMinimum)
+{
+  generator_.candidates = {main_street("AVE"), main_street()};
+  standardize("150 main st");
+  ASSERT_EQ(Matcher_get_candidates(&matcher_, &preferences_), 0);
+  ASSERT_EQ(ListGetCount(matcher_.Candidates), 2);
+  const int32_t lower = static_cast<const Candidate *>(ListGet(matcher_.Candidates, 1))->Score;
+  ASSERT_LT(lower, 100);
+  for (const auto &[minimum, kept] : {std::pair{lower, 2}, std::pair{lower + 1, 1}}) {
+    preferences_.MinCandScore = minimum;
+    standardize("150 main st");
+    ASSERT_EQ(Matcher_get_candidates(&matcher_, &preferences_), 0);
+    EXPECT_EQ(ListGetCount(matcher_.Candidates), kept) << minimum;
+  }
+}
+
 TEST_F(Matching, FallbackRunsASecondPass)
 {
   generator_.candidates = {main_street()};
