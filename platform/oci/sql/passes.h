@@ -58,6 +58,11 @@ void rewrite_merge(Tokens &tokens);
 // 1 .. n. Other forms are left as written. Returns an Oracle error or 0.
 int rewrite_connect_by(Tokens &tokens);
 
+// Whether a translated query reads no table at its top level (a query of
+// DUAL alone, whose FROM DUAL is gone) and has no set operation: it gives
+// one row at most.
+bool single_row_query(const Tokens &tokens);
+
 // INSERT ALL / INSERT FIRST as data-modifying WITH queries over the
 // subquery's rows. Returns an Oracle error or 0.
 int rewrite_multi_table_insert(Tokens &tokens);

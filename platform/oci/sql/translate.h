@@ -183,6 +183,7 @@ struct Translation {
   StatementType type = StatementType::Unknown;
   bool ddl = false;          // implicit commit before and after
   bool locks_rows = false;   // a query with FOR UPDATE
+  bool single_row = false;   // a query of DUAL alone: one row at most
   int32_t lock_wait_ms = -1; // FOR UPDATE WAIT n: how long a lock is waited for
   bool sets_transaction = false; // SET TRANSACTION
   bool snapshot_now = false;     // SET TRANSACTION whose reads are as of its own time
