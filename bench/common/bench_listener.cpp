@@ -25,6 +25,7 @@ Listener::Listener(const std::string &programs,
   if (!mkdtemp(pattern.data()))
     fail("no home folder for the listener");
   home_ = pattern;
+  stop_on_failure_ = std::make_unique<OnFailure>([this] { stop(); });
   Dl_info worker{};
   if (symlink((programs + "/bin").c_str(), (home_ + "/bin").c_str()) != 0 ||
       mkdir((home_ + "/etc").c_str(), 0700) != 0 || mkdir((home_ + "/lib").c_str(), 0700) != 0 ||
@@ -41,6 +42,12 @@ Listener::Listener(const std::string &programs,
 }
 
 pid_t Listener::pid() const
+{
+  stop_on_failure_.reset();
+  stop();
+}
+
+void Listener::stop()
 {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -72,11 +79,12 @@ std::string Listener::host()
   return name;
 }
 
-VL_CONNECTION *Listener::client(const char *user, const std::string &password) const
+VL_CONNECTION *Listener::client(const char *user, const std::string &password,
+                                const std::string &server) const
 {
   VL_ERROR error{};
   VL_CONNECTION *connection = nullptr;
-  if (VL_connection_create(host().c_str(), service_.c_str(), "", user, password.c_str(), &error,
+  if (VL_connection_create(server.c_str(), service_.c_str(), "", user, password.c_str(), &error,
                            &connection) != 0) {
     fail("connect through the listener: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
   }

@@ -1,13 +1,15 @@
 // A listener of the bench's own, started through VLS_start_hub from a
 // private home folder whose bin is the programs' home's and whose lib
 // holds the worker library the bench is linked with; it serves a free port
-// and is ended with SIGTERM when the object goes.
+// and is ended with SIGTERM when the object goes, or when the bench fails.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
+#include "bench_login.h"
 #include "vlm_connection_api.h"
 
 namespace bench
@@ -39,13 +41,19 @@ public:
   }
   // This machine's name: a client connecting to it uses the Unix socket.
   static std::string host();
-  // A client connection through this listener as `user`; fails the bench,
-  // naming the refusal, when there is none.
-  VL_CONNECTION *client(const char *user, const std::string &password) const;
+  // A client connection through this listener as `user`, over its Unix
+  // socket unless `server` names another host ("localhost": TCP); fails
+  // the bench, naming the refusal, when there is none.
+  VL_CONNECTION *client(const char *user, const std::string &password,
+                        const std::string &server = host()) const;
 
 private:
+  // Ends the listener and removes its home folder.
+  void stop();
+
   std::string service_;
   std::string home_;
+  std::unique_ptr<OnFailure> stop_on_failure_;
 };
 
 } // namespace bench

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace bench
 {
@@ -10,6 +12,16 @@ namespace bench
 namespace
 {
 const char *program_name = "bench";
+
+struct UndoStep {
+  uint64_t id;
+  std::function<void()> undo;
+};
+std::vector<UndoStep> &undo_steps()
+{
+  static std::vector<UndoStep> steps;
+  return steps;
+}
 
 DB_INSTANCE *open_session(const char *user, const std::string &password,
                           const DB_INSTANCE_INIT &init)
@@ -41,7 +53,30 @@ void set_program(const char *name)
 void fail(const std::string &what)
 {
   std::fprintf(stderr, "%s: %s\n", program_name, what.c_str());
+  // A step that fails in turn ends the program at once.
+  std::vector<UndoStep> steps = std::move(undo_steps());
+  undo_steps().clear();
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    step->undo();
   std::exit(1);
+}
+
+OnFailure::OnFailure(std::function<void()> undo)
+{
+  static uint64_t next_id = 0;
+  id_ = ++next_id;
+  undo_steps().push_back({id_, std::move(undo)});
+}
+
+OnFailure::~OnFailure()
+{
+  auto &steps = undo_steps();
+  for (auto step = steps.begin(); step != steps.end(); ++step) {
+    if (step->id == id_) {
+      steps.erase(step);
+      break;
+    }
+  }
 }
 
 std::string read_password(const char *whose)

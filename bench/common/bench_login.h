@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vlm_dbinstance.h"
@@ -17,8 +19,23 @@ double seconds_since(Clock::time_point start);
 // Names the program in failure reports; call first in main.
 void set_program(const char *name);
 
-// Prints "<program>: <what>" on standard error and ends with status 1.
+// Prints "<program>: <what>" on standard error, runs the undo steps of the
+// OnFailure objects alive, the latest first, and ends with status 1.
 [[noreturn]] void fail(const std::string &what);
+
+// What a failed bench must not leave behind (a listener it started): run
+// by fail() while this object lives.
+class OnFailure
+{
+public:
+  explicit OnFailure(std::function<void()> undo);
+  ~OnFailure();
+  OnFailure(const OnFailure &) = delete;
+  OnFailure &operator=(const OnFailure &) = delete;
+
+private:
+  uint64_t id_;
+};
 
 // The first line of standard input; fails naming `whose` password it wanted
 // ("the login's", "the administrator's").

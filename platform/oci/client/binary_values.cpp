@@ -82,30 +82,52 @@ bool floating_text(Oid type, std::string_view bytes, std::string& text) {
 }
 
 // A numeric: digit count, weight of the first base-10000 digit, sign,
-// display scale, then the digits; written out as the server does.
-bool numeric_text(std::string_view bytes, std::string& text) {
-  constexpr uint16_t kNegative = 0x4000, kNaN = 0xC000, kPlusInfinity = 0xD000,
-                     kMinusInfinity = 0xF000;
+// display scale, then the digits.
+constexpr uint16_t kNegative = 0x4000, kNaN = 0xC000, kPlusInfinity = 0xD000,
+                   kMinusInfinity = 0xF000;
+
+struct Numeric {
+  int16_t count = 0, weight = 0, scale = 0;
+  uint16_t sign = 0;
+  const char* digits = nullptr;
+  int digit(int index) const {
+    if (index < 0 || index >= count) return 0;
+    return static_cast<int>(big_endian(digits + 2 * index, 2));
+  }
+};
+
+// False when the bytes are no numeric: a short or negative header, a size
+// that is not the digits', no known sign, a digit above 9999.
+bool read_numeric(std::string_view bytes, Numeric& n) {
   if (bytes.size() < 8) return false;
-  const auto count = static_cast<int16_t>(big_endian(bytes.data(), 2));
-  const auto weight = static_cast<int16_t>(big_endian(bytes.data() + 2, 2));
-  const auto sign = static_cast<uint16_t>(big_endian(bytes.data() + 4, 2));
-  const auto scale = static_cast<int16_t>(big_endian(bytes.data() + 6, 2));
-  if (count < 0 || scale < 0 || bytes.size() != 8 + 2 * static_cast<size_t>(count)) return false;
-  switch (sign) {
+  n.count = static_cast<int16_t>(big_endian(bytes.data(), 2));
+  n.weight = static_cast<int16_t>(big_endian(bytes.data() + 2, 2));
+  n.sign = static_cast<uint16_t>(big_endian(bytes.data() + 4, 2));
+  n.scale = static_cast<int16_t>(big_endian(bytes.data() + 6, 2));
+  n.digits = bytes.data() + 8;
+  if (n.count < 0 || n.scale < 0 || bytes.size() != 8 + 2 * static_cast<size_t>(n.count)) return false;
+  if (n.sign != 0 && n.sign != kNegative && n.sign != kNaN && n.sign != kPlusInfinity &&
+      n.sign != kMinusInfinity)
+    return false;
+  for (int i = 0; i < n.count; ++i) {
+    if (n.digit(i) > 9999) return false;
+  }
+  return true;
+}
+
+// Written out as the server does.
+bool numeric_text(std::string_view bytes, std::string& text) {
+  Numeric n;
+  if (!read_numeric(bytes, n)) return false;
+  switch (n.sign) {
     case kNaN: text = "NaN"; return true;
     case kPlusInfinity: text = "Infinity"; return true;
     case kMinusInfinity: text = "-Infinity"; return true;
-    case 0: case kNegative: break;
-    default: return false;
+    default: break;
   }
-  auto digit = [&](int index) -> int {
-    if (index < 0 || index >= count) return 0;
-    return static_cast<int>(big_endian(bytes.data() + 8 + 2 * index, 2));
-  };
-  for (int i = 0; i < count; ++i) {
-    if (digit(i) > 9999) return false;
-  }
+  const int16_t weight = n.weight, scale = n.scale;
+  const uint16_t sign = n.sign;
+  const auto digit = [&n](int index) { return n.digit(index); };
   text.clear();
   if (sign == kNegative) text += '-';
   auto put_group = [&](int value) {
@@ -130,7 +152,82 @@ bool numeric_text(std::string_view bytes, std::string& text) {
   return true;
 }
 
+// Appends a decimal digit to `number`: trailing zeros wait in `zeros` until
+// a digit other than zero follows. False when the digits would pass 38.
+bool push_digit(ShortDecimal& number, int digit, size_t& zeros) {
+  if (digit == 0) {
+    if (number.count > 0) ++zeros;
+    return true;
+  }
+  if (number.count + zeros + 1 > sizeof number.digits) return false;
+  for (; zeros > 0; --zeros) number.digits[number.count++] = '0';
+  number.digits[number.count++] = static_cast<char>('0' + digit);
+  return true;
+}
+
+bool integer_short_decimal(Oid type, std::string_view bytes, ShortDecimal& number) {
+  const size_t size = type == pg_type::kInt2 ? 2 : type == pg_type::kInt8 ? 8 : 4;
+  if (bytes.size() != size) return false;
+  const uint64_t bits = big_endian(bytes.data(), size);
+  const int64_t value = size == 2   ? static_cast<int16_t>(bits)
+                        : size == 4 ? static_cast<int32_t>(bits)
+                                    : static_cast<int64_t>(bits);
+  number.negative = value < 0;
+  uint64_t magnitude = number.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[20];
+  int length = 0;
+  for (; magnitude > 0; magnitude /= 10) digits[length++] = static_cast<char>('0' + magnitude % 10);
+  number.count = 0;
+  number.exponent = length;
+  size_t zeros = 0;
+  for (int i = length - 1; i >= 0; --i) push_digit(number, digits[i] - '0', zeros);
+  if (number.count == 0) number.negative = false;
+  return true;
+}
+
+bool numeric_short_decimal(std::string_view bytes, ShortDecimal& number) {
+  Numeric n;
+  if (!read_numeric(bytes, n) || (n.sign != 0 && n.sign != kNegative)) return false;
+  number.negative = n.sign == kNegative;
+  number.count = 0;
+  // Base-10000 digit i stands for 10^(4 * (weight - i)): the first of its
+  // four decimal digits lies 4 * (weight + 1) places before the point when
+  // i is 0. Zeros before the first significant digit are only counted.
+  int32_t skipped = 0;
+  size_t zeros = 0;
+  for (int i = 0; i < n.count; ++i) {
+    const int group = n.digit(i);
+    const int decimals[4] = {group / 1000, group / 100 % 10, group / 10 % 10, group % 10};
+    for (const int decimal : decimals) {
+      if (number.count == 0 && decimal == 0)
+        ++skipped;
+      else if (!push_digit(number, decimal, zeros))
+        return false;
+    }
+  }
+  if (number.count == 0) {
+    number.negative = false;
+    number.exponent = 0;
+    return true;
+  }
+  number.exponent = 4 * (n.weight + 1) - skipped;
+  return true;
+}
+
 }  // namespace
+
+bool binary_to_short_decimal(Oid type, std::string_view bytes, ShortDecimal& number) {
+  switch (type) {
+    case pg_type::kInt2:
+    case pg_type::kInt4:
+    case pg_type::kInt8:
+      return integer_short_decimal(type, bytes, number);
+    case pg_type::kNumeric:
+      return numeric_short_decimal(bytes, number);
+    default:
+      return false;
+  }
+}
 
 bool binary_to_text(Oid type, std::string_view bytes, std::string& text) {
   switch (type) {
@@ -152,29 +249,30 @@ bool binary_to_text(Oid type, std::string_view bytes, std::string& text) {
 }
 
 bool fetch_in_binary(const PGresult* result) {
-  bool bytes = false;
+  bool gains = false;  // a column that binary form spares a conversion
   for (int j = 0; j < PQnfields(result); ++j) {
     const Oid type = PQftype(result, j);
     switch (type) {
       case pg_type::kBytea:
-        bytes = true;
-        break;
       case pg_type::kInt2:
       case pg_type::kInt4:
       case pg_type::kInt8:
+      case pg_type::kNumeric:
+        gains = true;
+        break;
       case pg_type::kOid:
       case pg_type::kFloat4:
       case pg_type::kFloat8:
-      case pg_type::kNumeric:
         break;
       default:
         if (!character_type(type)) return false;
     }
   }
-  return bytes;
+  return gains;
 }
 
-bool field_value(const PGresult* result, int row, int col, FieldValue& value, std::string& scratch) {
+bool field_value(const PGresult* result, int row, int col, FieldValue& value, std::string& scratch,
+                 ShortDecimal* number) {
   value = FieldValue{};
   const Oid type = PQftype(result, col);
   value.kind = value_kind(type);
@@ -189,6 +287,10 @@ bool field_value(const PGresult* result, int row, int col, FieldValue& value, st
   if (type == pg_type::kBytea) {
     value.text = bytes;
     value.raw = true;
+    return true;
+  }
+  if (number && binary_to_short_decimal(type, bytes, *number)) {
+    value.number = number;
     return true;
   }
   if (!binary_to_text(type, bytes, scratch)) return false;

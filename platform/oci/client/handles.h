@@ -190,11 +190,15 @@ struct OCIStmt {
   std::vector<Oid> server_parameter_types;
   uint64_t server_schema_generation = 0;
   ub4 executions = 0;
-  // A query whose last execute had fewer rows than its first fetch runs
-  // from a prepared SELECT of at most that many rows (planned once), not as
-  // a declared cursor; `server_whole_rows` is that bound in the text
-  // `server_name` holds, 0 for the cursor's text.
-  bool fits_first_fetch = false;
+  // How a query's rows compared with its first fetch. One whose last execute
+  // had fewer rows runs from a prepared SELECT of at most that many rows
+  // (planned once), not as a declared cursor; one whose rows ever passed its
+  // first fetch stays a cursor, so that no execute of it runs twice.
+  enum class FirstFetch { Unknown, Fits, Outgrown };
+  FirstFetch first_fetch = FirstFetch::Unknown;
+  // What the text `server_name` holds: the cursor's declaration, the
+  // query's first `server_whole_rows` rows, or the statement itself.
+  bool server_cursor = false;
   ub4 server_whole_rows = 0;
   std::vector<vlmoci::RowsStatement> rows_statements;  // most recently used last
   // The rows of the next execute come in binary form when the last one's

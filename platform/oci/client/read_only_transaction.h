@@ -48,6 +48,13 @@ public:
   {
     return reads_only_;
   }
+  // Whether rolling the transaction back loses nothing but the cursor
+  // `name` (none when empty): it has only read and holds no other cursor
+  // declared in it. A read that fails in it needs no savepoint.
+  bool loses_nothing_but(const std::string &name = {}) const
+  {
+    return reads_only_ && (open_.empty() || (open_.size() == 1 && open_.front() == name));
+  }
 
 private:
   bool reads_only_ = false;

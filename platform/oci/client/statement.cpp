@@ -235,11 +235,14 @@ bool failed(const Result &result)
   return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
 }
 
-// Undoes a failed statement: the savepoint inside a transaction, or the
-// transaction this statement began.
-void undo_statement(Connection &c, bool began)
+// Undoes a failed statement: the savepoint it ran under, or else the
+// transaction, which it began or which had only read.
+void undo_statement(Connection &c, bool guarded)
 {
-  c.run(began ? "ROLLBACK" : kUndo);
+  if (guarded)
+    c.run(kUndo);
+  else
+    c.rollback();
 }
 
 // Gives back the server-side statement that runs one row.
@@ -375,13 +378,18 @@ void close_exhausted_cursor(Connection &c, OCIStmt &s)
 
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
-// but one that locks rows runs whole, as Oracle locks them at execute. A
-// prepared query whose last execute fitted its first fetch runs as a
-// prepared SELECT of at most that many rows: a cursor's DECLARE is planned
-// at every execute, a prepared SELECT once. Should that run fail or fill
-// the first fetch, the query runs again as a cursor: an error beyond the first fetch still comes
-// with the fetch that reaches it, and later rows stay in the cursor. A
-// query that takes sequence values is always a cursor, never run twice.
+// but one that locks rows runs whole, as Oracle locks them at execute, and
+// so does a query of DUAL alone, which has one row. A prepared query whose
+// last execute fitted its first fetch runs as a prepared SELECT of at most
+// that many rows: a cursor's DECLARE is planned at every execute, a
+// prepared SELECT once. Should that run fail or fill the first fetch, the
+// query runs again as a cursor (an error beyond the first fetch still comes
+// with the fetch that reaches it, and later rows stay in the cursor), and
+// a query that once filled it stays a cursor, never run twice again. So
+// does a query that takes sequence values.
+// A query in a transaction that has only read, with no cursor of its own
+// open, runs without the savepoint: its failure rolls that transaction
+// back, which loses nothing.
 // `t` is the statement's translation, or the lone DML of its block;
 // `values` holds the parameters of each row to run.
 Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
@@ -390,9 +398,10 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
 {
   Outcome out;
   const bool query = t.type == StatementType::Select;
-  const bool cursor = query && !t.locks_rows;
+  const bool single = query && t.single_row && fetch > 0; // its one row comes with the execute
+  const bool cursor = query && !t.locks_rows && !single;
   const bool whole = cursor && fetch > 0 && values.size() == 1 && s.executions > 0 &&
-                     s.fits_first_fetch && !takes_sequence_values(t);
+                     s.first_fetch == OCIStmt::FirstFetch::Fits && !takes_sequence_values(t);
   const std::string text = whole           ? first_fetch_text(t, fetch)
                            : cursor ? cursor_text(s)
                                     : t.text;
@@ -406,6 +415,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       out.error = many.error;
       out.lost = many.lost;
       out.rows = many.rows;
+      if (out.error.ok())
+        c.table_growth().inserted(t.inserted_table, out.rows);
       return out;
     }
     // A row failed: one execution per row tells which, as Oracle does.
@@ -416,7 +427,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   bool prepare = false;
   if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types ||
                 s.server_schema_generation != c.schema_generation() ||
-                s.server_whole_rows != whole_rows)) {
+                s.server_whole_rows != whole_rows || s.server_cursor != (cursor && !whole))) {
     release_row_statement(s);
     prepare = true;
   }
@@ -425,14 +436,15 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   // The transaction state is read before anything is sent: while commands
   // wait in the pipeline the connection reports them as active.
   const bool began = !c.in_transaction();
-  // A prepared SELECT that opens the transaction reads only: it ends the
+  const bool guarded = !began && !(query && !t.locks_rows && c.read_only().loses_nothing_but());
+  // A query read whole that opens the transaction reads only: it ends the
   // transaction in the same round trip, so that no table stays locked.
-  const bool ends_read = whole && began && !commit;
+  const bool ends_read = (whole || single) && began && !commit;
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   if (began)
     pipeline.command("BEGIN");
-  else
+  else if (guarded)
     send_savepoint(c, pipeline);
   // FOR UPDATE WAIT n: locks are waited for n seconds (ORA-30006 after).
   const bool timed = t.lock_wait_ms >= 0;
@@ -452,7 +464,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     pipeline.command(fetch_command(s, fetch), binary_rows_next(s, c));
   if (cursor && fetch == 0)
     pipeline.describe_portal(s.cursor_name);
-  if (!began)
+  if (guarded)
     send_release(c, pipeline);
   if (commit || ends_read)
     pipeline.command("COMMIT");
@@ -476,6 +488,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.server_parameter_types = types;
       s.server_schema_generation = c.schema_generation();
       s.server_whole_rows = whole_rows;
+      s.server_cursor = cursor && !whole;
     }
     keep_error(out, prepared, t);
   }
@@ -501,7 +514,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
         s.fields = visible_fields(s.result.get());
         s.cursor_done = true;
         if (whole) {
-          s.fits_first_fetch = static_cast<ub4>(PQntuples(s.result.get())) < fetch;
+          if (static_cast<ub4>(PQntuples(s.result.get())) >= fetch)
+            s.first_fetch = OCIStmt::FirstFetch::Outgrown;
           learn_row_form(s, c);
         }
       } else {
@@ -524,14 +538,15 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     keep_error(out, fetched, t);
     if (!broken && !failed(fetched)) {
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
-      s.fits_first_fetch = s.cursor_done;
+      if (fetch > 0 && s.first_fetch != OCIStmt::FirstFetch::Outgrown)
+        s.first_fetch = s.cursor_done ? OCIStmt::FirstFetch::Fits : OCIStmt::FirstFetch::Outgrown;
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
       learn_row_form(s, c);
     }
   }
   bool commit_failed = false;
-  if (!broken && !began) {
+  if (!broken && guarded) {
     Result released = pipeline.next();
     broken = !released;
     keep_error(out, released, t);
@@ -551,7 +566,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     out.error = c.lost_error();
     out.lost = true;
   } else if (!out.error.ok() && !commit_failed) { // a failed COMMIT has ended the transaction
-    undo_statement(c, began);
+    undo_statement(c, guarded);
   }
   if (!out.error.ok() && query) {
     s.result.reset();
@@ -563,8 +578,11 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   } else if (cursor && !whole && s.cursor_done && !out.lost) {
     close_exhausted_cursor(c, s);
   }
-  if (whole && !out.lost && (!out.error.ok() || !s.fits_first_fetch)) {
-    s.fits_first_fetch = false;
+  if (t.type == StatementType::Insert && out.error.ok())
+    c.table_growth().inserted(t.inserted_table, out.rows);
+  if (whole && !out.lost && (!out.error.ok() || s.first_fetch == OCIStmt::FirstFetch::Outgrown)) {
+    if (!out.error.ok())
+      s.first_fetch = OCIStmt::FirstFetch::Unknown;
     s.result.reset();
     s.fields.clear();
     s.cursor_done = false;
@@ -813,7 +831,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
     s.binds_by_name.clear();
     s.defines.clear();
     s.executions = 0;
-    s.fits_first_fetch = false;
+    s.first_fetch = OCIStmt::FirstFetch::Unknown;
     s.binary_rows_on.reset();
     s.oracle_sql = oracle_sql;
   }
@@ -968,7 +986,10 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   Connection &c = *connection;
   if (c.lost())
     return c.lost_error();
-  const bool protect = c.in_transaction();
+  // A failure in a transaction that has only read, with no other cursor of
+  // its own open, rolls it back: no savepoint is needed.
+  const bool in_transaction = c.in_transaction();
+  const bool protect = in_transaction && !c.read_only().loses_nothing_but(s.cursor_name);
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   if (protect)
@@ -994,6 +1015,8 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   if (PQresultStatus(fetched.get()) != PGRES_TUPLES_OK) {
     if (protect)
       c.run(kUndo);
+    else if (in_transaction)
+      c.rollback();
     // The failed cursor still holds its name: closed with the next round trip.
     close_cursor(s);
     const char *state = PQresultErrorField(fetched.get(), PG_DIAG_SQLSTATE);
@@ -1089,7 +1112,9 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
       continue;
     const int col = s.fields[j];
     FieldValue value;
-    if (!field_value(result, row, col, value, scratch)) {
+    ShortDecimal number; // a number's digits, read once from its binary form
+    const bool digits = !define->dynamic && takes_number_digits(define->buffer);
+    if (!field_value(result, row, col, value, scratch, digits ? &number : nullptr)) {
       failure = ora_error(1722);
       return RowOutcome::Failed;
     }

@@ -52,16 +52,32 @@ std::string bytea_bytes(const FieldValue& v) {
   return std::string(bytea_view(v, scratch));
 }
 
+// The number's digits: read from binary form, or parsed from a plain
+// decimal text into `quick`; null for any other text.
+const ShortDecimal* short_digits(const FieldValue& v, ShortDecimal& quick) {
+  if (v.number) return v.number;
+  if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary) return nullptr;
+  return parse_short_decimal(v.text, quick) ? &quick : nullptr;
+}
+
+Decimal decimal_of(const ShortDecimal& n) {
+  return Decimal{n.negative, std::string(n.digits, n.count), n.count == 0 ? 0 : n.exponent};
+}
+
 // A number's text as Oracle shows it: in `small` for a plain decimal,
 // otherwise in `scratch`.
-std::string_view number_form(std::string_view text, char (&small)[kShortNumberTextMax],
+std::string_view number_form(const FieldValue& v, char (&small)[kShortNumberTextMax],
                              std::string& scratch) {
   ShortDecimal quick;
-  if (parse_short_decimal(text, quick)) {
-    if (const size_t length = short_number_text(quick, small)) return {small, length};
+  const ShortDecimal* digits = short_digits(v, quick);
+  if (digits) {
+    if (const size_t length = short_number_text(*digits, small)) return {small, length};
   }
   Decimal number;
-  if (!parse_decimal(text, number)) return text;
+  if (digits)
+    number = decimal_of(*digits);
+  else if (!parse_decimal(v.text, number))
+    return v.text;
   scratch = oracle_number_text(number);
   return scratch;
 }
@@ -72,7 +88,7 @@ std::string character_form(const FieldValue& v) {
     case ValueKind::Number: {
       char small[kShortNumberTextMax];
       std::string scratch;
-      return std::string(number_form(v.text, small, scratch));
+      return std::string(number_form(v, small, scratch));
     }
     case ValueKind::Binary: {
       std::string decoded;
@@ -92,6 +108,10 @@ std::string character_form(const FieldValue& v) {
 }
 
 bool number_value(const FieldValue& v, Decimal& number, OraError& error) {
+  if (v.number) {
+    number = decimal_of(*v.number);
+    return true;
+  }
   if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary) {
     error = ora_error(932);
     return false;
@@ -179,6 +199,50 @@ bool plain_double(std::string_view text, double& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Stores the integer part of the digits (truncated toward zero) when it fits
+// T; false leaves the value to the general path.
+template <typename T>
+bool store_short_integer(const ShortDecimal& n, unsigned char* p) {
+  if (n.exponent > 18) return false;
+  int64_t magnitude = 0;
+  for (int32_t i = 0; i < n.exponent; ++i)
+    magnitude = magnitude * 10 + (i < n.count ? n.digits[i] - '0' : 0);
+  const int64_t wide = n.negative ? -magnitude : magnitude;
+  if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      (wide > 0 && static_cast<uint64_t>(wide) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+    return false;
+  const T v = static_cast<T>(wide);
+  std::memcpy(p, &v, sizeof v);
+  return true;
+}
+
+bool store_short_integer(const ShortDecimal& n, size_t size, bool is_signed, unsigned char* p) {
+  switch (size) {
+    case 1: return is_signed ? store_short_integer<int8_t>(n, p) : store_short_integer<uint8_t>(n, p);
+    case 2: return is_signed ? store_short_integer<int16_t>(n, p) : store_short_integer<uint16_t>(n, p);
+    case 4: return is_signed ? store_short_integer<int32_t>(n, p) : store_short_integer<uint32_t>(n, p);
+    case 8: return is_signed ? store_short_integer<int64_t>(n, p) : store_short_integer<uint64_t>(n, p);
+    default: return false;
+  }
+}
+
+// The digits read whole as a double, correctly rounded as a decimal text's.
+double short_double(const ShortDecimal& n) {
+  if (n.count == 0) return 0;
+  char text[sizeof n.digits + 24];
+  char* p = text;
+  if (n.negative) *p++ = '-';
+  *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, n.digits, n.count);
+  p += n.count;
+  *p++ = 'e';
+  p = std::to_chars(p, text + sizeof text, n.exponent).ptr;
+  double d = 0;
+  std::from_chars(text, p, d);
+  return d;
+}
+
 template <typename T>
 bool store_integer(const Decimal& number, unsigned char* p, OraError& error) {
   T v;
@@ -255,6 +319,19 @@ bool character_type(ub2 type) {
   }
 }
 
+bool takes_number_digits(const HostBuffer& b) {
+  switch (b.type) {
+    case SQLT_INT:
+    case SQLT_UIN:
+    case SQLT_FLT:
+    case SQLT_NUM:
+    case SQLT_VNU:
+      return true;
+    default:
+      return character_type(b.type);
+  }
+}
+
 FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text,
                         int32_t fraction_digits) {
   DateTime date;
@@ -314,8 +391,9 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
     case SQLT_INT:
     case SQLT_UIN: {
       bool is_signed = b.type == SQLT_INT;
-      if (v.kind != ValueKind::Date && v.kind != ValueKind::Binary &&
-          store_plain_integer(v.text, size, is_signed, p))
+      if (v.number ? store_short_integer(*v.number, size, is_signed, p)
+                   : v.kind != ValueKind::Date && v.kind != ValueKind::Binary &&
+                         store_plain_integer(v.text, size, is_signed, p))
         break;
       Decimal number;
       if (!number_value(v, number, error)) return StoreOutcome::Failed;
@@ -332,7 +410,10 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
     }
     case SQLT_FLT: {
       double d = 0;
-      if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary || !plain_double(v.text, d)) {
+      if (v.number) {
+        d = short_double(*v.number);
+      } else if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary ||
+                 !plain_double(v.text, d)) {
         Decimal number;
         if (!number_value(v, number, error)) return StoreOutcome::Failed;
         d = std::strtod(std::string(v.text).c_str(), nullptr);
@@ -353,9 +434,8 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
       uint8_t bytes[21];
       size_t count = 0;
       ShortDecimal quick;
-      if (v.kind != ValueKind::Date && v.kind != ValueKind::Binary &&
-          parse_short_decimal(v.text, quick)) {
-        count = encode_short_number(quick, bytes);
+      if (const ShortDecimal* digits = short_digits(v, quick)) {
+        count = encode_short_number(*digits, bytes);
       } else {
         Decimal number;
         std::string encoded;
@@ -430,7 +510,7 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
         converted.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
         bytes = converted;
       } else if (v.kind == ValueKind::Number) {
-        bytes = number_form(v.text, number_text, converted);
+        bytes = number_form(v, number_text, converted);
       } else if (v.kind == ValueKind::Binary) {
         converted = character_form(v);
         bytes = converted;

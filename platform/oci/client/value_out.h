@@ -7,6 +7,7 @@
 #include "client/host_buffer.h"
 #include "client/ora_error.h"
 #include "client/oracle_interval.h"
+#include "client/oracle_number.h"
 #include "client/pg_types.h"
 
 namespace vlmoci {
@@ -16,12 +17,18 @@ struct FieldValue {
   std::string_view text;  // PostgreSQL text form
   ValueKind kind = ValueKind::Text;
   bool raw = false;  // a bytea's own bytes (binary form), not its hex text
+  // A number read from its binary form: its digits, in place of `text`.
+  const ShortDecimal* number = nullptr;
 };
 
 enum class StoreOutcome { Stored, Truncated, Failed };
 
 // Whether a define of this external type takes character values.
 bool character_type(ub2 type);
+
+// Whether store_value takes a number for this buffer from its digits
+// (FieldValue::number): integers, floats, NUMBER, VARNUM and characters.
+bool takes_number_digits(const HostBuffer& buffer);
 
 // A DATE value as a character define receives it: written in `format` (the
 // session's NLS_DATE_FORMAT) into `text`, which the result views. A value

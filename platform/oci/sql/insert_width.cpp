@@ -1,4 +1,5 @@
-// The target and the number of values of an INSERT without a column list.
+// The target of an INSERT, and the number of values of one without a
+// column list.
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -52,6 +53,7 @@ void note_insert_width(const Tokens &tokens, Translation &out)
   }
   if (target.empty() || target.back().is_symbol("."))
     return;
+  out.inserted_table = render(target);
   // An alias ("AS x": the translation writes the AS).
   if (i < tokens.size() && tokens[i].is("AS"))
     i = next_code(tokens, i + 1);

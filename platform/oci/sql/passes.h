@@ -58,6 +58,11 @@ void rewrite_merge(Tokens &tokens);
 // 1 .. n. Other forms are left as written. Returns an Oracle error or 0.
 int rewrite_connect_by(Tokens &tokens);
 
+// Whether a translated query reads no table at its top level (a query of
+// DUAL alone, whose FROM DUAL is gone) and has no set operation: it gives
+// one row at most.
+bool single_row_query(const Tokens &tokens);
+
 // INSERT ALL / INSERT FIRST as data-modifying WITH queries over the
 // subquery's rows. Returns an Oracle error or 0.
 int rewrite_multi_table_insert(Tokens &tokens);
@@ -184,9 +189,9 @@ std::string sql_name(const Token &token);
 // parameter stands in it; null otherwise.
 std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
 
-// An INSERT without a column list: its target (as PostgreSQL text) and the
-// number of values its VALUES row or select list gives (-1 for a "*", with
-// the text before the query and the query).
+// An INSERT's target (as PostgreSQL text); for one without a column list,
+// also the number of values its VALUES row or select list gives (-1 for a
+// "*", with the text before the query and the query).
 void note_insert_width(const Tokens &tokens, Translation &out);
 
 // CREATE [OR REPLACE] [PUBLIC] SYNONYM and DROP [PUBLIC] SYNONYM as calls

@@ -695,6 +695,7 @@ TranslationResult translate(std::string_view oracle_sql)
   }
   number_binds(tokens, out.params);
   out.text = render(tokens);
+  out.single_row = kind.type == StatementType::Select && single_row_query(tokens);
   if (kind.type == StatementType::Insert)
     note_insert_width(tokens, out);
   if (kind.type == StatementType::Insert && out.returning.empty())

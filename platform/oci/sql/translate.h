@@ -183,6 +183,7 @@ struct Translation {
   StatementType type = StatementType::Unknown;
   bool ddl = false;          // implicit commit before and after
   bool locks_rows = false;   // a query with FOR UPDATE
+  bool single_row = false;   // a query of DUAL alone: one row at most
   int32_t lock_wait_ms = -1; // FOR UPDATE WAIT n: how long a lock is waited for
   bool sets_transaction = false; // SET TRANSACTION
   bool snapshot_now = false;     // SET TRANSACTION whose reads are as of its own time
@@ -213,6 +214,8 @@ struct Translation {
   // which the call layer checks against the target's visible columns.
   std::string insert_target = {};
   int32_t insert_values = -1;
+  // Any INSERT's target as PostgreSQL text.
+  std::string inserted_table = {};
   // When a "*" leaves the count to the tables read: the text before the
   // query and the query, so that the call layer can leave out the hidden
   // row ids that "*" brings along.

@@ -976,6 +976,31 @@ TEST(Translate, StatementTypes)
   }
 }
 
+// A query of DUAL alone gives one row at most: the call layer reads it whole.
+TEST(Translate, QueriesOfDualAloneAreSingleRows)
+{
+  const std::pair<const char *, bool> cases[] = {
+      {"SELECT s.NEXTVAL FROM dual", true},
+      {"SELECT 1 FROM SYS.DUAL WHERE 1 = 2", true},
+      {"(SELECT 1 FROM dual)", true},
+      {"SELECT (SELECT MAX(a) FROM t), EXTRACT(YEAR FROM SYSDATE) FROM dual", true},
+      {"SELECT a FROM t", false},
+      {"(SELECT a FROM t)", false},
+      {"SELECT 1 FROM dual, t", false},
+      {"SELECT 1 FROM dual UNION SELECT 2 FROM dual", false},
+      {"(SELECT 1 FROM dual) UNION ALL (SELECT 2 FROM dual)", false},
+      {"SELECT 1 FROM dual MINUS SELECT 2 FROM dual", false},
+      {"WITH w AS (SELECT 1 x FROM dual) SELECT x FROM w", false},
+      {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", false},
+      {"INSERT INTO t SELECT 1 FROM dual", false},
+  };
+  for (const auto &[sql, single] : cases) {
+    TranslationResult r = translate(sql);
+    ASSERT_TRUE(r.ok()) << sql << ": " << r.error.message;
+    EXPECT_EQ(r.translation.single_row, single) << sql << " -> " << r.translation.text;
+  }
+}
+
 TEST(Translate, DollarQuotesTheTextDoesNotHold)
 {
   const std::pair<const char *, const char *> cases[] = {

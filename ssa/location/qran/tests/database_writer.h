@@ -42,9 +42,9 @@ struct StreetPlan {
   std::string name;
   uint8_t directions = 0; // prefix code | suffix code << 4
   uint8_t type = 0;
-  std::vector<ChainPlan> chains;
+  std::vector<ChainPlan> chains = {};
   // The shapes of the street's secondary chains.
-  std::vector<std::vector<_ESIPoint>> secondary;
+  std::vector<std::vector<_ESIPoint>> secondary = {};
 };
 
 // A primary chain of the box (its ordinal) that also carries the names of

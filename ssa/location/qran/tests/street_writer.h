@@ -120,7 +120,7 @@ Bytes StreetDictFile(const std::vector<std::string> &names,
 // A 296-byte "Description" record.
 struct DescriptionFields {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  std::string text;
+  std::string text = {};
   int32_t database_type = 0, state = 0, county = 0;
   int32_t capital_x = 0, capital_y = 0, populated_x = 0, populated_y = 0;
   int32_t max_points = 0, flags = 0;

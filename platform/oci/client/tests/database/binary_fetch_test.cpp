@@ -181,5 +181,79 @@ TEST_F(BinaryFetch, RowsWithBytesReadTheSameAsRowsWithout) {
   }
 }
 
+// Numbers without bytes come in binary form too (from the second execute
+// on) and reach every kind of define as their text would: characters,
+// VARNUM bytes, doubles and integers (truncated toward zero), numbers of
+// more digits than a NUMBER holds included.
+TEST_F(BinaryFetch, NumbersReadAsTheirTextWouldBe) {
+  a.execute("DROP TABLE t_numbers");
+  ASSERT_EQ(a.execute("CREATE TABLE t_numbers (k INTEGER, n NUMBER, i NUMBER, d DATE)"),
+            OCI_SUCCESS)
+      << a.error_text();
+  const std::pair<const char*, const char*> values[] = {
+      {"0", "0"},           {"-0.5", "-0.5"},
+      {"7", "-2147483648"}, {"0.000123", "2147483647"},
+      {"-9.99e125", "9223372036854775807"},
+      {"12345678901234567890123456789012345678", "-1234.99"},
+      {"1234567890123456789012345678901234567890123", "123.456"},
+      {"1e-130", "-9223372036854775808"},
+  };
+  for (size_t k = 0; k < std::size(values); ++k) {
+    const std::string insert = "INSERT INTO t_numbers VALUES (" + std::to_string(k) + ", " +
+                               values[k].first + ", " + values[k].second + ", SYSDATE)";
+    ASSERT_EQ(a.execute(insert, 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS) << insert;
+  }
+  struct Read {
+    std::string text, varnum;
+    double value = 0;
+    int64_t integer = 0;
+    bool operator==(const Read&) const = default;
+  };
+  // Each row's n in a character, a VARNUM and a double define and its i in
+  // an 8-byte integer define; of two runs the second is kept. A DATE in the
+  // select list keeps the rows in text form.
+  const auto read = [&](bool with_date) {
+    const std::string sql =
+        std::string("SELECT n, n, n, i") + (with_date ? ", d" : "") + " FROM t_numbers ORDER BY k";
+    std::vector<Read> rows;
+    char texts[10][64] = {};
+    unsigned char varnums[10][22] = {};
+    double doubles[10] = {};
+    int64_t integers[10] = {};
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+                               static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+                OCI_SUCCESS);
+      OCIDefine* defines[4] = {};
+      OCIDefineByPos(a.stmt, &defines[0], a.err, 1, texts, sizeof texts[0], SQLT_STR, nullptr,
+                     nullptr, nullptr, OCI_DEFAULT);
+      OCIDefineByPos(a.stmt, &defines[1], a.err, 2, varnums, sizeof varnums[0], SQLT_VNU,
+                     nullptr, nullptr, nullptr, OCI_DEFAULT);
+      OCIDefineByPos(a.stmt, &defines[2], a.err, 3, doubles, sizeof doubles[0], SQLT_FLT,
+                     nullptr, nullptr, nullptr, OCI_DEFAULT);
+      OCIDefineByPos(a.stmt, &defines[3], a.err, 4, integers, sizeof integers[0], SQLT_INT,
+                     nullptr, nullptr, nullptr, OCI_DEFAULT);
+      EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 10, 0, nullptr, nullptr, OCI_DEFAULT),
+                OCI_NO_DATA)
+          << a.error_text();
+    }
+    for (size_t k = 0; k < std::size(values); ++k) {
+      rows.push_back({texts[k], std::string(reinterpret_cast<char*>(varnums[k]), varnums[k][0] + 1u),
+                      doubles[k], integers[k]});
+    }
+    return rows;
+  };
+  const std::vector<Read> binary = read(false), text = read(true);
+  EXPECT_EQ(binary, text);
+  ASSERT_EQ(text.size(), std::size(values));
+  EXPECT_EQ(text[1].text, "-.5");
+  EXPECT_EQ(text[1].integer, 0);
+  EXPECT_EQ(text[2].integer, -2147483648LL);
+  EXPECT_EQ(text[5].integer, -1234);
+  EXPECT_EQ(text[6].integer, 123);
+  EXPECT_EQ(text[3].value, 0.000123);
+  EXPECT_EQ(text[7].integer, INT64_MIN);
+}
+
 }  // namespace
 }  // namespace vlmoci::test::binary_fetch_test

@@ -165,6 +165,8 @@ TEST_F(Cursors, AStatementSkippedByAFailedCommandAheadOfItReportsAnError) {
 // A query run again with new binds gives the same rows, row counts, errors
 // and open cursors whether its rows fit the first fetch (it then runs from
 // a prepared SELECT, no cursor declared) or not (it goes back to a cursor).
+// Once its rows have passed the first fetch it stays a cursor: no later
+// execute tries the prepared SELECT first and runs the query twice.
 TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
   // Rows in the order they were inserted: no sort computes every row first.
   const char* sql = "SELECT id, 10 / (id - :stop) FROM t_many WHERE id <= :n";
@@ -201,11 +203,14 @@ TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
     bool bare;           // the run ended with the bare SELECT prepared
   };
   const Case cases[] = {
+      // A cursor that fits, then the prepared SELECT; one that fails runs
+      // again as a cursor, whose error is the execute's.
       {5, 0, 5, 0, 0, false},        {5, 0, 5, 0, 0, true},      {3, 0, 3, 0, 0, true},
-      {250, 0, 250, 0, 0, false},    {250, 0, 250, 0, 0, false}, {3, 0, 3, 0, 0, false},
-      {2, 0, 2, 0, 0, true},         {200, 150, 101, 0, 1476, false},
-      {4, 0, 4, 0, 0, false},        {200, 50, 0, 1476, 0, false},
-      {7, 0, 7, 0, 0, false},        {7, 3, 0, 1476, 0, false},
+      {7, 3, 0, 1476, 0, false},     {4, 0, 4, 0, 0, false},     {3, 0, 3, 0, 0, true},
+      // Rows past the first fetch: the rest come from the cursor, its error
+      // with the fetch that reaches it; from then on it stays a cursor.
+      {200, 150, 101, 0, 1476, false}, {250, 0, 250, 0, 0, false}, {3, 0, 3, 0, 0, false},
+      {2, 0, 2, 0, 0, false},        {200, 50, 0, 1476, 0, false}, {7, 0, 7, 0, 0, false},
   };
   int step = 0;
   for (const Case& c : cases) {
@@ -241,6 +246,84 @@ TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
               (std::vector<std::vector<std::string>>{}));
     expect_bare(c.bare);
   }
+}
+
+// A fetch that fails in a transaction that has only read: with another
+// cursor of that transaction open, it undoes only itself and the other
+// cursor reads on; as the transaction's only cursor, the transaction ends
+// with it, and a cursor held over from a committed transaction reads on.
+TEST_F(Cursors, AFetchThatFailsInAReadOnlyTransactionLosesOnlyItsCursor) {
+  const char* failing = "SELECT id, 10 / (id - 150) FROM t_many WHERE id <= 300";
+  int32_t others[5] = {};
+  OCIDefine* define = nullptr;
+  const auto fetch_other = [&]() {
+    EXPECT_EQ(OCIStmtFetch(other, a.err, 5, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_SUCCESS)
+        << a.error_text();
+  };
+  const auto open_other = [&]() {
+    ASSERT_EQ(run_other("SELECT id FROM t_many ORDER BY id"), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(OCIDefineByPos(other, &define, a.err, 1, others, sizeof others[0], SQLT_INT,
+                             nullptr, nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS);
+    fetch_other();
+  };
+  const auto fail_fetch = [&]() {
+    ASSERT_EQ(a.execute(failing, 100), OCI_SUCCESS) << a.error_text();
+    OCIDefine* id = nullptr;
+    ASSERT_EQ(OCIDefineByPos(a.stmt, &id, a.err, 1, ids, sizeof ids[0], SQLT_INT, nullptr,
+                             nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS);
+    EXPECT_EQ(OCIStmtFetch(a.stmt, a.err, 100, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_ERROR);
+    EXPECT_EQ(a.error_code(), 1476) << a.error_text();
+  };
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held from a committed transaction" : "of the same transaction");
+    if (held) {
+      open_other();
+      ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+      fail_fetch();
+    } else {
+      ASSERT_EQ(a.execute(failing, 100), OCI_SUCCESS) << a.error_text();
+      open_other();
+      EXPECT_EQ(OCIStmtFetch(a.stmt, a.err, 100, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_ERROR);
+      EXPECT_EQ(a.error_code(), 1476) << a.error_text();
+    }
+    fetch_other();
+    EXPECT_EQ(others[0], 7);
+    EXPECT_EQ(OCIStmtFetch(other, a.err, 0, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  ASSERT_EQ(a.execute("INSERT INTO t_many VALUES (0)", 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many"), (std::vector<std::vector<std::string>>{{"1001"}}));
+}
+
+// A query of DUAL alone comes whole with its execute and leaves no cursor;
+// one that fails undoes only itself, the transaction's earlier work stays.
+TEST_F(Cursors, AQueryOfDualAloneComesWithItsExecuteAndFailsAlone) {
+  a.execute("DROP SEQUENCE s_dual");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE s_dual"), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(run_other("INSERT INTO t_many VALUES (0)"), OCI_SUCCESS) << a.error_text();
+  int32_t value = 0;
+  for (int32_t expected = 1; expected <= 3; ++expected) {
+    ASSERT_EQ(a.execute("SELECT s_dual.NEXTVAL FROM dual", 1), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(rows_of(a.stmt), 1u);
+    OCIDefine* define = nullptr;
+    ASSERT_EQ(a.execute("SELECT s_dual.NEXTVAL FROM dual", 0), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(OCIDefineByPos(a.stmt, &define, a.err, 1, &value, sizeof value, SQLT_INT, nullptr,
+                             nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS);
+    ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS)
+        << a.error_text();
+    EXPECT_EQ(value, 2 * expected);
+  }
+  EXPECT_EQ(a.execute("SELECT s_no_such_sequence.NEXTVAL FROM dual", 1), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 2289) << a.error_text();
+  EXPECT_EQ(a.query("SELECT name FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%' AND name <> ''"),
+            (std::vector<std::vector<std::string>>{}));
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many WHERE id = 0"),
+            (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
 // A query that takes sequence values takes one a row it gives, however
