@@ -11,7 +11,7 @@ namespace
 {
 
 constexpr uint64_t kLookAfter = 100;   // rows a transaction adds before its tables are read
-constexpr uint64_t kFewestRows = 1000; // rows a table gains before it is kept up
+constexpr uint64_t kFewestRows = 1000; // rows a table gains before it is vacuumed or analyzed
 
 uint64_t number(const PGresult *result, int row, int col)
 {
@@ -66,11 +66,16 @@ std::vector<std::string> TableGrowth::due(const PGresult *grown)
     Table &t = found->second;
     if (first)
       t.analyzed_size = counted;
+    t.since_vacuum += rows;
     t.since_analyze += rows;
+    const uint64_t size = counted + t.since_vacuum;
     if (t.since_analyze >= std::max(kFewestRows, t.analyzed_size)) {
       statements.push_back("VACUUM (ANALYZE, SKIP_LOCKED) " + name);
-      t.analyzed_size = counted + t.since_analyze;
-      t.since_analyze = 0;
+      t.since_vacuum = t.since_analyze = 0;
+      t.analyzed_size = size;
+    } else if (t.since_vacuum >= std::max(kFewestRows, size / 10)) {
+      statements.push_back("VACUUM (SKIP_LOCKED) " + name);
+      t.since_vacuum = 0;
     }
   }
   return statements;

@@ -3,10 +3,9 @@
 // table until VACUUM has marked its page all-visible, where Oracle samples
 // a table it has no statistics of and reads its indexes alone: a table
 // just loaded would be planned as empty and read twice. So after a commit
-// of many inserted rows, each table that has doubled since its last
-// analysis is vacuumed and analyzed, outside any transaction: a cost that
-// stays in proportion to the rows loaded. Only tables of the login's own
-// are kept up.
+// of many inserted rows, the tables that grew are vacuumed (their new
+// pages, outside any transaction) and, once they have doubled since their
+// last analysis, analyzed. Only tables of the login's own are kept up.
 #pragma once
 
 #include <libpq-fe.h>
@@ -38,7 +37,8 @@ public:
 
 private:
   struct Table {
-    uint64_t since_analyze = 0; // rows added since this connection analyzed it
+    uint64_t since_vacuum = 0; // rows added since this connection vacuumed it
+    uint64_t since_analyze = 0;
     uint64_t analyzed_size = 0; // its rows when last analyzed, or when first seen
   };
   std::map<std::string, uint64_t> pending_; // rows of the open transaction, by target

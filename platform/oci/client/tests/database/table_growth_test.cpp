@@ -1,6 +1,6 @@
 // Tables a session fills are kept plannable: after commits of many
-// inserted rows, each time a table has doubled since its last analysis it
-// is vacuumed and analyzed; rolled-back rows count for nothing.
+// inserted rows their new pages are vacuumed, and they are analyzed each
+// time they have doubled; rolled-back rows count for nothing.
 #include <libpq-fe.h>
 
 #include <memory>
@@ -63,11 +63,9 @@ TEST_F(TableGrowth, CommitsOfManyRowsVacuumAndAnalyzeTheTablesThatGrew) {
       {999, true, {{"0", "0"}}},    // too few rows: nothing done
       {500, false, {{"0", "0"}}},   // rolled back: they count for nothing
       {101, true, {{"1", "1"}}},    // 1,100 rows: vacuumed and analyzed
-      {1000, true, {{"1", "1"}}},   // 100 rows short of doubling
-      {100, true, {{"2", "2"}}},    // doubled (2,200 rows), by the fewest rows looked at
-      {2100, true, {{"2", "2"}}},   // 100 rows short again
-      {99, true, {{"2", "2"}}},     // a transaction too small to look at
-      {100, true, {{"3", "3"}}},    // doubled again
+      {1000, true, {{"2", "1"}}},   // grown by 10% or more: vacuumed
+      {200, true, {{"3", "2"}}},    // doubled since its analysis: analyzed again
+      {200, true, {{"3", "2"}}},    // too little
   };
   int next = 1;
   int step = 0;
