@@ -242,18 +242,7 @@ OraError Connection::commit()
   for (const std::string &close : take_cursor_closes())
     text += close + "; ";
   read_only_.clear();
-  if (OraError e = run(text + "COMMIT"); !e.ok()) {
-    growth_.rolled_back();
-    return e;
-  }
-  // Upkeep of the tables that grew, not the caller's work: its failure is
-  // no failure of the commit.
-  if (const std::string look = growth_.committed(); !look.empty()) {
-    const Result grown(PQexec(pg_, look.c_str()));
-    for (const std::string &upkeep : growth_.due(grown.get()))
-      run(upkeep);
-  }
-  return {};
+  return run(text + "COMMIT");
 }
 
 std::vector<std::string> Connection::take_cursor_closes()
@@ -277,7 +266,6 @@ OraError Connection::rollback()
   if (lost())
     return lost_error();
   read_only_.clear();
-  growth_.rolled_back();
   if (!in_transaction())
     return {};
   // The cursors given back go after the rollback, each if it still exists

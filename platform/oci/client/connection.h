@@ -22,7 +22,6 @@
 #include "client/pg_result.h"
 #include "client/read_only_transaction.h"
 #include "client/routine_signature.h"
-#include "client/table_growth.h"
 
 namespace vlmoci
 {
@@ -140,13 +139,6 @@ public:
     return read_only_;
   }
 
-  // The rows the open transaction inserted, and the tables kept up after
-  // commits that inserted many.
-  TableGrowth &table_growth()
-  {
-    return growth_;
-  }
-
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
   const TableColumn *table_column(Oid table, int attribute);
@@ -251,7 +243,6 @@ private:
   };
   std::vector<ExhaustedCursor> exhausted_cursors_;
   ReadOnlyTransaction read_only_;
-  TableGrowth growth_;
   uint64_t results_ = 0; // results that came over the connection, counted by libpq
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;

@@ -415,8 +415,6 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       out.error = many.error;
       out.lost = many.lost;
       out.rows = many.rows;
-      if (out.error.ok())
-        c.table_growth().inserted(t.inserted_table, out.rows);
       return out;
     }
     // A row failed: one execution per row tells which, as Oracle does.
@@ -578,8 +576,6 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   } else if (cursor && !whole && s.cursor_done && !out.lost) {
     close_exhausted_cursor(c, s);
   }
-  if (t.type == StatementType::Insert && out.error.ok())
-    c.table_growth().inserted(t.inserted_table, out.rows);
   if (whole && !out.lost && (!out.error.ok() || s.first_fetch == OCIStmt::FirstFetch::Outgrown)) {
     if (!out.error.ok())
       s.first_fetch = OCIStmt::FirstFetch::Unknown;

@@ -1,5 +1,4 @@
-// The target of an INSERT, and the number of values of one without a
-// column list.
+// The target and the number of values of an INSERT without a column list.
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -53,7 +52,6 @@ void note_insert_width(const Tokens &tokens, Translation &out)
   }
   if (target.empty() || target.back().is_symbol("."))
     return;
-  out.inserted_table = render(target);
   // An alias ("AS x": the translation writes the AS).
   if (i < tokens.size() && tokens[i].is("AS"))
     i = next_code(tokens, i + 1);

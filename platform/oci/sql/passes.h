@@ -189,9 +189,9 @@ std::string sql_name(const Token &token);
 // parameter stands in it; null otherwise.
 std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
 
-// An INSERT's target (as PostgreSQL text); for one without a column list,
-// also the number of values its VALUES row or select list gives (-1 for a
-// "*", with the text before the query and the query).
+// An INSERT without a column list: its target (as PostgreSQL text) and the
+// number of values its VALUES row or select list gives (-1 for a "*", with
+// the text before the query and the query).
 void note_insert_width(const Tokens &tokens, Translation &out);
 
 // CREATE [OR REPLACE] [PUBLIC] SYNONYM and DROP [PUBLIC] SYNONYM as calls

@@ -214,8 +214,6 @@ struct Translation {
   // which the call layer checks against the target's visible columns.
   std::string insert_target = {};
   int32_t insert_values = -1;
-  // Any INSERT's target as PostgreSQL text.
-  std::string inserted_table = {};
   // When a "*" leaves the count to the tables read: the text before the
   // query and the query, so that the call layer can leave out the hidden
   // row ids that "*" brings along.
