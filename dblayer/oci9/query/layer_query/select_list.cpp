@@ -227,7 +227,8 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     size_t geometry_item = std::string::npos, geometry_item_size = 0;
     for (int32_t i = 0; i < count; ++i) {
       const size_t item_start = select.size();
-      const char *column = columns[i];
+      // An expanded "t.*" names its columns with a blank in front.
+      const char *column = columns[i] + std::strspn(columns[i], " ");
       if (!db_is_query_column_name(column))
         return -42;
       if ((is_external_kind(c.kind) || external_layer) &&
