@@ -183,8 +183,10 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
-  // The next operation finds its own layer.
+  // The next operation finds its own layer, and reads the states its
+  // caller gives it: the ended one's state read goes with it.
   stream->layer = nullptr;
+  stream->state_filter = nullptr;
   stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
   stream->feature_table[0] = '\0';
   db_feature_columns_reset(&stream->feature_columns);
