@@ -15,6 +15,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_query_clause_checks)
                          "MAX(GIS.PARCELS.AREA)",
                          "COUNT(*)",
                          "P.*",
+                         "GIS.PARCELS p",
+                         "\"Mixed Case\" \t m",
                          "ID = :i1 OR ID = ?"};
   int32_t n = 0;
   for (const char *text : texts) {

@@ -86,15 +86,19 @@ CREATE OR REPLACE FUNCTION mdsys.sdo_dimensions(g mdsys.sdo_geometry) RETURNS in
                     ELSE 2 END $$;
 
 -- The bounding box of a geometry in x and y: of its ordinates, or of its
--- point when it has none. NULL for a null or empty geometry.
+-- point when it has none. NULL for a null or empty geometry. One pass over
+-- the ordinates: the dimension count is taken once (OFFSET 0 keeps it from
+-- being pulled into the filter of each ordinate, which would read the whole
+-- stored geometry again per ordinate). Its cost tells the planner to read
+-- the boxes a spatial index keeps rather than make each row's again.
 CREATE OR REPLACE FUNCTION mdsys.sdo_box(g mdsys.sdo_geometry) RETURNS box
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE COST 10000
   AS $$
   SELECT CASE
     WHEN cardinality((g).sdo_ordinates) >= 2 THEN (
       SELECT box(point(min(o.v) FILTER (WHERE (o.i - 1) % d.n = 0), min(o.v) FILTER (WHERE (o.i - 1) % d.n = 1)),
                  point(max(o.v) FILTER (WHERE (o.i - 1) % d.n = 0), max(o.v) FILTER (WHERE (o.i - 1) % d.n = 1)))
-        FROM (SELECT mdsys.sdo_dimensions(g) AS n) d,
+        FROM (SELECT mdsys.sdo_dimensions(g) AS n OFFSET 0) d,
              unnest((g).sdo_ordinates) WITH ORDINALITY AS o(v, i)
        WHERE o.v IS NOT NULL AND o.v <> 'NaN')
     WHEN ((g).sdo_point).x IS NOT NULL AND ((g).sdo_point).y IS NOT NULL THEN

@@ -20,6 +20,7 @@
 #include "hub_fixture.h"
 #include "hub_session.h"
 #include "storage_matrix_shapes.h"
+#include "vlm_column_values_api.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -33,7 +34,6 @@
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_write_api.h"
-#include "vlm_column_values_api.h"
 
 namespace storage_matrix_end_to_end_test
 {
@@ -160,8 +160,7 @@ protected:
     std::string columns = "ID INTEGER, NAME VARCHAR2(32), DATA LONG RAW";
     if (!storage.sdo())
       columns += ", SHAPE INTEGER";
-    if (stream_test::client_statement(keeper, "CREATE TABLE " + table + " (" + columns +
-                                                      ")") != 0)
+    if (stream_test::client_statement(keeper, "CREATE TABLE " + table + " (" + columns + ")") != 0)
       return "CREATE TABLE failed";
     if (storage.versioned) {
       // Versioned before its layer is made.
@@ -211,7 +210,8 @@ protected:
       return "state " + std::string(keeper->error.err_msg1);
     char id[] = "ID", name[] = "NAME", data[] = "DATA", shape[] = "SHAPE";
     char *columns[] = {id, name, data, shape};
-    if (const VL_ERROR_CODE status = VL_stream_insert_table(stream, layer.table.c_str(), 4, columns);
+    if (const VL_ERROR_CODE status =
+            VL_stream_insert_table(stream, layer.table.c_str(), 4, columns);
         status != 0) {
       VL_ERROR error{};
       VL_stream_get_ext_error(stream, &error);
@@ -239,9 +239,9 @@ protected:
 
   // The rows a query of the layer brings. columns name the layer's table's
   // columns as the query selects them; alias, by and the filter as given.
-  std::vector<Fetched> query(const MadeLayer &layer,
-                             std::vector<std::string> columns, const std::string &alias,
-                             const std::string &by, const ReadCase &r, bool masks)
+  std::vector<Fetched> query(const MadeLayer &layer, std::vector<std::string> columns,
+                             const std::string &alias, const std::string &by, const ReadCase &r,
+                             bool masks)
   {
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(connection, &stream), 0);
@@ -250,8 +250,7 @@ protected:
       EXPECT_EQ(VL_stream_set_state(stream, layer.state, 0, 0), 0) << connection->error.err_msg1;
     VL_QUERYINFO *info = nullptr;
     EXPECT_EQ(VL_queryinfo_create(&info), 0);
-    std::unique_ptr<VL_QUERYINFO, decltype(&VL_queryinfo_free)> info_owner(info,
-                                                                           VL_queryinfo_free);
+    std::unique_ptr<VL_QUERYINFO, decltype(&VL_queryinfo_free)> info_owner(info, VL_queryinfo_free);
     std::vector<char *> names;
     for (std::string &column : columns)
       names.push_back(column.data());
@@ -424,18 +423,24 @@ TEST_P(StorageMatrix, ReadsBringBackWhatWasInserted)
   }
   case Read::Star:
   case Read::StarByAlias: {
+    // Searched through the alias, the rows come in the by-clause's order.
     const bool by_alias = r.read == Read::StarByAlias;
-    const std::vector<Fetched> rows = query(layer, {(by_alias ? "T" : layer.table) + ".*"},
-                                            by_alias ? "T" : "", "", r, false);
-    std::vector<int32_t> ids = ids_of(rows);
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, all);
+    const std::vector<Fetched> rows =
+        query(layer, {(by_alias ? "T" : layer.table) + ".*"}, by_alias ? "T" : "",
+              r.order > 0 ? "ORDER BY T.ID DESC" : "", r, false);
+    if (r.order > 0) {
+      const std::set<int32_t> expected = shapes->search(r.method);
+      EXPECT_EQ(ids_of(rows), std::vector<int32_t>(expected.rbegin(), expected.rend()));
+    } else {
+      std::vector<int32_t> ids = ids_of(rows);
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ids, all);
+    }
     expect_as_inserted(storage, rows, true);
     break;
   }
   case Read::OrderBy: {
-    const std::vector<Fetched> rows =
-        query(layer, plain, "", "ORDER BY ID DESC", r, false);
+    const std::vector<Fetched> rows = query(layer, plain, "", "ORDER BY ID DESC", r, false);
     const std::set<int32_t> expected = shapes->search(r.method);
     EXPECT_EQ(ids_of(rows), std::vector<int32_t>(expected.rbegin(), expected.rend()));
     expect_as_inserted(storage, rows, false);
@@ -480,12 +485,13 @@ std::vector<std::tuple<Storage, ReadCase>> matrix_cells()
       for (int32_t method = GK_SEARCH_ENVP; method <= GK_SEARCH_IDENTICAL; ++method) {
         const bool refused = method == GK_SEARCH_PIP + 1;
         const bool sdo_skips = storage.sdo() && order > 1 &&
-                               std::find(std::begin(sdo_methods), std::end(sdo_methods),
-                                         method) == std::end(sdo_methods);
+                               std::find(std::begin(sdo_methods), std::end(sdo_methods), method) ==
+                                   std::end(sdo_methods);
         if (!refused && !sdo_skips)
           add({Read::Search, order, method});
       }
       add({Read::OrderBy, order, kInteriorsIntersect});
+      add({Read::StarByAlias, order, kInteriorsIntersect});
       add({Read::Masks, order, kInteriorsIntersect});
     }
   }

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <strings.h>
 
 #include "main/server_connection.h"
+#include "query/table_aliases.h"
 #include "schema/registry.h"
 #include "streams/state_selection.h"
 #include "versions/state_select/state_filter.h"
@@ -52,16 +54,25 @@ bool qualifier_names(const char *selected, const char *table)
          strncasecmp(qualifier_table, table_part, table_length) == 0;
 }
 
-// Whether the query selects `column` of the table; -38 in *status for a
-// name of a one-table construct qualified with another table.
-bool selected(const char *column, const char *table, char **columns, int32_t count, bool one_table,
-              VL_ERROR_CODE *status)
+// A selected name qualified by the table's alias.
+bool qualifier_is_alias(const char *selected, const char *alias)
+{
+  const char *column = last_part(selected);
+  const size_t length = column == selected ? 0 : static_cast<size_t>(column - 1 - selected);
+  return length > 0 && std::strlen(alias) == length && strncasecmp(selected, alias, length) == 0;
+}
+
+// Whether the query selects `column` of the table (named by its name or
+// alias); -38 in *status for a name of a one-table construct qualified
+// with another table.
+bool selected(const char *column, const char *table, const char *alias, char **columns,
+              int32_t count, bool one_table, VL_ERROR_CODE *status)
 {
   bool found = false;
   for (int32_t i = 0; i < count; ++i) {
     if (!columns[i])
       continue;
-    if (!qualifier_names(columns[i], table)) {
+    if (!qualifier_names(columns[i], table) && !qualifier_is_alias(columns[i], alias)) {
       if (one_table)
         *status = kColumnNotFound;
       continue;
@@ -88,8 +99,8 @@ VL_ERROR_CODE table_columns(Server_Stream *stream, const VL_REGINFO &registratio
     status = kNoMemory;
   for (int16_t i = 0; status == 0 && i < described; ++i) {
     const VL_COLUMN_DEF &column = definitions[i];
-    const bool wanted =
-        selected(column.column_name, entry->table_name, columns, count, one_table, &status);
+    const bool wanted = selected(column.column_name, entry->table_name, entry->alias, columns,
+                                 count, one_table, &status);
     if (status != 0)
       break;
     if (column.vlm_type == kBlobType) {
@@ -185,9 +196,13 @@ VL_ERROR_CODE state_select_initialize(Server_Stream *stream, const VL_SQL_CONSTR
   for (int32_t t = 0; t < tables; ++t) {
     if (versioned_found && !stream->primary.active)
       break;
+    // A table the query aliases is read under its alias; the query's
+    // set-up refuses a table that does not split.
+    std::string name, alias;
+    if (!db_split_query_table(construct->tables[t], name, alias))
+      continue;
     VL_REGINFO registration{};
-    VL_ERROR_CODE status =
-        registration_get_by_name(conn->registry, construct->tables[t], &registration);
+    VL_ERROR_CODE status = registration_get_by_name(conn->registry, name.c_str(), &registration);
     if (status == kNotRegistered)
       continue;
     if (status != 0)
@@ -221,14 +236,20 @@ VL_ERROR_CODE state_select_initialize(Server_Stream *stream, const VL_SQL_CONSTR
       filter->table_count = tables;
       filter->spatial_table_pos = -1;
       stream->state_select = filter;
-      for (int32_t e = 0; e < tables; ++e)
+      for (int32_t e = 0; e < tables; ++e) {
+        std::string table, ignored;
+        db_split_query_table(construct->tables[e], table, ignored);
         std::snprintf(filter->tables[e].table_name, sizeof filter->tables[e].table_name, "%s",
-                      construct->tables[e]);
+                      table.c_str());
+      }
     }
     StateFilterTable &entry = filter->tables[t];
     entry.registration_id = registration.reg_id;
     std::snprintf(entry.rowid_column, sizeof entry.rowid_column, "%s", registration.rowid_column);
-    std::snprintf(entry.alias, sizeof entry.alias, "V__%d", registration.reg_id);
+    if (alias.empty())
+      std::snprintf(entry.alias, sizeof entry.alias, "V__%d", registration.reg_id);
+    else
+      std::snprintf(entry.alias, sizeof entry.alias, "%s", alias.c_str());
     if ((status = table_columns(stream, registration, columns, count, one_table, &entry)) != 0)
       return fail(stream, status);
     versioned_found = true;

@@ -13,6 +13,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "tables/object_name_check.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
 
 namespace
@@ -45,14 +46,51 @@ struct Described {
   }
 };
 
-// The CAD companion a layer query adds behind the caller's columns is the
-// layer's BLOB. A version state's view hands it on without its table, and
-// the database then describes its bytes as RAW.
-int32_t described_type(const DB_STREAM *stream, int32_t position, int32_t type)
+bool same_name(const char *a, const char *b)
 {
-  const bool hidden_cad = stream && stream->feature_columns.cad_added &&
-                          stream->feature_columns.cad_position == position - 1;
-  return hidden_cad && type == SQLT_BIN ? DB_ORACLE_BLOB : type;
+  return std::strlen(a) == std::strlen(b) && strcasecmp(a, b) == 0;
+}
+
+// The type of the binary column `name` (LONG RAW or BLOB) in the first of
+// the query's multiversioned tables that has one; 0 when none has.
+int32_t versioned_binary_type(DB_INSTANCE *instance, const DB_STREAM *stream, const char *name)
+{
+  const StateFilter *filter = stream->state_filter;
+  for (int32_t t = 0; filter && filter->tables && t < filter->table_count; ++t) {
+    if (filter->tables[t].registration_id == 0)
+      continue;
+    char owner[DB_OWNER_NAME_SIZE], table[DB_TABLE_NAME_SIZE];
+    db_parse_table_name(instance, filter->tables[t].table_name, stream->default_owner, nullptr,
+                        owner, table);
+    DB_PARAM_DESC *columns = nullptr;
+    int32_t count = 0;
+    if (db_oci_describe_all_columns(instance, owner, table, &columns, &count) != 0)
+      continue;
+    int32_t type = 0;
+    for (int32_t c = 0; c < count && type == 0; ++c)
+      if (same_name(columns[c].name, name) &&
+          (columns[c].data_type == DB_ORACLE_LONG_RAW || columns[c].data_type == DB_ORACLE_BLOB))
+        type = columns[c].data_type;
+    std::free(columns);
+    if (type != 0)
+      return type;
+  }
+  return 0;
+}
+
+// A version state's view hands its columns on without their tables, and
+// the database then describes binary bytes as RAW: the CAD companion a
+// layer query adds behind the caller's columns is the layer's BLOB, any
+// other such column has its type in its multiversioned table.
+int32_t described_type(DB_INSTANCE *instance, const DB_STREAM *stream, int32_t position,
+                       const char *name, int32_t type)
+{
+  if (!stream || type != SQLT_BIN)
+    return type;
+  if (stream->feature_columns.cad_added && stream->feature_columns.cad_position == position - 1)
+    return DB_ORACLE_BLOB;
+  const int32_t versioned = versioned_binary_type(instance, stream, name);
+  return versioned != 0 ? versioned : type;
 }
 
 int32_t describe_failure(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda, int32_t position)
@@ -67,11 +105,6 @@ int32_t describe_failure(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda, 
   else
     dberr(instance, error);
   return error.code == 942 ? -37 : error.code == 904 ? -38 : -51;
-}
-
-bool same_name(const char *a, const char *b)
-{
-  return std::strlen(a) == std::strlen(b) && strcasecmp(a, b) == 0;
 }
 
 // Marks the row-id, shape and raster columns after a describe.
@@ -138,7 +171,8 @@ int32_t db_describe_select(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda
       return describe_failure(instance, stream, sda, position);
     param.name[kNameLength] = '\0';
     status = db_map_dbms_to_vlm_type(
-        instance, param.name, described_type(stream, position, param.data_type), param.data_size,
+        instance, param.name, described_type(instance, stream, position, param.name, param.data_type),
+        param.data_size,
         param.precision, param.scale, param.nullable, param.charset_form, &column,
         &out.sizes[position - 1], &out.types[position - 1]);
     if (status != 0) {

@@ -11,6 +11,7 @@
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
+#include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
@@ -85,9 +86,18 @@ void describe_at(SelectDescription &entry, int32_t position, const char *name, i
   ++entry.hidden_count;
 }
 
+// The table of the layer as the statement names it: the query's alias of
+// the stream's layer's table, else owner.table.
+std::string plain_qualifier(const DB_STREAM *stream, const VL_LAYERINFO &layer)
+{
+  const bool streams = stream->layer && strcasecmp(layer.owner, stream->layer_owner) == 0 &&
+                       strcasecmp(layer.table, stream->layer_table) == 0;
+  return streams ? db_layer_table_qualifier(stream) : std::string(layer.owner) + "." + layer.table;
+}
+
 // The row-id column's select entry, by how the layer's table is read.
-std::string row_id_item(const VL_LAYERINFO &layer, const VL_REGINFO &registration,
-                        int32_t use_alias, const char *alias)
+std::string row_id_item(const DB_STREAM *stream, const VL_LAYERINFO &layer,
+                        const VL_REGINFO &registration, int32_t use_alias, const char *alias)
 {
   if (use_alias)
     return std::string(alias) + "." + registration.rowid_column;
@@ -95,7 +105,7 @@ std::string row_id_item(const VL_LAYERINFO &layer, const VL_REGINFO &registratio
     return std::string(layer.table) + ".VL_SDO_ROWID";
   if (layer.eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return std::string("tg.") + registration.rowid_column;
-  return std::string(layer.owner) + "." + layer.table + "." + registration.rowid_column;
+  return plain_qualifier(stream, layer) + "." + registration.rowid_column;
 }
 
 } // namespace
@@ -140,14 +150,14 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
   }
 
   SelectDescription *entry = stream->describe_entry;
-  const std::string qualifier = use_alias ? std::string(alias) : table;
+  const std::string qualifier = use_alias ? std::string(alias) : plain_qualifier(stream, *source);
   try {
     auto append = [&](const std::string &item) {
       select += " " + item + ", ";
       ++columns.hidden_count;
     };
     if (stream->row_id_position == -1 && registration.rowid_column[0]) {
-      append(row_id_item(*source, registration, use_alias, alias));
+      append(row_id_item(stream, *source, registration, use_alias, alias));
       stream->row_id_position = first_free;
       if (entry && !(entry->flags & DB_DESC_ROW_ID)) {
         const int16_t kind = (registration.flags & DB_REG_SYSTEM_ROW_ID) ? 1 : 2;

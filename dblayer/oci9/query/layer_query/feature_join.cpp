@@ -6,13 +6,14 @@
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
 #include "query/layer_query/from_where.h"
+#include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"
 
 namespace
 {
 
 // The business table as the statement names it: its versioned alias, else
-// owner.table.
+// the query's alias for it, else owner.table.
 std::string business_table(const DB_STREAM *stream, const StateFilter *filter)
 {
   for (int32_t i = 0; db_state_filter_is_versioned(filter) && i < filter->table_count; ++i)
@@ -20,7 +21,7 @@ std::string business_table(const DB_STREAM *stream, const StateFilter *filter)
                              stream->layer_table)) {
       return filter->tables[i].alias;
     }
-  return std::string(stream->layer_owner) + "." + stream->layer_table;
+  return db_layer_table_qualifier(stream);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
+#include "query/table_aliases.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
 #include "vlm_dbversions.h"
@@ -79,9 +80,9 @@ int32_t add_versioned_read(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct,
   SQLstring sql = db_SQLstring_growable();
   // The read carries no spatial record: only a search statement joins the
   // grid index into it.
-  const int32_t status = db_make_state_select_clause(instance, stream, filter, nullptr, table,
-                                                     stream->default_owner, t,
-                                                     DB_STATE_SELECT_GROWABLE, nullptr, &sql);
+  const int32_t status =
+      db_make_state_select_clause(instance, stream, filter, nullptr, table, stream->default_owner,
+                                  t, DB_STATE_SELECT_GROWABLE, nullptr, &sql);
   filter->lineage_list = given;
   std::free(lineage);
   if (status == 0) {
@@ -134,7 +135,9 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
         return -42;
       char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
       db_parse_table_name(instance, table, stream->default_owner, nullptr, owner, name);
-      const std::string plain = std::string(owner) + "." + name;
+      const std::string alias = db_query_table_alias(stream, t);
+      const std::string bare = std::string(owner) + "." + name;
+      const std::string plain = alias.empty() ? bare : bare + " " + alias;
       const bool feature_table =
           (has_feature_table && db_compare_names(instance, table, stream->feature_table) == 0) ||
           (stream->spatial_column[0] && strcasecmp(table, stream->spatial_column) == 0);
@@ -152,7 +155,7 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
       } else if (object_layer) {
         if (strcasecmp(owner, stream->layer_owner) == 0 &&
             strcasecmp(name, stream->layer_table) == 0)
-          from += " " + plain + " tg,";
+          from += " " + bare + " tg,";
       } else {
         from += " " + plain + ",";
       }

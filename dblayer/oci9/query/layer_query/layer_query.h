@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "query/blob_cursors/blob_cursors.h"
 #include "query/describe/statement_description.h"
@@ -44,7 +45,9 @@ struct DB_LAYER_QUERY {
   std::string where;
   std::string feature_join_select; // the feature-join plan's
   std::string feature_join_where;
-  std::string by_clause;      // the user's, as the statement ends with it
+  std::string by_clause; // the user's, as the statement ends with it
+  // Per table of the query, the alias cut off its name; "" for none.
+  std::vector<std::string> table_aliases;
   int32_t star = 0;           // the shapes come through a "*" item
   int32_t external_shape = 0; // an SDO_GEOMETRY column's shapes are selected
   int32_t object_shape = 0;   // an SDO_TOPO_GEOMETRY column's shapes are selected
@@ -52,7 +55,7 @@ struct DB_LAYER_QUERY {
   int32_t feature_table_in_from = 0;
   int32_t feature_join_done = 0;
   int32_t feature_join_plan = 0; // the join was made for the feature-join plan
-  int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
+  int32_t hidden_shape = 0;      // the feature join brings shapes the caller did not select
   int32_t cached_describe = 0; // prepared without a describe: the describe cache entry describes it
   // The set-up's describe of the statement as prepared, for the stream's
   // describe; dropped by a new set-up or client SQL.
@@ -61,10 +64,10 @@ struct DB_LAYER_QUERY {
   // The position of the first column added behind the caller's items (row
   // id, CAD data, annotation text, row-lock and log row ids); -1 none.
   int32_t hidden_start = -1;
-  int32_t registered_view = 0;      // a registered view among the tables
-  int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"
-  int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"
-  int32_t state_bind_count = 0;     // binds of the versioned reads
+  int32_t registered_view = 0;  // a registered view among the tables
+  int32_t lock_user_bind = 0;   // the WHERE clause binds ":lock_user"
+  int32_t lf_data_id_bind = 0;  // the FROM list binds ":lf_data_id"
+  int32_t state_bind_count = 0; // binds of the versioned reads
   DB_QUERY_CONSTRAINTS constraints;
   DB_BLOB_CURSORS blobs;
   DB_TILE_FETCH *tile_fetch = nullptr; // the tile reads (query/rasters), owned

@@ -33,6 +33,7 @@
 #include "query/query_fetch.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_layer.h"
+#include "query/table_aliases.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/row_locks.h"
@@ -157,9 +158,20 @@ int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described
   const VL_QUERYINFO *info = stream->query_info;
   try {
     std::vector<std::string> columns(info->columns, info->columns + info->num_columns);
+    // The cursors read each table by its name as the query wrote it.
+    std::vector<std::string> written;
+    for (int32_t t = 0; t < info->construct->num_tables; ++t) {
+      const std::string alias = db_query_table_alias(stream, t);
+      written.push_back(info->construct->tables[t] + (alias.empty() ? "" : " " + alias));
+    }
+    std::vector<char *> tables;
+    for (std::string &table : written)
+      tables.push_back(table.data());
+    const VL_SQL_CONSTRUCT construct{info->construct->num_tables, tables.data(),
+                                     info->construct->where};
     if (int32_t status =
             db_prepare_blob_cursors(stream, query->blobs, columns, described.types,
-                                    described.columns, described.count, info->construct, filter);
+                                    described.columns, described.count, &construct, filter);
         status != 0 || query->blobs.cursors.empty()) {
       return status;
     }
@@ -354,9 +366,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   const VL_SQL_CONSTRUCT *construct = stream->query_info->construct;
   if (!construct || construct->num_tables < 1)
     return -259;
-  for (int32_t t = 0; t < construct->num_tables; ++t)
-    if (!db_is_query_table_name(construct->tables[t]))
-      return -42;
+  if (int32_t status = db_take_query_table_aliases(stream); status != 0)
+    return status;
   delete texts->xml;
   texts->xml = nullptr;
 

@@ -11,6 +11,7 @@
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/select_list.h"
+#include "query/table_aliases.h"
 #include "rows/logfiles/choice.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_filter.h"
@@ -51,6 +52,19 @@ struct Parsed {
 std::string qualified(const VL_LAYERINFO &layer)
 {
   return std::string(layer.owner) + "." + layer.table;
+}
+
+// The alias of the query's table t; "" for none.
+std::string alias_of(const SelectContext &c, int32_t t)
+{
+  return db_query_table_alias(c.stream, t);
+}
+
+// The query's table t as the statement names it: its alias, else its name.
+std::string statement_name(const SelectContext &c, int32_t t)
+{
+  const std::string alias = alias_of(c, t);
+  return alias.empty() ? std::string(c.construct->tables[t]) : alias;
 }
 
 // The layer on a table of the query, or null.
@@ -231,7 +245,8 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     size_t geometry_item = std::string::npos, geometry_item_size = 0;
     for (int32_t i = 0; i < count; ++i) {
       const size_t item_start = select.size();
-      const char *column = columns[i];
+      // An expanded "t.*" names its columns with a blank in front.
+      const char *column = columns[i] + std::strspn(columns[i], " ");
       if (!db_is_query_column_name(column))
         return -42;
       if ((is_external_kind(c.kind) || external_layer) &&
@@ -259,14 +274,15 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
       if (single_table && !p.table[0] && !p.aggregate[0]) {
         if (!stream->layer || !(stream->layer->eflags & DB_LAYER_STORAGE_TOPOLOGY))
           db_add_table_select_item(c.instance, construct->tables[0], column, c.user,
-                                   c.versioned ? filter->tables[0].alias : nullptr, select);
+                                   c.versioned ? filter->tables[0].alias : alias_of(c, 0).c_str(),
+                                   select);
         else
           db_add_object_select_item(stream, column, select);
       } else if (log && log->info && construct->num_tables > 1 && std::strcmp(column, "*") == 0) {
         for (int32_t t = 0; t < construct->num_tables; ++t) {
           const std::string table = c.versioned && filter->tables[t].registration_id > 0
                                         ? filter->tables[t].alias
-                                        : construct->tables[t];
+                                        : statement_name(c, t);
           select += " " + table + ".*, ";
         }
         continue;
@@ -274,12 +290,14 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
         select += " " + (c.versioned ? versioned_text : std::string(column)) + ", ";
       }
 
-      // The shapes: the spatial column, or "*" over the layer's table.
+      // The shapes: the spatial column, or "*" over the layer's table,
+      // by its name or its alias.
       if (stream->layer) {
-        const bool spatial_column = db_is_spatial_column(stream, column) != 0;
+        const std::string named = db_unaliased_column(stream, column);
+        const bool spatial_column = db_is_spatial_column(stream, named.c_str()) != 0;
         bool shape = spatial_column;
         if (!shape && std::strcmp(p.column, "*") == 0 &&
-            (p.table[0] ? db_equal_column_names(c.instance, column, c.user, nullptr,
+            (p.table[0] ? db_equal_column_names(c.instance, named.c_str(), c.user, nullptr,
                                                 stream->layer_owner, stream->layer_table, "*")
                         : single_table)) {
           shape = true;
@@ -324,7 +342,9 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     }
     if (!row_id_selected && !lock_column.empty()) {
       if (single_table && stream->layer)
-        select += std::string(" ") + stream->layer_table + "." + lock_column + ", ";
+        select += " " +
+                  (alias_of(c, 0).empty() ? std::string(stream->layer_table) : alias_of(c, 0)) +
+                  "." + lock_column + ", ";
       else
         select += " " + lock_column + ", ";
     }
@@ -345,9 +365,8 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     end_list(select);
     if (geometry_item != std::string::npos && geometry_item_size >= 2) {
       // " <item>, " (or "  " at the end of the list) becomes " 0, ".
-      query->select_without_geometry =
-          select.substr(0, geometry_item) + " 0" +
-          select.substr(geometry_item + geometry_item_size - 2);
+      query->select_without_geometry = select.substr(0, geometry_item) + " 0" +
+                                       select.substr(geometry_item + geometry_item_size - 2);
     }
     if (stream->query_plan == DB_PLAN_JFA && !is_external_kind(c.kind))
       return db_add_feature_join_columns_to_select(stream, select, query->feature_join_select);

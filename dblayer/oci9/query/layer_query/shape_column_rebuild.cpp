@@ -20,6 +20,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"
 
 namespace
@@ -59,7 +60,8 @@ std::string geometry_item(const DB_STREAM *stream, int32_t kind)
                              stream->layer_table)) {
       return std::string(" ") + filter->tables[i].alias + "." + column;
     }
-  return std::string(" ") + stream->layer_table + "." + column;
+  const std::string alias = db_layer_table_alias(stream);
+  return " " + (alias.empty() ? std::string(stream->layer_table) : alias) + "." + column;
 }
 
 // An Oracle Spatial layer's query: the geometry column joins the select

@@ -10,6 +10,7 @@
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
+#include "query/table_aliases.h"
 #include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
 
@@ -39,8 +40,8 @@ void add_log_join(const DB_STREAM *stream, const DB_QUERY_LOG &log, std::string 
     return;
   }
   const bool external = layer && (layer->eflags & DB_LAYER_STORAGE_SDO);
-  where += std::string(" (LF_.vlm_row_id = ") + stream->layer_owner + "." + stream->layer_table +
-           "." + (external ? log.rowid_column : std::string(stream->spatial_column)) + ")";
+  where += " (LF_.vlm_row_id = " + db_layer_table_qualifier(stream) + "." +
+           (external ? log.rowid_column : std::string(stream->spatial_column)) + ")";
 }
 
 // The row-lock terms of the mode over the lock table of the query's table;

@@ -12,6 +12,7 @@
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layers_cache_fill.h"
 #include "query/layers_cache/layers_cache.h"
+#include "query/table_aliases.h"
 #include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 
@@ -137,10 +138,18 @@ int32_t db_find_cached_tables(DB_STREAM *stream, int32_t column_count,
 }
 
 int32_t db_construct_layers_cache(DB_STREAM *stream, int32_t column_count,
-                                  const char *const *column_names, int32_t table_count,
+                                  const char *const *given_columns, int32_t table_count,
                                   const char *const *table_names)
 {
   try {
+    // A column qualified by a table's alias names that table's column.
+    std::vector<std::string> unaliased;
+    for (int32_t c = 0; c < column_count; ++c)
+      unaliased.push_back(given_columns[c] ? db_unaliased_column(stream, given_columns[c]) : "");
+    std::vector<const char *> names;
+    for (int32_t c = 0; c < column_count; ++c)
+      names.push_back(given_columns[c] ? unaliased[static_cast<size_t>(c)].c_str() : nullptr);
+    const char *const *column_names = names.data();
     int32_t missing = 0;
     if (int32_t status = db_find_cached_tables(stream, column_count, column_names, table_count,
                                                table_names, &missing);

@@ -17,6 +17,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
+#include "query/table_aliases.h"
 #include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_filter.h"
@@ -73,9 +74,9 @@ std::string db_sdo_window_text(int32_t filter_number, bool geodetic)
 int32_t db_make_sdo_search_table_list(DB_STREAM *stream, std::string &list)
 {
   try {
-    list = std::string(stream->layer_owner) + "." + stream->layer_table;
-    if (topology_layer(stream))
-      list += " tg";
+    list = topology_layer(stream)
+               ? std::string(stream->layer_owner) + "." + stream->layer_table + " tg"
+               : db_layer_table_from_item(stream);
     const VL_SQL_CONSTRUCT *construct =
         stream->query_info ? stream->query_info->construct : nullptr;
     for (int32_t t = 0; construct && t < construct->num_tables; ++t) {
@@ -87,7 +88,8 @@ int32_t db_make_sdo_search_table_list(DB_STREAM *stream, std::string &list)
         continue;
       }
       list += std::string(",") + owner + "." + table + " ";
-      if (const std::string alias = version_alias(stream, t); !alias.empty())
+      if (std::string alias = version_alias(stream, t);
+          !alias.empty() || !(alias = db_query_table_alias(stream, t)).empty())
         list += alias + " ";
     }
   } catch (const std::bad_alloc &) {
@@ -104,7 +106,8 @@ int32_t db_sdo_search_window(DB_STREAM *stream, int32_t filter_number, std::stri
   const bool geodetic =
       (stream->layer->layer_mask & DB_LAYER_MASK_GEODETIC) && release >= kGeodeticRelease;
   if (geodetic)
-    VLS_print_vlmerr(stream->instance->log, 1, "spatialtype_spatial_query::geodetic layer query.\n");
+    VLS_print_vlmerr(stream->instance->log, 1,
+                     "spatialtype_spatial_query::geodetic layer query.\n");
   try {
     window = db_sdo_window_text(filter_number, geodetic);
   } catch (const std::bad_alloc &) {
@@ -113,8 +116,7 @@ int32_t db_sdo_search_window(DB_STREAM *stream, int32_t filter_number, std::stri
   return 0;
 }
 
-int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql,
-                                         int32_t filter_number)
+int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql, int32_t filter_number)
 {
   const int32_t kind = stream->layer_storage_kind;
   if (!db_is_sdo_kind(kind))
@@ -139,7 +141,7 @@ int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql,
     return out.line({" WHERE SDO_ANYINTERACT(tg.", names.column, ", ", window, ") = 'TRUE'"})
         .status();
   return out
-      .line({" WHERE mdsys.sdo_filter(", stream->layer_table, ".", names.column, ", ", window,
+      .line({" WHERE mdsys.sdo_filter(", names.layer_name, ".", names.column, ", ", window,
              ", 'querytype=window') = 'TRUE'"})
       .status();
 }
@@ -165,7 +167,8 @@ int32_t db_add_spatialtype_search_columns(DB_STREAM *stream, SQLstring *sql, int
   if (kind == DB_LAYER_STORAGE_TOPOLOGY)
     out.line({"tg.", column, ".get_geometry(),tg.", registration.rowid_column, " "});
   else
-    out.line({table, ".", column, ",", table, ".", registration.rowid_column, " "});
+    out.line({db_layer_table_qualifier(stream), ".", column, ",", db_layer_table_qualifier(stream),
+              ".", registration.rowid_column, " "});
   stream->row_id_position = count + 1;
   stream->added_row_id_column = 1;
   return out.status();

@@ -10,6 +10,7 @@
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
+#include "query/table_aliases.h"
 #include "query/table_equality.h"
 #include "versions/state_select/state_select_clause.h"
 
@@ -41,9 +42,9 @@ int32_t add_query_tables(DB_STREAM *stream, const SearchNames &names)
       out.add({", "});
     const char *table = construct->tables[t];
     if (is_layer_table(stream, table))
-      out.line({names.layer_table});
+      out.line({names.layer_from});
     else
-      out.line({" ", table});
+      out.line({" ", table, " ", db_query_table_alias(stream, t)});
   }
   return out.status();
 }
@@ -110,7 +111,7 @@ int32_t db_gen_search_from(DB_STREAM *stream, int32_t base_filter)
     if (base_filter)
       out.line({", ", names.layer_table, " B_ "});
     if (stream->layer->base_layer_id > 0)
-      out.line({", ", names.layer_table, " "});
+      out.line({", ", names.layer_from, " "});
     return out.status();
   case DB_PLAN_JSFA:
     out.line({" S_ , "});

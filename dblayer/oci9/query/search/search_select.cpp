@@ -79,8 +79,8 @@ int32_t db_gen_search_hints(DB_STREAM *stream)
     if (!names.versioned) {
       if (stream->query_plan == DB_PLAN_JSFA && !stream->search.promoted) {
         out.line({"/*+ LEADING INDEX(S_ ", db_search_index_name("S%d_IX1", names.index_id),
-                  ") INDEX(", names.column, " ", feature_index, ") INDEX(", stream->layer_table,
-                  " ", db_search_index_name("A%d_IX1", names.index_id), ") */ "});
+                  ") INDEX(", names.column, " ", feature_index, ") INDEX(", names.layer_name, " ",
+                  db_search_index_name("A%d_IX1", names.index_id), ") */ "});
       } else {
         out.line({"/*+ INDEX(", names.column, " ", feature_index, ") */ "});
       }
@@ -108,7 +108,7 @@ int32_t db_gen_search_attr_columns(DB_STREAM *stream)
   if (!fetch)
     return 0;
   const SearchNames names = db_search_names(stream);
-  const std::string &qualifier = names.versioned ? names.version_alias : names.layer_table;
+  const std::string &qualifier = names.versioned ? names.version_alias : names.layer_qualifier;
   SearchSql out(stream->sql);
   for (int16_t i = 0; i < fetch->count; ++i) {
     if (i > 0)

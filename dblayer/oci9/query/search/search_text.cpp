@@ -4,6 +4,7 @@
 
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"
 
 SearchNames db_search_names(const DB_STREAM *stream)
@@ -17,7 +18,11 @@ SearchNames db_search_names(const DB_STREAM *stream)
   names.index_id = (layer->eflags & DB_LAYER_VIEW) && layer->base_layer_id > 0
                        ? layer->base_layer_id
                        : layer->layer_id;
-  names.version_alias = stream->layer_table;
+  names.layer_alias = db_layer_table_alias(stream);
+  names.layer_qualifier = db_layer_table_qualifier(stream);
+  names.layer_from = db_layer_table_from_item(stream);
+  names.layer_name = names.layer_alias.empty() ? stream->layer_table : names.layer_alias;
+  names.version_alias = names.layer_name;
   if (const StateFilter *filter = stream->state_filter) {
     names.versioned = filter->spatial_table_versioned != 0;
     const int32_t position = filter->spatial_table_pos;

@@ -13,13 +13,17 @@
 struct DB_STREAM;
 
 struct SearchNames {
-  std::string column;        // the spatial column: the feature table's alias
-  std::string feature_table; // owner.F<id>
-  std::string index_table;   // owner.S<id>
-  std::string layer_table;   // owner.table
-  int32_t index_id = 0;      // the id in the index names: a view layer's base layer
-  bool versioned = false;    // the layer's table is read through a version state
-  std::string version_alias; // that read's alias, else the layer's table name
+  std::string column;          // the spatial column: the feature table's alias
+  std::string feature_table;   // owner.F<id>
+  std::string index_table;     // owner.S<id>
+  std::string layer_table;     // owner.table
+  std::string layer_alias;     // the query's alias for it; "" for none
+  std::string layer_qualifier; // the alias, else owner.table
+  std::string layer_name;      // the alias, else the table's name
+  std::string layer_from;      // owner.table and the alias, as a FROM item
+  int32_t index_id = 0;        // the id in the index names: a view layer's base layer
+  bool versioned = false;      // the layer's table is read through a version state
+  std::string version_alias;   // that read's alias, else the query's alias, else the table name
 };
 
 SearchNames db_search_names(const DB_STREAM *stream);

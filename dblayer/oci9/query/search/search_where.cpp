@@ -104,7 +104,7 @@ int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
   const StateFilter *filter = stream->state_filter;
   const bool plain_names =
       !filter || filter->kind == STATE_FILTER_NONE || filter->kind == STATE_FILTER_NORMAL;
-  const std::string l = plain_names ? names.layer_table : std::string(stream->layer_table);
+  const std::string &l = plain_names ? names.layer_qualifier : names.layer_name;
   const std::string &v = names.version_alias;
   const std::string &c = names.column;
   SearchSql out(stream->sql);
@@ -119,13 +119,13 @@ int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
     if (base_filter)
       out.line({" AND ", c, ".fid = B_.", c});
     if (stream->layer->base_layer_id > 0)
-      out.line({" AND S_.sp_fid = ", names.layer_table, ".", c});
+      out.line({" AND S_.sp_fid = ", names.layer_qualifier, ".", c});
     break;
   case DB_PLAN_JSFA:
     if (names.versioned)
       out.line({v, ".", c, " = ", c, ".fid"});
     else if (stream->layer_query && stream->layer_query->feature_table_in_from)
-      out.line({"S_.sp_fid = ", c, ".fid AND S_.sp_fid = ", names.layer_table, ".", c});
+      out.line({"S_.sp_fid = ", c, ".fid AND S_.sp_fid = ", names.layer_qualifier, ".", c});
     else
       out.line({"S_.sp_fid = ", c, ".fid AND ", l, ".", c, " = S_.sp_fid"});
     break;

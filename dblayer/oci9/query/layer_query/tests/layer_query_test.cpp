@@ -20,6 +20,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
 #include "query/stream_layer.h"
+#include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
@@ -261,6 +262,72 @@ TEST_F(LayerQuery, VersionedReadsNameTheirAliases)
   EXPECT_EQ(db_qualify_versioned_column(instance.get(), "X", "PARCELS", "ID", "GIS", &filter, 1,
                                         &layer, nullptr),
             "V1.ID");
+}
+
+// A table the query aliases: the FROM list writes the alias behind the
+// table, its columns and its star go by the alias, and "alias.*" over the
+// layer's table selects the shapes as "*" over the table does.
+TEST_F(LayerQuery, AnAliasedTableIsNamedByItsAlias)
+{
+  query({"P.*"}, {"PARCELS P"});
+  ASSERT_EQ(db_take_query_table_aliases(stream.get()), 0);
+  EXPECT_STREQ(construct.tables[0], "PARCELS");
+  ASSERT_EQ(build(), 0);
+  const std::string join = ", SHAPE.fid,SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid FROM ";
+  EXPECT_EQ(statement,
+            "SELECT  P.*  " + join + " GIS.PARCELS P , GIS.F7 SHAPE where SHAPE.FID(+) = P.SHAPE");
+  EXPECT_EQ(stream->shape_selected, 1);
+  EXPECT_EQ(texts().star, 1);
+  EXPECT_EQ(db_layer_table_qualifier(stream.get()), "P");
+  EXPECT_EQ(db_layer_table_from_item(stream.get()), "GIS.PARCELS P");
+
+  query({"FID", "Q.SHAPE"}, {"PARCELS Q"});
+  ASSERT_EQ(db_take_query_table_aliases(stream.get()), 0);
+  ASSERT_EQ(build(), 0);
+  EXPECT_EQ(statement, "SELECT  Q.FID,  Q.SHAPE  " + join +
+                           " GIS.PARCELS Q , GIS.F7 SHAPE where SHAPE.FID(+) = Q.SHAPE");
+  EXPECT_EQ(stream->shape_selected, 1);
+  EXPECT_EQ(texts().star, 0);
+
+  // Without an alias the table qualifies itself.
+  query({"*"}, {"PARCELS"});
+  ASSERT_EQ(db_take_query_table_aliases(stream.get()), 0);
+  EXPECT_EQ(db_layer_table_qualifier(stream.get()), "GIS.PARCELS");
+  EXPECT_EQ(db_layer_table_from_item(stream.get()), "GIS.PARCELS");
+
+  query({"*"}, {"PARCELS P; DROP TABLE X"});
+  EXPECT_EQ(db_take_query_table_aliases(stream.get()), -42);
+}
+
+TEST(ClauseChecks, AQueryTableSplitsIntoItsNameAndAnIdentifierAlias)
+{
+  const std::string longest(31, 'A');
+  const struct {
+    std::string entry;
+    bool valid;
+    const char *name;
+    std::string alias;
+  } cases[] = {
+      {"PARCELS", true, "PARCELS", ""},
+      {"GIS.PARCELS p", true, "GIS.PARCELS", "p"},
+      {"\"Mixed Case\" \t m", true, "\"Mixed Case\"", "m"},
+      {"PARCELS " + longest, true, "PARCELS", longest},
+      {"PARCELS " + longest + "A", false, "PARCELS", longest + "A"},
+      {"PARCELS P Q", false, "PARCELS", "P Q"},
+      {"PARCELS P,OWNERS", false, "PARCELS", "P,OWNERS"},
+      {"PARCELS 1P", false, "PARCELS", "1P"},
+      {"PARCELS \"P\"", false, "PARCELS", "\"P\""},
+      {"A.B.C.D P", false, "A.B.C.D", "P"},
+      {"PAR-CELS P", false, "PAR-CELS", "P"},
+  };
+  for (const auto &c : cases) {
+    std::string name, alias;
+    EXPECT_EQ(db_split_query_table(c.entry.c_str(), name, alias), c.valid) << c.entry;
+    EXPECT_EQ(name, c.name) << c.entry;
+    EXPECT_EQ(alias, c.alias) << c.entry;
+  }
+  std::string name, alias;
+  EXPECT_FALSE(db_split_query_table(nullptr, name, alias));
 }
 
 TEST(ClauseChecks, NamesAndClauses)

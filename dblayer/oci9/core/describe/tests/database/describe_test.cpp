@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_dbcolumn_defs.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"
@@ -262,6 +263,51 @@ TEST_F(Describe, TableColumnsWithRowIdShapeAndRasterMarked)
             -38);
   EXPECT_EQ(DB_stream_get_xerr(stream).ext_error, 904);
   stream->layer = nullptr;
+  DB_stream_free(stream);
+  std::free(stream);
+}
+
+// A version state's view unites a table's rows with its adds rows, and the
+// database describes the binary columns it hands on as RAW: a stream that
+// reads the table through a version state takes their types from the table.
+TEST_F(Describe, BinaryColumnsOfAVersionStateViewKeepTheirTablesTypes)
+{
+  DB_STREAM *stream = nullptr;
+  ASSERT_EQ(DB_stream_init(&stream, db.get(), db->user_name, "1_1", VL_STREAM_SPEC{}), 0);
+  StateFilterTable table{};
+  std::strcpy(table.table_name, "D_TYPES");
+  StateFilter filter{};
+  filter.kind = STATE_FILTER_NORMAL;
+  filter.tables = &table;
+  filter.table_count = 1;
+  const char *sql = "SELECT lr, b, v FROM (SELECT lr, b, v FROM d_types UNION ALL "
+                    "SELECT lr, b, v FROM d_types) V__1";
+  const struct {
+    int32_t registration_id;
+    int32_t status;
+  } cases[] = {{0, -55}, {1, 0}}; // a table that is no registered one lends no type
+  for (const auto &c : cases) {
+    table.registration_id = c.registration_id;
+    stream->state_filter = &filter;
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.defines_requested = 3;
+    ASSERT_EQ(db_sda_prepare_stmt(&sda, sql), 0);
+    int32_t count = 0;
+    Columns d;
+    d.status = db_describe_select(db.get(), stream, &sda, &count, &d.columns, &d.sizes, &d.types);
+    db_sda_free(&sda);
+    ASSERT_EQ(d.status, c.status) << c.registration_id;
+    if (c.status != 0)
+      continue;
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(d.columns[0].vlm_type, VL_COLUMN_BLOB);
+    EXPECT_EQ(d.types[0], SQLT_LBI);
+    EXPECT_EQ(d.columns[1].vlm_type, VL_COLUMN_BLOB);
+    EXPECT_EQ(d.types[1], SQLT_BLOB);
+    EXPECT_EQ(d.columns[2].vlm_type, VL_COLUMN_STRING);
+  }
+  stream->state_filter = nullptr;
   DB_stream_free(stream);
   std::free(stream);
 }

@@ -158,6 +158,33 @@ TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)
   EXPECT_EQ(stream->layer_query->select, "SELECT  BODY,  ID,  " + qualified + ".rowid  ");
 }
 
+// "t.*" over a table with a LONG RAW column, by the table's name and by its
+// alias: the select list is built again from the table's columns, which the
+// expansion names with a blank in front.
+TEST_F(QuerySetup, AQualifiedStarOverALongRawTableReadsItThroughItsCursor)
+{
+  const std::string qualified = std::string(test_user()) + ".QS_DOCS";
+  for (const std::string &name : {std::string("QS_DOCS"), qualified})
+    registry.tables[name] = {FakeRegistry::column(qualified, "ID", VL_COLUMN_INT32, 4, 0),
+                             FakeRegistry::column(qualified, "BODY", VL_COLUMN_BLOB, 0, 0)};
+  const struct {
+    const char *table;
+    const char *star;
+    const char *select;
+  } cases[] = {{"QS_DOCS", "QS_DOCS.*", "SELECT  QS_DOCS.ID,  QS_DOCS.BODY,  QS_DOCS.rowid  "},
+               {"QS_DOCS D", "D.*", "SELECT  D.ID,  D.BODY,  D.rowid  "}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.star);
+    std::strcpy(table_name, c.table);
+    ASSERT_EQ(set_up({c.star}, nullptr), 0) << log.text();
+    const DB_BLOB_CURSORS &blobs = stream->layer_query->blobs;
+    ASSERT_EQ(blobs.cursors.size(), 1u);
+    EXPECT_EQ(blobs.cursors[0].column_position, 1);
+    EXPECT_EQ(blobs.cursors[0].identity_position, 2);
+    EXPECT_EQ(stream->layer_query->select, c.select);
+  }
+}
+
 // A value longer than its first piece is read whole through its cursor and
 // handed out in segments; a short one arrives with its row.
 TEST_F(QuerySetup, ALongValueIsReadThroughItsBlobCursorInSegments)

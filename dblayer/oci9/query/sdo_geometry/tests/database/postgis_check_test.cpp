@@ -3,8 +3,9 @@
 // counter-clockwise and holes clockwise. The stand-in converts points,
 // line strings, arc strings and rings of straight edges and rectangles; it
 // refuses compound elements and circles, which the element tables of the
-// other tests cover. The test login's set-up installs mdsys in the
-// program's database; the checks read it through libpq.
+// other tests cover. The bounding box a spatial index keeps of a stored
+// long line is made in one pass over its ordinates. The test login's set-up installs
+// mdsys in the program's database; the checks read it through libpq.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -197,6 +198,28 @@ TEST_F(PostgisCheck, FullCircleLineFollowsItsArc)
   ASSERT_NE(record, nullptr);
   const PostgisView seen = view(record.get(), text.data());
   EXPECT_LT(seen.distance, 0.01) << seen.text;
+}
+
+// The box of a stored line of 100,000 points, the first and last of them on
+// its corners. Each row a search reads without its index has its box made
+// again, so the box takes one pass over the stored ordinates: read again for
+// each ordinate, they would take hours here.
+TEST_F(PostgisCheck, TheBoxOfAStoredLongLineIsMadeInOnePass)
+{
+  PGconn *connection = connection_.get();
+  for (const char *sql :
+       {"SET statement_timeout = '60s'", "CREATE TEMP TABLE long_lines (shape mdsys.sdo_geometry)",
+        "INSERT INTO long_lines SELECT mdsys.sdo_geometry(2002::numeric, NULL,"
+        "    NULL::mdsys.sdo_point_type, '{1,2,1}'::numeric[]::mdsys.sdo_elem_info_array,"
+        "    (SELECT array_agg(v ORDER BY i, k) FROM generate_series(0, 99999) AS i,"
+        "            LATERAL (VALUES (1, i * 0.5 - 7), (2, i % 9 + 3)) AS o(k, v))"
+        "      ::mdsys.sdo_ordinate_array)"}) {
+    const Result done(PQexec(connection, sql));
+    ASSERT_EQ(PQresultStatus(done.get()), PGRES_COMMAND_OK) << sql << PQerrorMessage(connection);
+  }
+  const Result result(PQexec(connection, "SELECT mdsys.sdo_box(shape)::text FROM long_lines"));
+  ASSERT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK) << PQerrorMessage(connection);
+  EXPECT_EQ(std::string(PQgetvalue(result.get(), 0, 0)), "(49992.5,11),(-7,3)");
 }
 
 } // namespace
