@@ -43,12 +43,6 @@ Listener::Listener(const std::string &programs,
 
 pid_t Listener::pid() const
 {
-  stop_on_failure_.reset();
-  stop();
-}
-
-void Listener::stop()
-{
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -62,6 +56,12 @@ void Listener::stop()
 }
 
 Listener::~Listener()
+{
+  stop_on_failure_.reset();
+  stop();
+}
+
+void Listener::stop()
 {
   if (const pid_t listener = pid(); listener > 0) {
     kill(listener, SIGTERM);

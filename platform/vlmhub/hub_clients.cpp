@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
@@ -51,6 +52,12 @@ void HubClient::set_deadline(Clock::time_point deadline)
 bool HubClient::stopping() const
 {
   return owner_.stopping();
+}
+
+bool HubClient::hung_up() const
+{
+  pollfd wanted{descriptor_, POLLRDHUP, 0};
+  return poll(&wanted, 1, 0) > 0 && (wanted.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 HubClients::~HubClients()

@@ -58,6 +58,8 @@ public:
   void set_deadline(Clock::time_point deadline);
   // The listener is ending: waits should give up.
   bool stopping() const;
+  // The peer closed its end or the connection failed.
+  bool hung_up() const;
 
 private:
   friend class HubClients;

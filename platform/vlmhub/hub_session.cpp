@@ -23,9 +23,10 @@ constexpr int32_t login_kind_xdr = 0;
 constexpr int32_t admin_kind = -1;
 constexpr int32_t too_many_connections = -7;
 constexpr int32_t bad_login = -9;
-// From the second login request to the answer: the worker's start and its
-// report, and the answer's write.
-constexpr auto worker_answer_time = std::chrono::seconds(65);
+// How long a login waits for a place among the logins in progress before
+// it is refused: long enough for a burst of clients, short against peers
+// that hold their places.
+constexpr auto login_place_wait = std::chrono::seconds(2);
 
 bool read_exactly(int descriptor, void *bytes, size_t count)
 {
@@ -104,28 +105,39 @@ bool is_admin_request(const Request &request)
          request.body.release != VLS_LISTENER_REMOTE_RELEASE;
 }
 
-// One of the logins in progress, within the bound.
+// One of the logins in progress, within the bound, held while the client
+// sends its two requests; logins over the bound wait in line a short while.
 class LoginSlot
 {
 public:
-  LoginSlot(std::atomic<int32_t> &logins, int32_t bound) : logins_(logins)
+  LoginSlot(OrderedPlaces &logins, const HubClient &client) : logins_(logins)
   {
-    taken_ = ++logins_ <= bound;
+    const Clock::time_point until = Clock::now() + login_place_wait;
+    place_ = logins_.take([&client, until] {
+      return Clock::now() < until && !client.stopping() && !client.hung_up();
+    });
   }
   ~LoginSlot()
   {
-    --logins_;
+    give_back();
   }
   LoginSlot(const LoginSlot &) = delete;
   LoginSlot &operator=(const LoginSlot &) = delete;
   explicit operator bool() const
   {
-    return taken_;
+    return place_ >= 0;
+  }
+  // The client's part is done: what follows waits in the worker starts' line.
+  void give_back()
+  {
+    if (place_ >= 0)
+      logins_.give_back(place_);
+    place_ = -1;
   }
 
 private:
-  std::atomic<int32_t> &logins_;
-  bool taken_ = false;
+  OrderedPlaces &logins_;
+  int32_t place_ = -1;
 };
 
 // Waits for the peer's turn; false when the listener ends meanwhile.
@@ -200,7 +212,7 @@ void finish_login(HubContext &context, HubClient &client, const req4io &login)
 void serve_login(HubContext &context, HubClient &client, const req4io &first_login)
 {
   const int fd = client.descriptor();
-  const LoginSlot slot(context.logins, context.settings.max_logins);
+  LoginSlot slot(context.logins, client);
   if (!slot) {
     log_refusal(client, first_login, too_many_connections);
     send_status(fd, too_many_connections);
@@ -219,7 +231,8 @@ void serve_login(HubContext &context, HubClient &client, const req4io &first_log
     return;
   }
   // The client's part is done in time: what follows waits on the worker.
-  client.set_deadline(Clock::now() + worker_answer_time);
+  slot.give_back();
+  client.set_deadline(Clock::now() + hub_worker_answer_time);
   finish_login(context, client, second.body);
 }
 

@@ -4,11 +4,11 @@
 #ifndef PLATFORM_VLMHUB_HUB_SESSION_H
 #define PLATFORM_VLMHUB_HUB_SESSION_H
 
-#include <atomic>
 #include <cstdint>
 
 #include "hub_admin.h"
 #include "hub_clients.h"
+#include "hub_places.h"
 #include "hub_settings.h"
 #include "hub_throttle.h"
 #include "hub_worker_start.h"
@@ -16,14 +16,14 @@
 // What the connections served at once share.
 struct HubContext {
   HubContext(const HubSettings &hub_settings, HubAdmin &hub_admin)
-      : settings(hub_settings), admin(hub_admin)
+      : settings(hub_settings), admin(hub_admin), logins(hub_settings.max_logins)
   {
   }
   const HubSettings &settings;
   HubAdmin &admin;
   LoginThrottle throttle;
   FifoPairs pairs;
-  std::atomic<int32_t> logins{0}; // logins in progress
+  OrderedPlaces logins; // logins whose client is sending its requests
 };
 
 // Serves `client` on its own thread. Failed logins, and control commands

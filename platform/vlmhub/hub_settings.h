@@ -15,8 +15,10 @@ struct HubSettings {
   // VLMHUB_LOGIN_TIMEOUT: seconds from a client's accept to its last
   // request (both logins, or a whole administrative exchange).
   int32_t login_timeout = 10;
-  // VLMHUB_MAX_LOGINS: logins in progress at once; more are refused with
-  // -7. Connections not yet known as logins count against four times that.
+  // VLMHUB_MAX_LOGINS: logins whose client is sending its requests at once;
+  // more wait in line a short while, then are refused with -7. Logins
+  // waiting for their worker, and connections not yet known as logins,
+  // count against four times that.
   int32_t max_logins = 16;
 };
 

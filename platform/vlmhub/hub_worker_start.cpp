@@ -21,9 +21,7 @@ constexpr int32_t network_error = -10;
 constexpr int32_t dbms_error = -51;
 // What a worker answers a write refused while the instance is read-only.
 constexpr int32_t read_only_status = -302;
-// From the second login request to the worker's report.
-constexpr auto worker_wait = std::chrono::seconds(60);
-constexpr auto wait_slice = std::chrono::milliseconds(200);
+constexpr auto wait_slice = OrderedPlaces::check_interval;
 constexpr auto end_wait = std::chrono::seconds(2);
 
 int milliseconds_until(Clock::time_point until)
@@ -117,7 +115,7 @@ private:
       pollfd wanted{worker_.from_worker, POLLIN, 0};
       if (poll(&wanted, 1, milliseconds_until(deadline_)) > 0)
         return (wanted.revents & POLLIN) != 0;
-      if (client_.stopping() || Clock::now() >= deadline_)
+      if (client_.stopping() || client_.hung_up() || Clock::now() >= deadline_)
         return false;
       if (!hub_worker_running(worker_.pid))
         return poll(&wanted, 1, 0) > 0 && (wanted.revents & POLLIN) != 0;
@@ -167,41 +165,23 @@ void read_dbms_error(ReportReader &report, open_res &answer)
 
 } // namespace
 
-int32_t FifoPairs::take(Clock::time_point deadline, const HubClient &client)
-{
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    for (int32_t pair = 0; pair < 2; ++pair)
-      if (!busy_[pair]) {
-        busy_[pair] = true;
-        return pair;
-      }
-    if (client.stopping() || Clock::now() >= deadline)
-      return -1;
-    freed_.wait_until(lock, std::min(deadline, Clock::now() + wait_slice));
-  }
-}
-
-void FifoPairs::give_back(int32_t pair)
-{
-  {
-    std::lock_guard lock(mutex_);
-    busy_[pair] = false;
-  }
-  freed_.notify_one();
-}
-
 void hub_start_worker(const HubSettings &settings, FifoPairs &pairs, const req4io &login,
-                      const HubClient &client, open_res &answer)
+                      HubClient &client, open_res &answer)
 {
   answer.status = network_error;
-  const Clock::time_point deadline = Clock::now() + worker_wait;
   Secret key;
   if (!client.unix_peer() && (key.text = new_worker_key()).empty())
     return;
-  const int32_t pair = pairs.take(deadline, client);
+  // A login waiting its turn keeps its connection for as long as its
+  // client waits; its worker's time starts with the worker.
+  const int32_t pair = pairs.take([&client] {
+    client.set_deadline(Clock::now() + hub_worker_answer_time);
+    return !client.stopping() && !client.hung_up();
+  });
   if (pair < 0)
     return;
+  client.set_deadline(Clock::now() + hub_worker_answer_time);
+  const Clock::time_point deadline = Clock::now() + hub_worker_report_time;
   StartedWorker worker(pairs, pair);
   const std::string host = client.unix_peer() ? "localhost" : client.peer_address();
   const std::string program = settings.home + "/bin/vlmworker";

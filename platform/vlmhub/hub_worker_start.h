@@ -5,31 +5,25 @@
 #define PLATFORM_VLMHUB_HUB_WORKER_START_H
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <string>
-#include <sys/types.h>
 
 #include "hub_clients.h"
+#include "hub_places.h"
 #include "hub_settings.h"
 #include "vlm_listener.h"
 
+// From a worker's start to its report, and to the listener's answer.
+inline constexpr std::chrono::seconds hub_worker_report_time{60};
+inline constexpr std::chrono::seconds hub_worker_answer_time{65};
+
 // The two FIFO pairs of the service: a worker start holds one until the
 // worker's report is read (or the worker is gone), so that no report
-// reaches another login.
-class FifoPairs
+// reaches another login. Logins wait for a pair in the order they came,
+// as long as their client waits.
+class FifoPairs : public OrderedPlaces
 {
 public:
-  // A free pair, or -1 when none comes free by the deadline or the
-  // listener ends.
-  int32_t take(std::chrono::steady_clock::time_point deadline, const HubClient &client);
-  void give_back(int32_t pair);
-
-private:
-  std::mutex mutex_;
-  std::condition_variable freed_;
-  bool busy_[2] = {false, false};
+  FifoPairs() : OrderedPlaces(2) {}
 };
 
 // Starts the worker of the second login `login` of `client` and fills
@@ -37,6 +31,6 @@ private:
 // message2, which the worker takes from the client before anything else.
 // -10 in the answer when no worker could be started or reported in time.
 void hub_start_worker(const HubSettings &settings, FifoPairs &pairs, const req4io &login,
-                      const HubClient &client, open_res &answer);
+                      HubClient &client, open_res &answer);
 
 #endif

@@ -198,7 +198,8 @@ constexpr const char *help =
     "PGPORT, PGDATABASE, PGPASSFILE) of its environment.\n"
     "Settings (environment): VLMHUB_ADDRESS, the IPv4 address of the TCP port\n"
     "(127.0.0.1); VLMHUB_LOGIN_TIMEOUT, seconds a connection has for its login (10);\n"
-    "VLMHUB_MAX_LOGINS, logins in progress at once (16).\n"
+    "VLMHUB_MAX_LOGINS, logins sending their requests at once (16); workers start in\n"
+    "the order of the logins, two at a time.\n"
     "Answers: nothing once it listens; a reason on standard error when it cannot start.\n"
     "Exit status: 0 once it listens in the background; 1 when it cannot start.\n";
 

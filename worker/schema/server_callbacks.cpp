@@ -4,11 +4,14 @@
 
 #include "schema/registry.h"
 #include "schema/tables.h"
+#include "vlm_smpinfo_lookup.h"
 #include "vlm_smserver.h"
 #include "vlm_smstamps.h"
 
 namespace
 {
+
+constexpr VL_ERROR_CODE no_such_connection = -97;
 
 Server_Connection *connection(void *context)
 {
@@ -19,9 +22,13 @@ int32_t find_pinfo(Server_Connection *conn, int32_t connection_id, void **record
 {
   if (!record)
     return -66;
-  pinfo_record_t *found = SM_pinfo_find(conn->sm_server, connection_id);
+  pinfo_record_t *found = nullptr;
+  const VL_ERROR_CODE status = SM_pinfo_look_up(conn->sm_server, connection_id, &found);
   *record = found;
-  return found ? 0 : -1;
+  if (status == 0)
+    return 0;
+  // Only a read that found no row says the connection is gone.
+  return status == no_such_connection ? -1 : status;
 }
 
 } // namespace

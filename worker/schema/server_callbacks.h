@@ -29,7 +29,7 @@ int32_t table_get_xml_id_range(void *context, int32_t xml_column_id, int32_t *fi
 int32_t rastercolumn_get_time_of_last_DDL(void *context);
 
 /* A connection's process-information record: 0, -1 when not found, -66
- * for a null out pointer. */
+ * for a null out pointer, the read's negative status when it failed. */
 int32_t server_pinfo_find_own(void *context, void **record);
 int32_t server_pinfo_find_by_id(void *context, int32_t connection_id, void **record);
 /* The registration look-ups; -66 for a null name or record, or a

@@ -1,13 +1,17 @@
 // Connections the listener serves at once: a login that does not finish
 // holds up no other, a client that sends nothing or too slowly is dropped
-// at its deadline, administration answers while a login waits on the
-// database, and a worker's TCP port takes only the client with its key.
+// at its deadline, logins beyond the bound wait their turn and a client
+// that gives up leaves the line, administration answers while a login
+// waits on the database, and a worker's TCP port takes only the client
+// with its key.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <poll.h>
+#include <sys/time.h>
 #include <thread>
+#include <vector>
 
 #include "hub_fixture.h"
 
@@ -131,6 +135,77 @@ TEST(HubConcurrency, LoginsBeyondTheBoundAreRefusedAtOnceAndTheBoundFrees)
   }
   EXPECT_EQ(status, 0);
   EXPECT_NE(hub.log().find("from 127.0.0.1 refused (-7)."), std::string::npos) << hub.log();
+}
+
+// As many logins at once as the listener serves connections (four times
+// its bound of two): each waits its turn, none is refused.
+TEST(HubConcurrency, LoginsBeyondTheBoundAtOnceWaitTheirTurnAndAreAllServed)
+{
+  const std::string password = worker_test::login_password();
+  Hub hub("", {"VLMHUB_MAX_LOGINS=2"});
+  ASSERT_GT(hub.pid, 0);
+  constexpr int kLogins = 8;
+  std::vector<std::future<open_res>> logins;
+  for (int i = 0; i < kLogins; ++i) {
+    logins.push_back(std::async(std::launch::async, [&hub, &password, i] {
+      const int fd = i % 2 == 0 ? hub.connect_unix() : hub.connect_tcp();
+      const open_res answer = log_in(fd, password);
+      close(fd);
+      return answer;
+    }));
+  }
+  for (auto &login : logins) {
+    const open_res answer = login.get();
+    EXPECT_EQ(answer.status, 0);
+    if (answer.status == 0)
+      close(connect_worker(answer));
+  }
+  EXPECT_EQ(hub.log().find("refused"), std::string::npos) << hub.log();
+}
+
+// A client that gives up while its login waits for a worker start leaves
+// the line at once: no worker is started for it, and the logins ahead of it
+// are served.
+TEST(HubConcurrency, ALoginWhoseClientHangsUpLeavesTheLine)
+{
+  const std::string password = worker_test::login_password();
+  Hub hub("", {"VLMHUB_MAX_LOGINS=2"});
+  ASSERT_GT(hub.pid, 0);
+  // Both worker starts wait on a lock of the process table for four seconds.
+  auto lock = std::async(std::launch::async, [] {
+    return worker_test::worker_database->superuser(
+        "BEGIN; LOCK TABLE vlm.process_information IN ACCESS EXCLUSIVE MODE; "
+        "SELECT pg_sleep(4); COMMIT");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::vector<std::future<open_res>> ahead;
+  for (int i = 0; i < 2; ++i) {
+    ahead.push_back(std::async(std::launch::async, [&hub, &password] {
+      const int fd = hub.connect_unix();
+      const open_res answer = log_in(fd, password);
+      close(fd);
+      return answer;
+    }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int abandoned = hub.connect_unix();
+  ASSERT_GE(abandoned, 0);
+  const timeval patience{1, 0};
+  ASSERT_EQ(setsockopt(abandoned, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience), 0);
+  EXPECT_NE(log_in(abandoned, password).status, 0); // no answer within a second
+  close(abandoned);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(lock.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "the lock ended before the check";
+  const std::string log = hub.log();
+  EXPECT_NE(log.find("refused (-10)."), std::string::npos) << log;
+  for (auto &login : ahead) {
+    const open_res answer = login.get();
+    EXPECT_EQ(answer.status, 0) << hub.log();
+    if (answer.status == 0)
+      close(connect_worker(answer));
+  }
+  EXPECT_EQ(lock.get(), "");
 }
 
 TEST(HubConcurrency, AdministrationAnswersWhileALoginWaitsOnTheDatabase)

@@ -91,16 +91,17 @@ int32_t purge_own(DB_INSTANCE *instance)
   return 0;
 }
 
-// The creator of a session tag is alive; without the worker's look-up
-// every creator counts as alive.
-bool alive(DB_INSTANCE *instance, uint32_t session_tag)
+// The creator of a session tag is known to be gone: the worker's look-up
+// found no such connection. A look-up that failed, or no look-up, leaves
+// the creator's log files alone.
+bool known_dead(DB_INSTANCE *instance, uint32_t session_tag)
 {
   const DB_INSTANCE_INIT &init = instance->init;
   if (!init.pinfo_find_by_id)
-    return true;
+    return false;
   void *record = nullptr;
   return init.pinfo_find_by_id(init.server_context, static_cast<int32_t>(session_tag), &record) ==
-         0;
+         -1;
 }
 
 int32_t purge_dead(DB_INSTANCE *instance)
@@ -118,7 +119,7 @@ int32_t purge_dead(DB_INSTANCE *instance)
   std::set<std::string> session_tables;
   for (int32_t i = 0; i < records.count; ++i) {
     const VL_LOGINFO &l = records.loginfos[i];
-    if (alive(instance, l.session_tag))
+    if (!known_dead(instance, l.session_tag))
       continue;
     const int32_t removed = db_log_delete_row_by_id(instance, catalogue, l.logfile_id);
     if (removed != 0 && removed != -43)

@@ -10,6 +10,7 @@
 #include "vlm_dblocks.h"
 #include "vlm_dbprocess.h"
 #include "vlm_dbtable_info.h"
+#include "vlm_smpinfo_lookup.h"
 #include "vlm_smserver.h"
 
 namespace
@@ -30,10 +31,19 @@ int32_t lock_whole_file(int fd, short type, int command)
 
 extern "C" {
 
-pinfo_record_t *SM_pinfo_find(SM_SERVER *server, int32_t vlm_id)
+VL_ERROR_CODE SM_pinfo_look_up(SM_SERVER *server, int32_t vlm_id, pinfo_record_t **found)
 {
   pinfo_record_t *row = vlm_id == server->vlm_id ? &server->own_row : &server->scratch_row;
-  return DBS_pinfo_get(server->instance, vlm_id, row) == 0 ? row : nullptr;
+  const VL_ERROR_CODE status = DBS_pinfo_get(server->instance, vlm_id, row);
+  *found = status == 0 ? row : nullptr;
+  return status;
+}
+
+pinfo_record_t *SM_pinfo_find(SM_SERVER *server, int32_t vlm_id)
+{
+  pinfo_record_t *row = nullptr;
+  SM_pinfo_look_up(server, vlm_id, &row);
+  return row;
 }
 
 pinfo_record_t *SM_pinfo_find_by_server(SM_SERVER *server, int32_t server_id)

@@ -19,6 +19,9 @@ namespace
 
 constexpr int32_t kConnection = 7402;
 constexpr int32_t kLiveTag = 555;
+// A connection whose process row cannot be read.
+constexpr int32_t kUnreadableTag = 77;
+constexpr int32_t kLookUpFailed = -51;
 
 class Lifecycle : public ::testing::Test
 {
@@ -34,6 +37,8 @@ protected:
     ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
     // Connections alive: this one and kLiveTag.
     c->init.pinfo_find_by_id = [](void *, int32_t id, void **) {
+      if (id == kUnreadableTag)
+        return kLookUpFailed;
       return id == kConnection || id == kLiveTag ? 0 : -1;
     };
     c->connection_id = kConnection;
@@ -50,7 +55,7 @@ protected:
   {
     drop_catalogue(c);
     for (const char *table : {"vlm_logdata7402_1", "vlm_logdata7402_2", "vlm_session_7402",
-                              "vlm_logdata99_1", "vlm_logdata555_1"}) {
+                              "vlm_logdata99_1", "vlm_logdata555_1", "vlm_logdata77_1"}) {
       c.sql(std::string("DROP TABLE ") + table);
     }
   }
@@ -93,7 +98,7 @@ protected:
   {
     return query("SELECT coalesce(string_agg(tablename, ',' ORDER BY tablename), '') FROM "
                  "pg_tables WHERE schemaname = '$' AND tablename ~ "
-                 "'^vlm_(logdata|session_)(7402|99|555)'");
+                 "'^vlm_(logdata|session_)(7402|99|555|77)'");
   }
   LogConnection c;
 };
@@ -153,6 +158,42 @@ TEST_F(Lifecycle, TheStartPurgesSessionLogFilesOfDeadConnectionsOnly)
   EXPECT_EQ(query("SELECT string_agg(logfile_name, ',') FROM $.vlm_logfiles"), "LIVE");
   EXPECT_EQ(tables(), "vlm_logdata555_1");
   EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfile_data"), "0");
+}
+
+// Only a connection the look-up finds gone loses its session table: one
+// whose look-up fails may be alive and working in it.
+TEST_F(Lifecycle, TheStartKeepsTheSessionTableOfAConnectionWhoseLookUpFails)
+{
+  struct Case {
+    const char *name;
+    int32_t tag;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"GONE", 99, false}, {"UNREADABLE", kUnreadableTag, true}, {"LIVE", kLiveTag, true}};
+  for (const Case &k : cases) {
+    const std::string table = "vlm_logdata" + std::to_string(k.tag) + "_1";
+    ASSERT_EQ(c.sql("CREATE TABLE " + table + " (vlm_row_id INTEGER NOT NULL)"), 0);
+    ASSERT_EQ(c.sql("INSERT INTO " + table + " VALUES (1)"), 0);
+    ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('" + std::string(k.name) + "', " +
+                    std::to_string(900 + k.tag) + ", " + std::to_string(900 + k.tag) + ", 7, 18, " +
+                    std::to_string(k.tag) + ", NULL, '" + test_user() + "', 'VLM_" +
+                    table.substr(4) + "')"),
+              0);
+  }
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  ASSERT_EQ(DB_log_init(c.get()), 0);
+  const std::string catalogue =
+      query("SELECT string_agg(logfile_name, ',' ORDER BY logfile_name) FROM $.vlm_logfiles");
+  const std::string kept_tables = tables();
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string table = "vlm_logdata" + std::to_string(k.tag) + "_1";
+    EXPECT_EQ(catalogue.find(k.name) != std::string::npos, k.kept) << catalogue;
+    EXPECT_EQ(kept_tables.find(table) != std::string::npos, k.kept) << kept_tables;
+    if (k.kept)
+      EXPECT_EQ(query("SELECT count(*) FROM $." + table), "1");
+  }
 }
 
 TEST_F(Lifecycle, TheEndPurgesTheConnectionsOwnSessionLogFiles)
