@@ -191,22 +191,13 @@ static VL_ERROR_CODE second_edit(Session *s, char result[STEP_RESULT_SIZE])
   return status;
 }
 
-/* The areas a window finds in the DEFAULT version, on a stream of its
- * own set to the state the version points at now. */
+/* The areas a window finds in the DEFAULT version: a new stream whose state
+ * is not set reads the state DEFAULT points at when the query runs. */
 static VL_ERROR_CODE window(Session *s, const double *corners, char result[STEP_RESULT_SIZE])
 {
   use(s, s->first, NULL);
-  VL_VERSIONINFO *version = NULL;
   VL_STREAM *stream = NULL;
-  int32_t state = 0;
-  VL_ERROR_CODE status = VL_versioninfo_create(&version);
-  if (status == VL_SUCCESS)
-    status = read_default(s->first, version, &state);
-  VL_versioninfo_free(version);
-  if (status == VL_SUCCESS)
-    status = VL_stream_create(s->first, &stream);
-  if (status == VL_SUCCESS)
-    status = VL_stream_set_state(stream, state, 0, VL_STATE_DIFF_NONE);
+  VL_ERROR_CODE status = VL_stream_create(s->first, &stream);
   if (status == VL_SUCCESS)
     status = areas_in_window(stream, corners, result);
   if (stream != NULL)

@@ -89,6 +89,9 @@ struct SM_SERVER {
   VLS_ERROR_LOG *log = nullptr;
   int32_t default_state = -1;
   time_t default_state_stamp = 1;
+  // The cached default state was read or set no later than the second of
+  // its stamp: another move in that second keeps the time.
+  bool default_state_unsettled = false;
   int32_t lock_fd = -1; // -1: no lock file of its own
   SmLockLists locks;
 };

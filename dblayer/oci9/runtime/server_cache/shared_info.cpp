@@ -33,25 +33,23 @@ uint32_t next_value(SM_SERVER *server, const char *sequence)
   return DBS_sequence_get_nextval(server->instance, sequence, &value) == 0 ? value : 0xffffffffu;
 }
 
-// Whether the default state may have moved since it was cached: any
-// lineage changed after the cached stamp. *read_time is the all-lineages
-// time read here (0 when none was).
+// Whether the default state may have moved since it was cached: the
+// all-lineages time, read now, is later than the cached stamp, or equal to
+// a stamp whose second had not passed when the state was cached.
+// *read_time is the all-lineages time read here (0 when none was).
 bool default_state_changed(SM_SERVER *server, time_t *read_time)
 {
   *read_time = 0;
   if (sm_no_flagging())
     return true;
-  const SmLineageTime *node = sm_lineage_node(server, -1, false);
-  const time_t last_read = node ? node->read_time : 0;
   if (server->no_locking || server->check_suspended)
     return false;
-  if (std::time(nullptr) == last_read)
-    return node->time > server->default_state_stamp;
   time_t all = 0;
-  if (SM_lineage_get_last_modified(server, -1, &all) != 0)
+  if (SM_lineage_read_last_modified(server, -1, &all) != 0)
     return true;
   *read_time = all;
-  return all > server->default_state_stamp;
+  return all > server->default_state_stamp ||
+         (all == server->default_state_stamp && server->default_state_unsettled);
 }
 
 uint32_t default_state(SM_SERVER *server)
@@ -62,12 +60,14 @@ uint32_t default_state(SM_SERVER *server)
     return static_cast<uint32_t>(server->default_state);
   char admin[DB_OWNER_NAME_SIZE] = {};
   DB_instance_get_admin_user(server->instance, admin);
+  const time_t read_at = std::time(nullptr);
   VL_VERSIONINFO version{};
   if (DB_version_get_by_name(server->instance, admin, "DEFAULT", &version) != 0)
     return 0;
   server->default_state = version.state_id;
   const SmLineageTime *node = sm_lineage_node(server, -1, false);
   server->default_state_stamp = node ? node->time : read_time;
+  server->default_state_unsettled = read_at <= server->default_state_stamp;
   return static_cast<uint32_t>(version.state_id);
 }
 

@@ -255,6 +255,7 @@ VL_ERROR_CODE SM_default_state_id_set(SM_SERVER *server, int32_t state_id)
     return status;
   server->default_state = state_id;
   server->default_state_stamp = now;
+  server->default_state_unsettled = true;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The instance's version state and the check of names from properties.
 #include "TableACG/stream_information.h"
 
+#include "ssa_plugin.h"
 #include "vlm_query_api.h"
 #include "vlm_table_api.h"
 
@@ -57,7 +58,12 @@ StreamInformation read_stream_information(LE_INSTANCE *instance)
   if (instance != nullptr &&
       LE_get_instance_attr(instance, &LE_ENV_SSA_STREAM_INFO, &attribute) == 0 &&
       attribute != nullptr) {
-    std::memcpy(information.words, attribute, sizeof information.words);
+    // The record by its fields: on a 64-bit worker its filter pointer moves
+    // the state past the words a 32-bit layout would give it.
+    const auto *record = static_cast<const SSA_STREAM_INFO *>(attribute);
+    information.state_id = record->state_id;
+    information.difference_id = record->difference_id;
+    information.difference_type = record->difference_type;
     information.present = true;
   }
   return information;
@@ -67,9 +73,8 @@ int32_t set_stream_state(VL_STREAM *stream, const StreamInformation &information
 {
   if (!information.present)
     return 0;
-  return VL_stream_set_state(stream, information.words[kStateWord],
-                             information.words[kDifferenceStateWord],
-                             information.words[kDifferenceTypeWord]);
+  return VL_stream_set_state(stream, information.state_id, information.difference_id,
+                             information.difference_type);
 }
 
 bool is_checked_table_name(VL_CONNECTION *connection, const char *name)

@@ -14,13 +14,11 @@ namespace korageo
 {
 
 struct StreamInformation {
-  int32_t words[19];
+  int32_t state_id;
+  int32_t difference_id;
+  int32_t difference_type;
   bool present; // false: the instance carries none, streams keep their default state
 };
-
-constexpr int kStateWord = 16;
-constexpr int kDifferenceStateWord = 17;
-constexpr int kDifferenceTypeWord = 18;
 
 // A copy of the instance's stream information (present false without it).
 StreamInformation read_stream_information(LE_INSTANCE *instance)

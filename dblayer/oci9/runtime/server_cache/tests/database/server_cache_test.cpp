@@ -210,9 +210,12 @@ TEST_F(ServerCache, DefaultStateFollowsTheLineageTimes)
   // Moved without a lineage stamp: the cache stands.
   superuser("UPDATE vlm.versions SET state_id = 6");
   EXPECT_EQ(SM_shared_info(w.server, SM_INFO_DEFAULT_STATE_ID), 5u);
-  // This connection's move is cached with its stamp.
+  // This connection's move is cached with its stamp; another move may yet
+  // share its second, so the stored state answers while the time is the
+  // stamp's.
   ASSERT_EQ(SM_default_state_id_set(w.server, 7), 0) << w.instance->error.err_msg1;
-  EXPECT_EQ(SM_shared_info(w.server, SM_INFO_DEFAULT_STATE_ID), 7u);
+  EXPECT_EQ(w.server->default_state, 7);
+  EXPECT_EQ(SM_shared_info(w.server, SM_INFO_DEFAULT_STATE_ID), 6u);
   time_t all = 0;
   ASSERT_EQ(SM_lineage_get_last_modified(w.server, -1, &all), 0);
   EXPECT_GT(all, 0);
@@ -227,6 +230,31 @@ TEST_F(ServerCache, DefaultStateFollowsTheLineageTimes)
   EXPECT_EQ(lineage, 0);
   ASSERT_EQ(SM_lineage_get_last_modified(w.server, -1, &lineage), 0);
   EXPECT_EQ(lineage, all + 3600);
+}
+
+// Another connection's move is read at once: one stamped in the second of
+// this connection's own move, and one stamped in the second of the read
+// that cached the state.
+TEST_F(ServerCache, ADefaultStateMovedByAnotherConnectionIsReadAtOnce)
+{
+  Worker w;
+  ASSERT_EQ(w.open(10), 0);
+  ASSERT_EQ(SM_default_state_id_set(w.server, 7), 0) << w.instance->error.err_msg1;
+  db_transaction_commit(w.instance);
+  superuser("UPDATE vlm.versions SET state_id = 6");
+  EXPECT_EQ(SM_shared_info(w.server, SM_INFO_DEFAULT_STATE_ID), 6u);
+  db_transaction_commit(w.instance);
+
+  // A state cached an hour after its stamp; then a move stamped now.
+  superuser("UPDATE vlm.lineages_modified SET time_last_modified = time_last_modified - "
+            "interval '1 hour'; UPDATE vlm.versions SET state_id = 8");
+  Worker other;
+  ASSERT_EQ(other.open(10), 0);
+  EXPECT_EQ(SM_shared_info(other.server, SM_INFO_DEFAULT_STATE_ID), 8u);
+  db_transaction_commit(other.instance);
+  superuser("UPDATE vlm.lineages_modified SET time_last_modified = time_last_modified + "
+            "interval '1 hour'; UPDATE vlm.versions SET state_id = 9");
+  EXPECT_EQ(SM_shared_info(other.server, SM_INFO_DEFAULT_STATE_ID), 9u);
 }
 
 // A lineage time read now sees another connection's stamp of the second

@@ -4,15 +4,19 @@
 #include "le_locator.h"
 #include "le_shape.h"
 #include "le_status.h"
+#include "ssa_plugin.h"
 #include "vlm_build_paths.h"
 #include "vlm_column_values_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_query_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
+#include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_write_api.h"
 
+#include <cstring>
 #include <map>
 
 namespace geocode_table_test
@@ -31,6 +35,14 @@ std::string guid_text(const GUID &guid)
 
 // A layer of street segments loaded through the client library, and the
 // address locator over it through the table candidate generator.
+struct Segment {
+  int32_t numbers[5]; // OBJECTID, then the address ranges FL, TL, FR, TR
+  const char *predir, *name, *type;
+  VL_POINT from, to;
+};
+
+// A layer of street segments loaded through the client library, and the
+// address locator over it through the table candidate generator.
 class GeocodeTable : public korageo_database::LocatorDatabase
 {
 protected:
@@ -45,25 +57,25 @@ protected:
         column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
         column("SUFDIR", VL_COLUMN_STRING, 2)};
     ASSERT_EQ(VL_table_create(connection_, "KG_STREETS", 9, columns, nullptr), 0);
-    VL_COORDREF *coordref = nullptr;
-    ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_STREETS", kExtent, 0x04, 200, &coordref));
-    VL_SHAPE *shape = nullptr;
+    ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_STREETS", kExtent, 0x04, 200, &coordref_));
     VL_STREAM *stream = nullptr;
-    ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
     ASSERT_EQ(VL_stream_create(connection_, &stream), 0);
+    write_segments(stream, {{{1, 101, 199, 100, 198}, "N", "MAIN", "ST", {0, 0}, {100, 0}},
+                            {{2, 1, 99, 2, 98}, "", "OAK", "AVE", {0, 100}, {100, 100}}});
+    VL_stream_free(stream);
+  }
+  // The segments inserted on the stream.
+  void write_segments(VL_STREAM *stream, const std::vector<Segment> &segments)
+  {
+    VL_SHAPE *shape = nullptr;
+    ASSERT_EQ(VL_shape_create(coordref_, &shape), 0);
     std::vector<std::string> names = {"OBJECTID", "FL",     "TL",     "FR",     "TR",
                                       "PREDIR",   "STNAME", "STTYPE", "SUFDIR", "SHAPE"};
     std::vector<char *> name_list;
     for (std::string &name : names)
       name_list.push_back(name.data());
     ASSERT_EQ(VL_stream_insert_table(stream, "KG_STREETS", 10, name_list.data()), 0);
-    const struct {
-      int32_t numbers[5];
-      const char *predir, *name, *type;
-      VL_POINT from, to;
-    } segments[] = {{{1, 101, 199, 100, 198}, "N", "MAIN", "ST", {0, 0}, {100, 0}},
-                    {{2, 1, 99, 2, 98}, "", "OAK", "AVE", {0, 100}, {100, 100}}};
-    for (const auto &s : segments) {
+    for (const Segment &s : segments) {
       for (int16_t i = 0; i < 5; ++i)
         ASSERT_EQ(VL_stream_set_integer(stream, static_cast<int16_t>(i + 1), &s.numbers[i]), 0);
       ASSERT_EQ(VL_stream_set_string(stream, 6, s.predir), 0);
@@ -76,9 +88,7 @@ protected:
       ASSERT_EQ(VL_stream_set_shape(stream, 10, shape), 0);
       ASSERT_EQ(VL_stream_execute(stream), 0);
     }
-    VL_stream_free(stream);
     VL_shape_free(shape);
-    VL_coordref_free(coordref);
   }
   void TearDown() override
   {
@@ -87,6 +97,8 @@ protected:
     if (locator_ != nullptr)
       LE_free_locator(locator_);
     VL_table_delete(connection_, "KG_STREETS");
+    if (coordref_ != nullptr)
+      VL_coordref_free(coordref_);
     LocatorDatabase::TearDown();
   }
   int32_t open(const char *reverse_distance = "20")
@@ -167,6 +179,7 @@ protected:
 
   LE_LOCATOR *locator_ = nullptr;
   std::vector<LE_SHAPE *> shapes_;
+  VL_COORDREF *coordref_ = nullptr;
 };
 
 TEST_F(GeocodeTable, AddressesAreMatchedAgainstTheStreetTable)
@@ -220,6 +233,69 @@ TEST_F(GeocodeTable, WithoutATolerancePointsOnAStreetAreFound)
   char **texts = nullptr;
   ASSERT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), 0);
   EXPECT_NE(std::string(texts[0]).find("MAIN"), std::string::npos) << texts[0];
+}
+
+// The stream record a worker hands the plug-in, reading `state`: the
+// bytes between its fields are not zero, as they need not be in a worker.
+SSA_STREAM_INFO worker_stream(int32_t state)
+{
+  SSA_STREAM_INFO info;
+  std::memset(&info, 0xA5, sizeof info);
+  info.logfile = 0;
+  info.log_flag = 0;
+  info.row_locking = 0;
+  info.filters = nullptr;
+  info.num_filters = 0;
+  info.write_mode = 1;
+  info.state_id = state;
+  info.difference_id = 0;
+  info.difference_type = 0;
+  return info;
+}
+
+// Run by the plug-in, the locator reads the streets in the state of the
+// caller's stream: a street added in a state is found there alone.
+TEST_F(GeocodeTable, StreetsAreReadInTheStateOfThePluginsStream)
+{
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_registration_get_info(connection_, "KG_STREETS", registration), 0);
+  ASSERT_EQ(
+      VL_reginfo_set_rowid_column(registration, "KG_ROW_ID", VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+      0);
+  ASSERT_EQ(VL_reginfo_set_multiversion(registration, 1), 0);
+  ASSERT_EQ(VL_registration_alter(connection_, registration), 0);
+  VL_reginfo_free(registration);
+  VL_STATEINFO *made = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&made), 0);
+  ASSERT_EQ(VL_state_create(connection_, made, 0, made), 0);
+  int32_t state = 0;
+  ASSERT_EQ(VL_stateinfo_get_id(made, &state), 0);
+  VL_stateinfo_free(made);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection_, &stream), 0);
+  ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0);
+  write_segments(stream, {{{3, 1, 99, 2, 98}, "", "ELM", "ST", {0, 200}, {100, 200}}});
+  VL_stream_free(stream);
+
+  const struct {
+    int32_t state;
+    int32_t status;
+    const char *match;
+  } cases[] = {{state, 0, "M"}, {0, LE_NO_MATCH, "U"}};
+  SSA_STREAM_INFO info{};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.state);
+    info = worker_stream(c.state);
+    ASSERT_EQ(LE_set_instance_attr(instance_, &LE_ENV_SSA_STREAM_INFO, &info), 0);
+    ASSERT_EQ(open(), 0) << last_error().first << " " << last_error().second;
+    auto row = locate("10 ELM ST", c.status);
+    EXPECT_EQ(row["Status"], c.match);
+    LE_free_locator(locator_);
+    locator_ = nullptr;
+  }
+  LE_set_instance_attr(instance_, &LE_ENV_SSA_STREAM_INFO, nullptr);
+  EXPECT_EQ(VL_state_delete(connection_, state), 0);
 }
 
 } // namespace geocode_table_test
