@@ -22,7 +22,7 @@ TEST(DynamicSql, TextsTranslateAsTopLevelStatements)
       {"CREATE TABLE t (a NUMBER(10)) PCTFREE 10 STORAGE (INITIAL 64K)",
        "CREATE TABLE t (a numeric(10))"},
       {"TRUNCATE TABLE t REUSE STORAGE",
-       "TRUNCATE TABLE t;\nSELECT oracompat.end_transaction('commit')"},
+       "SELECT oracompat.truncate_table('t');\nSELECT oracompat.end_transaction('commit')"},
       {"INSERT INTO t VALUES (:1, :2)", "INSERT INTO t VALUES ($1, $2)"},
       // Values go by position: a name used twice takes two.
       {"UPDATE t SET a = :x, b = :y WHERE c = :x", "UPDATE t SET a = $1, b = $2 WHERE c = $3"},
@@ -74,7 +74,8 @@ TEST(DynamicSql, ALiteralIsTranslatedWithItsBlockAndABuiltTextWhenItRuns)
 {
   const std::string literal =
       block_body("BEGIN EXECUTE IMMEDIATE 'TRUNCATE TABLE t REUSE STORAGE'; END;");
-  EXPECT_NE(literal.find("EXECUTE 'TRUNCATE TABLE t;"), std::string::npos) << literal;
+  EXPECT_NE(literal.find("EXECUTE 'SELECT oracompat.truncate_table(''t'');"), std::string::npos)
+      << literal;
 
   const std::string built = block_body(
       "DECLARE n NUMBER; t VARCHAR2(30) := 'T'; BEGIN "
