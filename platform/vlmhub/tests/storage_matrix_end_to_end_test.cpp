@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,7 +61,16 @@ struct Storage {
   }
 };
 
-enum class Read { FeatureJoin, Search, ShapesOnly, Star, StarByAlias, OrderBy, Masks };
+enum class Read {
+  FeatureJoin,
+  Search,
+  ShapesOnly,
+  Star,
+  StarByAlias,
+  OrderBy,
+  Masks,
+  OrderByBatches
+};
 
 struct ReadCase {
   Read read;
@@ -71,7 +81,7 @@ struct ReadCase {
 std::string read_name(const ReadCase &r)
 {
   static const char *const names[] = {"FeatureJoin", "Search",  "ShapesOnly", "Star",
-                                      "StarByAlias", "OrderBy", "Masks"};
+                                      "StarByAlias", "OrderBy", "Masks",      "OrderByBatches"};
   std::string name = names[static_cast<int>(r.read)];
   if (r.order > 0)
     name += "Order" + std::to_string(r.order);
@@ -238,10 +248,11 @@ protected:
   }
 
   // The rows a query of the layer brings. columns name the layer's table's
-  // columns as the query selects them; alias, by and the filter as given.
+  // columns as the query selects them; alias, by, where and the filter as
+  // given.
   std::vector<Fetched> query(const MadeLayer &layer, std::vector<std::string> columns,
                              const std::string &alias, const std::string &by, const ReadCase &r,
-                             bool masks)
+                             bool masks, const std::string &where = "")
   {
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(connection, &stream), 0);
@@ -261,6 +272,8 @@ protected:
     EXPECT_EQ(VL_queryinfo_set_tables(info, 1, tables, alias.empty() ? nullptr : aliases), 0);
     if (!by.empty())
       EXPECT_EQ(VL_queryinfo_set_by_clause(info, by.c_str()), 0);
+    if (!where.empty())
+      EXPECT_EQ(VL_queryinfo_set_where_clause(info, where.c_str()), 0);
     VL_ERROR error{};
     const VL_ERROR_CODE prepared = VL_stream_query_with_info(stream, info);
     EXPECT_EQ(prepared, 0) << (VL_stream_get_ext_error(stream, &error), error.err_msg1) << " "
@@ -352,6 +365,31 @@ protected:
       ids.push_back(row.id);
     return ids;
   }
+
+  // The session's fetch batches made `rows` rows long while it lives.
+  class SmallBatches
+  {
+  public:
+    SmallBatches(VL_CONNECTION *connection, int32_t rows) : connection_(connection)
+    {
+      EXPECT_EQ(VL_connection_get_stream_spec(connection_, &kept_), 0);
+      VL_STREAM_SPEC small = kept_;
+      small.max_array_size = rows;
+      EXPECT_EQ(VL_connection_set_stream_spec(connection_, &small), 0)
+          << connection_->error.err_msg1;
+    }
+    ~SmallBatches()
+    {
+      EXPECT_EQ(VL_connection_set_stream_spec(connection_, &kept_), 0)
+          << connection_->error.err_msg1;
+    }
+    SmallBatches(const SmallBatches &) = delete;
+    SmallBatches &operator=(const SmallBatches &) = delete;
+
+  private:
+    VL_CONNECTION *connection_;
+    VL_STREAM_SPEC kept_{};
+  };
 
   static inline VL_CONNECTION *keeper = nullptr; // open while the shapes live
   static inline VL_CONNECTION *session = nullptr;
@@ -446,6 +484,37 @@ TEST_P(StorageMatrix, ReadsBringBackWhatWasInserted)
     expect_as_inserted(storage, rows, false);
     break;
   }
+  case Read::OrderByBatches: {
+    // The rows of several fetch batches come wholly in the by-clause's
+    // order, ties of its first key broken by the second, the candidates
+    // read by envelope or in cell order; a where clause leaves the first
+    // matching row out.
+    constexpr int32_t kBatch = 2;
+    const std::set<int32_t> matching = shapes->search(GK_SEARCH_ENVP);
+    ASSERT_GT(matching.size(), 2u * kBatch + 1);
+    std::vector<int32_t> kept(std::next(matching.begin()), matching.end());
+    const std::string where = "ID <> " + std::to_string(*matching.begin());
+    struct Case {
+      const char *by;
+      int32_t method;
+      bool (*before)(int32_t, int32_t);
+    } cases[] = {
+        {"ORDER BY MOD(ID, 3), ID DESC", GK_SEARCH_ENVP,
+         [](int32_t a, int32_t b) { return a % 3 != b % 3 ? a % 3 < b % 3 : a > b; }},
+        {"ORDER BY MOD(ID, 3) DESC, ID", GK_SEARCH_ENVP_BY_GRID,
+         [](int32_t a, int32_t b) { return a % 3 != b % 3 ? a % 3 > b % 3 : a < b; }},
+    };
+    SmallBatches batches(connection, kBatch);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.by);
+      const std::vector<Fetched> rows =
+          query(layer, plain, "", c.by, {r.read, r.order, c.method}, false, where);
+      std::sort(kept.begin(), kept.end(), c.before);
+      EXPECT_EQ(ids_of(rows), kept);
+      expect_as_inserted(storage, rows, false);
+    }
+    break;
+  }
   }
 }
 
@@ -493,6 +562,8 @@ std::vector<std::tuple<Storage, ReadCase>> matrix_cells()
       add({Read::OrderBy, order, kInteriorsIntersect});
       add({Read::StarByAlias, order, kInteriorsIntersect});
       add({Read::Masks, order, kInteriorsIntersect});
+      if (order > 1)
+        add({Read::OrderByBatches, order});
     }
   }
   return cells;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -30,10 +29,10 @@ namespace
 constexpr int16_t kNoShape = 1;
 constexpr int16_t kShape = 2;
 
-// The search statement reads candidates only: the attributes of a batch
-// and the query's own clauses come with the attribute statement by id
-// list, so the set-up sees a query without attribute columns, where
-// clause and by-clause for as long as it runs.
+// The search statement reads candidates only, in the order of the query's
+// by-clause: the attributes of a batch and the query's where clause come
+// with the attribute statement by id list, so the set-up sees a query
+// without attribute columns and where clause for as long as it runs.
 class CandidatesOnly
 {
 public:
@@ -42,15 +41,11 @@ public:
   {
     stream_->attribute_query = 0;
     where_.swap(stream_->layer_query->where);
-    if (stream_->query_info)
-      std::swap(by_, stream_->query_info->by_clause);
   }
   ~CandidatesOnly()
   {
     stream_->attribute_query = attribute_query_;
     where_.swap(stream_->layer_query->where);
-    if (stream_->query_info)
-      std::swap(by_, stream_->query_info->by_clause);
   }
   CandidatesOnly(const CandidatesOnly &) = delete;
   CandidatesOnly &operator=(const CandidatesOnly &) = delete;
@@ -59,7 +54,6 @@ private:
   DB_STREAM *stream_;
   int32_t attribute_query_;
   std::string where_;
-  char *by_ = nullptr;
 };
 
 // The batch entry of an attribute row's feature: searched from the entry

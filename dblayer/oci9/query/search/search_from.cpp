@@ -99,7 +99,8 @@ int32_t db_gen_search_from(DB_STREAM *stream, int32_t base_filter)
       out.line({", ", names.feature_table, " ", names.column, " "});
     return out.status();
   }
-  if (plan != DB_PLAN_INDEX_ONLY) {
+  const bool joined = db_search_joins_layer_table(stream);
+  if (plan != DB_PLAN_INDEX_ONLY || joined) {
     if (int32_t status = db_gen_spatial_sqlstmt(stream, stream->sql, base_filter); status != 0)
       return status;
   }
@@ -110,7 +111,7 @@ int32_t db_gen_search_from(DB_STREAM *stream, int32_t base_filter)
     out.line({" S_, ", names.feature_table, " ", names.column, " "});
     if (base_filter)
       out.line({", ", names.layer_table, " B_ "});
-    if (stream->layer->base_layer_id > 0)
+    if (db_search_joins_layer_table(stream))
       out.line({", ", names.layer_from, " "});
     return out.status();
   case DB_PLAN_JSFA:
@@ -122,6 +123,8 @@ int32_t db_gen_search_from(DB_STREAM *stream, int32_t base_filter)
     }
     break;
   case DB_PLAN_INDEX_ONLY:
+    if (joined)
+      return out.line({" S_, ", names.layer_from, " "}).status();
     out.line({names.index_table, " SP_ "});
     if (base_filter)
       out.line({", ", names.layer_table, " B_ "});

@@ -55,7 +55,8 @@ bool add_attribute_columns(DB_STREAM *stream, SearchSql &out, int32_t *status)
     out.add({items});
     return !items.empty();
   }
-  if (plan == DB_PLAN_INDEX_ONLY && !db_search_names(stream).versioned) {
+  if (plan == DB_PLAN_INDEX_ONLY && !db_search_names(stream).versioned &&
+      !db_search_joins_layer_table(stream)) {
     out.add({" DISTINCT "});
     return false;
   }
@@ -142,7 +143,7 @@ int32_t db_gen_search_select_list(DB_STREAM *stream, int32_t base_filter)
     out.add({","});
   if (!index_plan(plan))
     out.line({x, ".eminx,", x, ".eminy,", x, ".emaxx,", x, ".emaxy "});
-  else if (names.versioned)
+  else if (names.versioned || db_search_joins_layer_table(stream))
     out.line({x, ".sp_fid,", x, ".emaxx,", x, ".emaxy "});
   else
     out.add({"sp_fid, emaxx, emaxy"});

@@ -36,8 +36,8 @@ bool base_filter_wanted(const DB_STREAM *stream)
 int32_t end_sdo_search(DB_STREAM *stream)
 {
   SearchSql out(stream->sql);
-  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
-  if (by && by[0])
+  const std::string by = db_search_by_clause(stream);
+  if (!by.empty())
     out.line({" ", db_qualify_spatial_column_fids(by, stream->layer->spatial_column)});
   if (out.status() == 0)
     VLS_print_vlmerr(stream->instance->log, 1, "Search SQL: << %s >>\n\n", stream->sql->text);

@@ -4,6 +4,7 @@
 
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "query/layer_query/layer_query.h"
 #include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"
 
@@ -37,6 +38,31 @@ std::string db_search_index_name(const char *format, int32_t id)
   char name[32];
   std::snprintf(name, sizeof name, format, id);
   return name;
+}
+
+std::string db_search_by_clause(const DB_STREAM *stream)
+{
+  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
+  if (stream->layer_query && db_search_names(stream).versioned)
+    by = stream->layer_query->by_clause.c_str();
+  const std::string text = by ? by : "";
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+bool db_search_joins_layer_table(const DB_STREAM *stream)
+{
+  if (db_search_names(stream).versioned)
+    return false;
+  const bool ordered = !db_search_by_clause(stream).empty();
+  switch (stream->query_plan) {
+  case DB_PLAN_JSF:
+    return ordered || stream->layer->base_layer_id > 0;
+  case DB_PLAN_INDEX_ONLY:
+    return ordered;
+  default:
+    return false;
+  }
 }
 
 bool db_search_in_grid_order(const DB_STREAM *stream)

@@ -31,6 +31,15 @@ SearchNames db_search_names(const DB_STREAM *stream);
 // "S<n>_IX1", "F<n>_UK1" and "A<n>_IX1".
 std::string db_search_index_name(const char *format, int32_t id);
 
+// The caller's by-clause as a search statement ends with it (a versioned
+// read's with the table names made the aliases of its views); "" for none.
+std::string db_search_by_clause(const DB_STREAM *stream);
+
+// True when a search statement over an unversioned table joins that table
+// beside the index rows (plans 3 and 6, which read no attribute): to order
+// the candidates by the caller's by-clause, or to keep a view layer's rows.
+bool db_search_joins_layer_table(const DB_STREAM *stream);
+
 // True when a filter's search method asks for the candidates in cell
 // order (method 1, the envelope by grid).
 bool db_search_in_grid_order(const DB_STREAM *stream);

@@ -54,14 +54,6 @@ bool name_character(char c)
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
 }
 
-std::string by_clause(const DB_STREAM *stream)
-{
-  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
-  std::string text = by ? by : "";
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 } // namespace
 
 std::string db_by_clause_with_feature_id(const std::string &by, const std::string &owner,
@@ -118,7 +110,7 @@ int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
     out.line({"S_.sp_fid = ", c, ".fid"});
     if (base_filter)
       out.line({" AND ", c, ".fid = B_.", c});
-    if (stream->layer->base_layer_id > 0)
+    if (db_search_joins_layer_table(stream))
       out.line({" AND S_.sp_fid = ", names.layer_qualifier, ".", c});
     break;
   case DB_PLAN_JSFA:
@@ -135,6 +127,9 @@ int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
       out.line({v, ".sp_fid = ", v, ".", c});
     } else if (stream->query_plan == DB_PLAN_INDEX_ATTRIBUTES) {
       out.line({"S_.sp_fid = ", l, ".", c});
+    } else if (db_search_joins_layer_table(stream)) {
+      // The grid filter and the base filter are the subquery's.
+      out.line({"S_.sp_fid = ", names.layer_qualifier, ".", c});
     } else {
       if (out.status() != 0)
         return out.status();
@@ -159,9 +154,9 @@ int32_t db_gen_search_order_by(DB_STREAM *stream)
   const int32_t plan = stream->query_plan;
   const std::string by =
       plan == DB_PLAN_JSF
-          ? db_by_clause_with_feature_id(by_clause(stream), stream->layer_owner,
+          ? db_by_clause_with_feature_id(db_search_by_clause(stream), stream->layer_owner,
                                          stream->layer_table, stream->layer->spatial_column)
-          : by_clause(stream);
+          : db_search_by_clause(stream);
   // The cell order needs the subquery's row number, which the plans that
   // join the feature table select.
   const bool grid_order =

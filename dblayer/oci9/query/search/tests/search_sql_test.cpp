@@ -185,6 +185,41 @@ TEST_F(SearchSql, CellOrderFollowsTheUsersByClause)
   EXPECT_EQ(generate().find("rn =1"), std::string::npos);
 }
 
+// A by-clause orders the candidates: the plans that read no attribute join
+// the layer's table (under its alias) to the index rows, the index-only
+// plan through the grid subquery so that each feature still comes once.
+TEST_F(SearchSql, AByClauseJoinsTheLayersTableToTheCandidates)
+{
+  const std::string grid = kLevel1 + envelope(5);
+  struct Case {
+    int32_t plan;
+    const char *alias;
+    std::string statement;
+  } cases[] = {
+      {DB_PLAN_JSF, "",
+       "SELECT /*+ INDEX(SHAPE F12_UK1) */ S_.eminx,S_.eminy,S_.emaxx,S_.emaxy ,SHAPE.fid,"
+       "SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid  FROM (SELECT  /*+ INDEX(SP_ "
+       "S12_IX1) */ DISTINCT sp_fid, eminx, eminy, emaxx, emaxy FROM GIS.S12 SP_  WHERE " +
+           grid +
+           ") S_, GIS.F12 SHAPE , GIS.PARCELS  WHERE S_.sp_fid = SHAPE.fid AND S_.sp_fid = "
+           "GIS.PARCELS.SHAPE ORDER BY NAME DESC, ID"},
+      {DB_PLAN_INDEX_ONLY, "P",
+       "SELECT  /*+ INDEX(SP_ S12_IX1) */ S_.sp_fid,S_.emaxx,S_.emaxy  FROM (SELECT  /*+ "
+       "INDEX(SP_ S12_IX1) */ DISTINCT sp_fid, emaxx, emaxy FROM GIS.S12 SP_  WHERE " +
+           grid + ") S_, GIS.PARCELS P  WHERE S_.sp_fid = P.SHAPE ORDER BY NAME DESC, ID"},
+  };
+  std::string by = "ORDER BY NAME DESC, ID";
+  info.by_clause = by.data();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.plan);
+    stream->layer_query->table_aliases = {c.alias};
+    choose_plan(c.plan);
+    EXPECT_EQ(generate(), c.statement);
+  }
+  stream->layer_query->table_aliases.clear();
+  info.by_clause = nullptr;
+}
+
 // Without the business table the spatial column orders by the feature id
 // of the feature table its name aliases.
 TEST_F(SearchSql, TheSpatialColumnOfAByClauseBecomesTheFeatureIdWithoutTheTable)

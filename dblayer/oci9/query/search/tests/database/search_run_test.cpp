@@ -585,6 +585,52 @@ TEST_F(SearchRun, ACellOrderedSearchRunsWithTheCallersByClause)
   }
 }
 
+// A by-clause orders the whole of a search longer than a fetch batch, not
+// each batch alone: the candidates' statement joins the layer's table and
+// orders by it, whether it joins the feature table (areas) or reads the
+// index rows alone (points).
+class OrderedSearch : public SearchRun, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(OrderedSearch, AByClauseOrdersEveryBatchOfTheSearch)
+{
+  const bool points = GetParam() == kPointKind;
+  open_layer(DB_LAYER_STORAGE_BINARY | GetParam(), 20, 3200);
+  Lcg random;
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 150; ++i) {
+    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
+    shapes.push_back(points ? make({{x, y}})
+                            : make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
+  }
+  store(std::move(shapes));
+  Filters f = crossing({100, 100, 900, 900}, {500, 500}, 500);
+  const std::vector<int64_t> matching =
+      brute_force(f.window->record.geometry.envelope, *f.diamond, 0);
+  ASSERT_GT(matching.size(), 60u); // several batches of 20
+  struct Case {
+    const char *by;
+    bool descending;
+  } cases[] = {{"ORDER BY ID DESC", true}, {"order by roads.id", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.by);
+    ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, f.envelope, c.by), 0)
+        << stream->error.err_msg1 << "\n"
+        << (stream->sql ? stream->sql->text : "");
+    EXPECT_EQ(stream->query_plan, points ? DB_PLAN_INDEX_ONLY : DB_PLAN_JSF);
+    std::vector<int64_t> expected = matching;
+    if (c.descending)
+      std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(fetch_in_order(true), expected) << (stream->sql ? stream->sql->text : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrderedSearch, ::testing::Values(kAreaKind, kPointKind),
+                         [](const auto &info) {
+                           return std::string(info.param == kPointKind ? "Points" : "Areas");
+                         });
+
 // The search statement of an Oracle Spatial layer run on the stand-in with
 // its window bound as a geometry: the boxes the window overlaps.
 TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
