@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client_statements.h"
 #include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
@@ -35,6 +36,7 @@ namespace
 {
 
 using namespace hub_test;
+using stream_test::insert_id;
 
 // The table every hostile name aims at.
 constexpr char kKeep[] = "E2E_HOSTILE_KEEP";
@@ -48,24 +50,6 @@ VL_COLUMN_DEF integer_column(const char *name)
   column.nulls_allowed = 1;
   column.row_id_type = 3;
   return column;
-}
-
-// One row written into `table`'s ID column: the first failing status.
-VL_ERROR_CODE insert_id(VL_CONNECTION *connection, const char *table, int32_t id)
-{
-  VL_STREAM *stream = nullptr;
-  VL_ERROR_CODE status = VL_stream_create(connection, &stream);
-  char column[] = "ID";
-  char *columns[] = {column};
-  if (status == 0)
-    status = VL_stream_insert_table(stream, table, 1, columns);
-  if (status == 0)
-    status = VL_stream_set_integer(stream, 1, &id);
-  if (status == 0)
-    status = VL_stream_execute(stream);
-  if (stream != nullptr)
-    VL_stream_free(stream);
-  return status;
 }
 
 // The rows of the ID column of `table` and `column`, by a query on a new
