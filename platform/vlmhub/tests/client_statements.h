@@ -5,11 +5,32 @@
 #include <string>
 
 #include "hub_fixture.h"
+#include "vlm_column_values_api.h"
 #include "vlm_query_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_write_api.h"
 
 namespace stream_test
 {
+
+// One row of `id` in the ID column of `table`, on a stream of its own: 0,
+// or the failing step's status.
+inline VL_ERROR_CODE insert_id(VL_CONNECTION *conn, const char *table, int32_t id)
+{
+  VL_STREAM *stream = nullptr;
+  VL_ERROR_CODE status = VL_stream_create(conn, &stream);
+  char column[] = "ID";
+  char *columns[] = {column};
+  if (status == 0)
+    status = VL_stream_insert_table(stream, table, 1, columns);
+  if (status == 0)
+    status = VL_stream_set_integer(stream, 1, &id);
+  if (status == 0)
+    status = VL_stream_execute(stream);
+  if (stream != nullptr)
+    VL_stream_free(stream);
+  return status;
+}
 
 // One statement without result columns on a stream of its own: 0, or the
 // failing step's status (-1 when the statement has result columns).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "client_statements.h"
 #include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
@@ -27,24 +28,11 @@ using namespace hub_test;
 constexpr char kTable[] = "E2E_GRANTED";
 constexpr int32_t kWrite = VL_TABLE_SELECT_PRIVILEGE | VL_TABLE_INSERT_PRIVILEGE;
 
-// One row inserted by `connection` into the test login's table: the
-// status of the insert's set-up, or of its execute.
+// One row inserted by `connection` into the test login's table.
 VL_ERROR_CODE insert_row(VL_CONNECTION *connection, int32_t id)
 {
-  VL_STREAM *stream = nullptr;
-  VL_ERROR_CODE status = VL_stream_create(connection, &stream);
   const std::string table = std::string(DB_TEST_USER) + "." + kTable;
-  char column[] = "ID";
-  char *columns[] = {column};
-  if (status == 0)
-    status = VL_stream_insert_table(stream, table.c_str(), 1, columns);
-  if (status == 0)
-    status = VL_stream_set_integer(stream, 1, &id);
-  if (status == 0)
-    status = VL_stream_execute(stream);
-  if (stream != nullptr)
-    VL_stream_free(stream);
-  return status;
+  return stream_test::insert_id(connection, table.c_str(), id);
 }
 
 // The set-up of a query of the test login's table by `connection`.
@@ -82,6 +70,7 @@ TEST(GrantVisibility, AnotherSessionSeesARevokeAndAGrantAtOnce)
   EXPECT_EQ(query_table(other), -25);
   ASSERT_EQ(VL_table_grant_access(owner, kTable, kWrite, 0, kSecondUser), 0)
       << owner->error.err_msg1;
+  EXPECT_EQ(query_table(other), 0) << other->error.err_msg1;
   ASSERT_EQ(insert_row(other, 1), 0) << other->error.err_msg1;
   for (int32_t round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
