@@ -11,6 +11,8 @@
 #include "hub_fixture.h"
 #include "second_login.h"
 #include "vlm_connection_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_query_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_row_lock_api.h"
 #include "vlm_stream_api.h"
@@ -78,6 +80,36 @@ std::vector<int32_t> locks_of(VL_CONNECTION *connection, const char *user)
   std::vector<int32_t> out(ids, ids + count);
   VL_table_free_rowlocks_list(count, ids, nullptr);
   return out;
+}
+
+// What a query of the table by one login fetched with a stream's row-locking
+// actions: how many rows came back, and the status the fetches ended with.
+struct Fetched {
+  VL_ERROR_CODE status = -1;
+  int32_t rows = 0;
+};
+
+Fetched fetch_locking(VL_CONNECTION *connection, int32_t actions, const char *where)
+{
+  Fetched fetched;
+  VL_STREAM *stream = nullptr;
+  if ((fetched.status = VL_stream_create(connection, &stream)) != 0)
+    return fetched;
+  std::string table = kTable;
+  std::string condition = where;
+  // The row id is not selected: the lock needs it all the same.
+  char column[] = "NAME";
+  char *columns[] = {column}, *tables[] = {table.data()};
+  const VL_SQL_CONSTRUCT construct{1, tables, condition.data()};
+  fetched.status = VL_stream_set_rowlocking(stream, actions);
+  if (fetched.status == 0)
+    fetched.status = VL_stream_query(stream, 1, columns, &construct);
+  if (fetched.status == 0)
+    fetched.status = VL_stream_execute(stream);
+  while (fetched.status == 0 && (fetched.status = VL_stream_fetch(stream)) == 0)
+    ++fetched.rows;
+  VL_stream_free(stream);
+  return fetched;
 }
 
 class RowLocks : public ::testing::Test
@@ -193,6 +225,49 @@ TEST_F(RowLocks, AStreamTakesItsRowLockingActions)
   EXPECT_EQ(stream->row_locking, status == 0 ? 1 : 0);
   EXPECT_EQ(VL_stream_set_rowlocking(stream, 0x21), -241);
   EXPECT_EQ(VL_stream_free(stream), 0);
+}
+
+TEST_F(RowLocks, AQueryLocksTheRowsItFetchesAndFetchOnlyReturnsNone)
+{
+  const std::string mine = std::string(":") + DB_TEST_USER;
+  const std::string theirs = std::string(":") + kOther;
+  struct Step {
+    VL_CONNECTION *connection;
+    int32_t actions;
+    const char *where;
+    Fetched fetched;
+    std::vector<std::string> locks;
+  };
+  const Step steps[] = {
+      // Rows fetched are locked for their reader.
+      {first, 0x1, "OBJECTID <= 2", {-4, 2}, {"1" + mine, "2" + mine}},
+      // A batch that meets another login's lock locks none of its rows.
+      {second, 0x101, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine}},
+      // Only the rows nobody holds: locked, and none returned.
+      {second, 0x181, "OBJECTID >= 1", {-4, 0}, {"1" + mine, "2" + mine, "3" + theirs}},
+      // A row already held by its reader is not locked twice.
+      {second, 0x1, "OBJECTID = 3", {-4, 1}, {"1" + mine, "2" + mine, "3" + theirs}},
+      // Unlocking meets another login's lock: nothing is unlocked.
+      {first, 0x8, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine, "3" + theirs}},
+      {first, 0x108, "OBJECTID <= 2", {-4, 0}, {"3" + theirs}},
+      {second, 0x8, "OBJECTID = 3", {-4, 1}, {}},
+  };
+  for (const Step &step : steps) {
+    const Fetched fetched = fetch_locking(step.connection, step.actions, step.where);
+    const std::string label = std::to_string(step.actions) + " " + step.where;
+    EXPECT_EQ(fetched.status, step.fetched.status) << label;
+    if (step.fetched.status == -4)
+      EXPECT_EQ(fetched.rows, step.fetched.rows) << label;
+    EXPECT_EQ(locks(first), step.locks) << label;
+    // A lock a fetch took is the other login's to meet at once.
+    if (step.actions == 0x1 && step.connection == first) {
+      const Answer answer = add(second, {2});
+      EXPECT_EQ(answer.status, -49) << label;
+      EXPECT_EQ(answer.row, 2) << label;
+    }
+  }
+  remove(first, {1, 2});
+  remove(second, {3});
 }
 
 TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)

@@ -16,6 +16,7 @@
 #include "streams/state_selection.h"
 #include "streams/stream_pool.h"
 #include "streams/stream_setups.h"
+#include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "versions/where_clause.h"
 #include "vlm_anno.h"
@@ -79,20 +80,24 @@ VL_ERROR_CODE describe_for_release(Server_Stream *stream)
   return 0;
 }
 
-// The registration of the query's one table, or none.
+// The registration of the query's one table, or none; the DBMS stream's
+// row locks take it, so that the rows fetched can be locked.
 VL_ERROR_CODE single_table_registration(Server_Stream *stream, const VL_SQL_CONSTRUCT *construct,
                                         VL_REGINFO *registration)
 {
   stream_copy_registration(stream, nullptr);
   if (stream->primary.active || !construct || construct->num_tables != 1)
     return 0;
-  const VL_ERROR_CODE status =
+  VL_ERROR_CODE status =
       registration_get_by_name(stream->connection->registry, construct->tables[0], registration);
   if (status == kNotRegistered)
     return 0;
-  if (status == 0)
-    stream_copy_registration(stream, registration);
-  return status;
+  if (status != 0)
+    return status;
+  stream_copy_registration(stream, registration);
+  if ((status = DB_row_lock_set_reginfo(stream->dbms_stream, registration)) != 0)
+    return stream_dbms_failure(stream, status);
+  return 0;
 }
 
 VL_ERROR_CODE keep_log_copy(Server_Stream *stream, const VL_LOGINFO *loginfo)

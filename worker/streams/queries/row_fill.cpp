@@ -10,6 +10,7 @@
 #include "versions/row_locks.h"
 #include "vlm_client_routines.h"
 #include "vlm_dbquery.h"
+#include "vlm_dbtrans.h"
 #include "vlm_row_buffer.h"
 #include "vlm_row_buffer_room.h"
 #include "vlm_wstring.h"
@@ -111,6 +112,22 @@ VL_ERROR_CODE next_plugin_row(Server_Stream *stream)
     }
     }
   }
+}
+
+// The locks (or unlocks) of the rows this buffer fetched, written and, out
+// of a user's transaction, committed: other connections meet them at once
+// and never wait on them.
+VL_ERROR_CODE write_fetched_locks(Server_Stream *stream)
+{
+  constexpr int32_t kFetchLocking = 0x1 | 0x8;
+  if ((stream->registration_flags & VL_REG_ROW_LOCKS) == 0)
+    return 0;
+  VL_ERROR_CODE status = DB_row_lock_flush(stream->dbms_stream);
+  int32_t mode = 0;
+  DB_stream_get_rowlocking(stream->dbms_stream, &mode);
+  if (status == 0 && (mode & kFetchLocking) != 0)
+    status = DB_trans_def_commit(stream->connection->dbms);
+  return status != 0 ? stream_dbms_failure(stream, status) : 0;
 }
 
 // The next row and whether it is sent.
@@ -271,12 +288,11 @@ VL_ERROR_CODE load_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t firs
       stream_dbms_failure(stream, status);
     log_status(stream, "load_buffer error %d \n", status);
   }
-  if ((stream->registration_flags & VL_REG_ROW_LOCKS) != 0)
-    if (const VL_ERROR_CODE locked = DB_row_lock_flush(stream->dbms_stream); locked != 0) {
-      SB_set_error(buffer, locked);
-      log_status(stream, "load_buffer error %d \n", locked);
-      return locked;
-    }
+  if (const VL_ERROR_CODE locked = write_fetched_locks(stream); locked != 0) {
+    SB_set_error(buffer, locked);
+    log_status(stream, "load_buffer error %d \n", locked);
+    return locked;
+  }
   return status;
 }
 

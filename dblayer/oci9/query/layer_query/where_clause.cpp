@@ -75,7 +75,8 @@ int32_t add_lock_terms(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct, std
       where += std::string(term ? " OR" : "") + exists + " AND user_name != :lock_user))";
       term = true;
     }
-    stream->layer_query->lock_user_bind = 1;
+    // Bound only when a term names the user: rows nobody holds name none.
+    stream->layer_query->lock_user_bind = term ? 1 : 0;
   }
   if (mode & kUnlocked)
     where += std::string(term ? " OR" : "") + " (NOT EXISTS (SELECT row_id FROM " + lock_table +

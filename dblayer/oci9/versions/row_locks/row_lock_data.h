@@ -28,7 +28,6 @@ struct DB_ROW_LOCK_DATA {
   int32_t deferred = 0;
   int32_t state_id = -1;
   std::string lineage; // empty: none
-  int32_t operation_mode = 0;
   int32_t statement_ready = 0;
   int32_t capacity = 0;
   std::vector<int32_t> pending; // never more than capacity ids

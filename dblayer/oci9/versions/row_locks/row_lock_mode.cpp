@@ -172,7 +172,7 @@ int32_t DB_row_lock_init(DB_STREAM *stream, const VL_REGINFO *registration, int3
   }
   data->buffered = buffered;
   if (operation_mode >= 0)
-    data->operation_mode = operation_mode;
+    stream->operation_mode = operation_mode;
   if (int32_t status = apply_mode(locks, mode); status != 0)
     return status;
   if (DB_instance_get_current_user(stream->instance, data->user) != 0)

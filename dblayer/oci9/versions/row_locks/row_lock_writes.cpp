@@ -251,7 +251,7 @@ int32_t DB_row_lock_flush(DB_STREAM *stream)
   const std::string list =
       db_row_lock_id_list(data->pending.data(), static_cast<int32_t>(data->pending.size()));
   int32_t status = 0;
-  if (data->operation_mode == DB_STREAM_MODE_QUERY) {
+  if (stream->operation_mode == DB_STREAM_MODE_QUERY) {
     int32_t row_id = 0;
     status = db_row_lock_conflict_where(stream, db_row_lock_in("ROW_ID", list).c_str(), &row_id);
     if (status == kConflict) {

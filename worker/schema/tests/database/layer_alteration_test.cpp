@@ -101,8 +101,9 @@ struct LayerAlteration : ::testing::Test {
   }
   std::string indexes()
   {
+    // Only this login's tables: other logins keep layers of the same names.
     return in_schema("SELECT count(*) FROM pg_indexes WHERE tablename IN ('f7', 's7', 'roads') "
-                     "AND indexname NOT LIKE '%rowid$'");
+                     "AND schemaname = current_schema() AND indexname NOT LIKE '%rowid$'");
   }
   std::string stored(const std::string &columns)
   {

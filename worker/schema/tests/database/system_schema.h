@@ -16,11 +16,14 @@ namespace vlmdb::test
 // Tables that other suites of this program made in shapes of their own may
 // fail the set-up's later steps: each suite checks what it needs. The
 // registry table some suites make in a shape of their own is dropped first,
-// so that the set-up makes its own and goes on to the tables after it.
+// so that the set-up makes its own and goes on to the tables after it; so
+// are the state and version tables, which other programs run in the same
+// database leave in older or reduced layouts that the set-up would keep.
 inline void run_system_setup()
 {
   const std::string &password = admin_password(); // makes VLM first
-  superuser("DROP TABLE IF EXISTS vlm.table_registry CASCADE");
+  superuser("DROP TABLE IF EXISTS vlm.table_registry, vlm.mvtables_modified, "
+            "vlm.state_lineages, vlm.states, vlm.versions CASCADE");
   const std::string setup = std::string("VLMHOME=") + vlm_build::home_dir + " " +
                             vlm_build::vlmsetup + " >/dev/null 2>&1";
   FILE *pipe = popen(setup.c_str(), "w");
