@@ -2,11 +2,13 @@
 // through the listener, its workers and the live cluster: both orders of
 // layer and versioning, a failed registration change that takes its
 // row-id column back, reads in a state that keep the registered column
-// types, a join of a versioned and a plain table in a state.
+// types, a join of a versioned and a plain table in a state, window
+// queries in a state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,47 @@ TEST_F(VersionedLayerRequests, AVersionedAndAPlainTableJoinInAState)
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   remove_table("E2E_VL_VERS");
   EXPECT_EQ(VL_table_delete(connection, "E2E_VL_PLAIN"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// A window query that selects an attribute column only, in the base state
+// and in a child state that added rows, in every storage kind: the rows
+// whose squares meet the window, those touching its edges included. The
+// same query selecting the shape too answers the same rows.
+TEST_F(VersionedLayerRequests, AWindowInAStateSelectingNoShapeColumn)
+{
+  const Storage storages[] = {{"E2E_VL_WINDOW", VL_STORAGE_VLMBINARY},
+                              {"E2E_VL_WINDOW_BLOB", VL_STORAGE_LOB},
+                              {"E2E_VL_WINDOW_WKB", VL_STORAGE_WKB},
+                              {"E2E_VL_WINDOW_SDO", VL_STORAGE_EXTERNAL}};
+  // Row n's square spans n * 10 to n * 10 + 5: row 2 ends on the window's
+  // lower edge, row 5 starts on its upper one, rows 1 and 6 stay outside.
+  const Window window{25, 25, 50, 50};
+  for (const Storage &storage : storages) {
+    SCOPED_TRACE(storage.name);
+    const char *table = storage.name;
+    ASSERT_NO_FATAL_FAILURE(fresh_stream());
+    ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, table, storage.kind, coordref));
+    ASSERT_NO_FATAL_FAILURE(insert_rows(table, 1, 4, true));
+    ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
+    const int32_t state = new_state(connection, 0);
+    ASSERT_NO_FATAL_FAILURE(in_state(stream, state));
+    ASSERT_NO_FATAL_FAILURE(insert_rows(table, 5, 2, true));
+
+    struct Case {
+      int32_t state;
+      std::set<int32_t> expected;
+    };
+    const Case cases[] = {{0, {2, 3, 4}}, {state, {2, 3, 4, 5}}};
+    for (const Case &c : cases) {
+      for (const bool with_shape : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.state) + (with_shape ? " with SHAPE" : " E2E_ID only"));
+        EXPECT_EQ(window_ids(stream, table, coordref, c.state, window, with_shape), c.expected);
+      }
+    }
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    remove_table(table);
+  }
   EXPECT_EQ(connection->link_lost, 0);
 }
 
