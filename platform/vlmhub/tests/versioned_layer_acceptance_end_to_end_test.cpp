@@ -345,14 +345,9 @@ const auto kStorageName = [](const auto &info) { return std::string(info.param.n
 INSTANTIATE_TEST_SUITE_P(StorageKinds, VersionedLayerAcceptance,
                          ::testing::Values(Storage{"BINARY", VL_STORAGE_VLMBINARY},
                                            Storage{"BLOB", VL_STORAGE_LOB},
-                                           Storage{"WKB", VL_STORAGE_WKB}),
+                                           Storage{"WKB", VL_STORAGE_WKB},
+                                           Storage{"SDO", VL_STORAGE_EXTERNAL}),
                          kStorageName);
-
-// Not yet run by default: a window search over the multiversioned
-// SDO_GEOMETRY table of 20,000 features answers rows that are not in the
-// window and leaves out those that are (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StorageKinds, VersionedLayerAcceptance,
-                         ::testing::Values(Storage{"SDO", VL_STORAGE_EXTERNAL}), kStorageName);
 
 } // namespace
 } // namespace versioned_layer_acceptance_end_to_end_test
