@@ -191,10 +191,9 @@ int32_t grow_stream_extent(DB_STREAM *stream, const GkShape &shape)
                                 ranges);
 }
 
+// The row's collections emptied of the values an earlier write left.
 int32_t trimmed(DB_INSTANCE *instance, DbSdoWriteSlots &w, int32_t row)
 {
-  if (!w.dirty)
-    return 0;
   if (int32_t status = db_oci_trim_elements(instance, w.elem_infos[row]); status != 0)
     return status;
   return db_oci_trim_elements(instance, w.ordinates[row]);
@@ -222,6 +221,19 @@ void null_geometry(DbSdoWriteSlots &w, int32_t row, int32_t release)
 template <typename T> void grow(std::vector<T> &values, std::size_t rows, T fill = T{})
 {
   values.resize(rows, fill);
+}
+
+// The stream's section with its bind buffers allocated.
+int32_t ready_section(DB_STREAM *stream, DB_SQLTYPE_BUFFERS **section)
+{
+  *section = db_sqltype_section(stream);
+  if (!*section)
+    return -12;
+  if (!stream->layer)
+    return -66;
+  if (!(*section)->buffers_ready)
+    return db_sqltype_allocate_buffers(stream);
+  return 0;
 }
 
 } // namespace
@@ -384,7 +396,6 @@ int32_t db_sqltype_buffer_element(DB_STREAM *stream, const sdoGEOMETRY *record)
   }
   if (int32_t status = trimmed(instance, w, row); status != 0)
     return status;
-  w.dirty = false;
   if (w.point_form && !w.filter_mode && kind == 1) {
     sdo_point_type &point = *w.points[row];
     sdo_point_type_ind &indicator = w.point_indicators[row];
@@ -403,7 +414,6 @@ int32_t db_sqltype_buffer_element(DB_STREAM *stream, const sdoGEOMETRY *record)
       indicator.z = OCI_IND_NOTNULL;
     }
   } else {
-    w.dirty = true;
     for (int32_t e = 0; e < record->element_count; ++e) {
       const sdoTRIPLET &t = record->elements[e];
       for (int32_t value : {t.offset, t.etype, t.interpretation}) {
@@ -434,17 +444,23 @@ int32_t db_sqltype_buffer_element(DB_STREAM *stream, const sdoGEOMETRY *record)
   return 0;
 }
 
+int32_t db_sqltype_buffer_feature_row(DB_STREAM *stream, int32_t row)
+{
+  DB_SQLTYPE_BUFFERS *section = nullptr;
+  if (int32_t status = ready_section(stream, &section); status != 0)
+    return status;
+  DbSdoWriteSlots &w = section->writes;
+  w.current = row;
+  const int32_t status = db_sqltype_buffer_feature(stream);
+  w.current = 0; // single writes and searches bind the first row
+  return status;
+}
+
 int32_t db_sqltype_buffer_feature(DB_STREAM *stream)
 {
-  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
-  if (!section)
-    return -12;
-  if (!stream->layer)
-    return -66;
-  if (!section->buffers_ready) {
-    if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
-      return status;
-  }
+  DB_SQLTYPE_BUFFERS *section = nullptr;
+  if (int32_t status = ready_section(stream, &section); status != 0)
+    return status;
   DbSdoWriteSlots &w = section->writes;
   const VL_COORDREF *coordref = stream->layer->coordref;
   const bool geodetic = geodetic_query(stream, *section);

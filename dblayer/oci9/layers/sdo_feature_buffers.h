@@ -29,6 +29,9 @@ int32_t db_sqltype_bind_columns(DB_STREAM *stream, DB_SDA *statement);
 // 0; -66; -199 for a shape of no geometry type; -369 for a geodetic
 // window outside (-180,-90, 180,90); -12; a mapped geometry status.
 int32_t db_sqltype_buffer_feature(DB_STREAM *stream);
+// The same into bind row `row` (an insert array's next row); other
+// conversions fill the first row. -66 for a row outside the bind rows.
+int32_t db_sqltype_buffer_feature_row(DB_STREAM *stream, int32_t row);
 // Fills the current bind row from a geometry record: a nil shape as a
 // null geometry, a point of the point form in the point object, else the
 // element triplets and ordinates (a NaN z or measure as a null element).

@@ -20,7 +20,6 @@
 
 #include "hub_session.h"
 #include "versioned_layers.h"
-#include "vlm_filter.h"
 #include "vlm_version_api.h"
 
 namespace versioned_layer_acceptance_end_to_end_test
@@ -39,8 +38,6 @@ constexpr int32_t kDeletedFrom = 101;
 constexpr int32_t kSiblingRows = 50;
 constexpr int32_t kFirstSiblingFrom = 301;
 constexpr int32_t kSecondSiblingFrom = 401;
-constexpr int16_t kSearchWhenPossible = 2;
-constexpr int32_t kEnvelopeSearch = 0;
 
 // A feature's extent; a point's is a single position.
 struct Extent {
@@ -157,37 +154,9 @@ protected:
   // The IDs a window query answers in the state.
   std::set<int32_t> window_ids(VL_STREAM *on, int32_t state, const Extent &window)
   {
-    std::set<int32_t> ids;
-    EXPECT_EQ(VL_stream_close(on, 1), 0);
-    EXPECT_EQ(VL_stream_set_state(on, state, 0, 0), 0) << error_of(on);
-    char id[] = "E2E_ID", shape_column[] = "SHAPE";
-    char *columns[] = {id, shape_column};
-    char *tables[] = {table.data()};
-    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
-    VL_SHAPE *filter_shape = nullptr;
-    EXPECT_EQ(VL_shape_create(coordref, &filter_shape), 0);
-    const VL_ENVELOPE bounds{window.minx, window.miny, window.maxx, window.maxy};
-    EXPECT_EQ(VL_shape_generate_rectangle(&bounds, filter_shape), 0);
-    VL_FILTER filter{};
-    std::snprintf(filter.table, sizeof filter.table, "%s", table.c_str());
-    std::snprintf(filter.column, sizeof filter.column, "SHAPE");
-    filter.filter_type = VL_SHAPE_FILTER;
-    filter.filter.shape = filter_shape;
-    filter.method = kEnvelopeSearch;
-    filter.truth = 1;
-    EXPECT_EQ(VL_stream_query(on, 2, columns, &construct), 0) << error_of(on);
-    EXPECT_EQ(VL_stream_set_spatial_constraints(on, kSearchWhenPossible, 0, 1, &filter), 0)
-        << error_of(on);
-    EXPECT_EQ(VL_stream_execute(on), 0) << error_of(on);
-    VL_ERROR_CODE status = 0;
-    while ((status = VL_stream_fetch(on)) == 0) {
-      int32_t key = 0;
-      EXPECT_EQ(VL_stream_get_integer(on, 1, &key), 0) << error_of(on);
-      ids.insert(key);
-    }
-    EXPECT_EQ(status, -4) << error_of(on);
-    VL_shape_free(filter_shape);
-    return ids;
+    return versioned_layers::window_ids(on, table, coordref, state,
+                                        {window.minx, window.miny, window.maxx, window.maxy},
+                                        true);
   }
 
   // Every window in the state answers the model's features; the windows
@@ -376,14 +345,9 @@ const auto kStorageName = [](const auto &info) { return std::string(info.param.n
 INSTANTIATE_TEST_SUITE_P(StorageKinds, VersionedLayerAcceptance,
                          ::testing::Values(Storage{"BINARY", VL_STORAGE_VLMBINARY},
                                            Storage{"BLOB", VL_STORAGE_LOB},
-                                           Storage{"WKB", VL_STORAGE_WKB}),
+                                           Storage{"WKB", VL_STORAGE_WKB},
+                                           Storage{"SDO", VL_STORAGE_EXTERNAL}),
                          kStorageName);
-
-// Not yet run by default: a window search over the multiversioned
-// SDO_GEOMETRY table of 20,000 features answers rows that are not in the
-// window and leaves out those that are (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StorageKinds, VersionedLayerAcceptance,
-                         ::testing::Values(Storage{"SDO", VL_STORAGE_EXTERNAL}), kStorageName);
 
 } // namespace
 } // namespace versioned_layer_acceptance_end_to_end_test

@@ -2,11 +2,13 @@
 // through the listener, its workers and the live cluster: both orders of
 // layer and versioning, a failed registration change that takes its
 // row-id column back, reads in a state that keep the registered column
-// types, a join of a versioned and a plain table in a state.
+// types, a join of a versioned and a plain table in a state, window
+// queries in a state over rows written through the insert arrays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,17 @@ using namespace versioned_layers;
 class VersionedLayerRequests : public LayerSession
 {
 protected:
-  // Rows 1..count: E2E_ID, NAME "row <id>" and, with shapes, a square.
-  void insert_rows(const char *table, int32_t first, int32_t count, bool shapes)
+  // Rows first..first + count - 1: E2E_ID, NAME "row <id>" and, with
+  // shapes, a square; buffered through the insert arrays when asked.
+  void insert_rows(const char *table, int32_t first, int32_t count, bool shapes,
+                   bool buffered = false)
   {
     char id[] = "E2E_ID", name[] = "NAME", shape_column[] = "SHAPE";
     char *columns[] = {id, name, shape_column};
     ASSERT_EQ(VL_stream_insert_table(stream, table, shapes ? 3 : 2, columns), 0)
         << error_of(stream);
+    if (buffered)
+      ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
     for (int32_t row = first; row < first + count; ++row) {
       const std::string text = "row " + std::to_string(row);
       ASSERT_EQ(VL_stream_set_integer(stream, 1, &row), 0);
@@ -43,6 +49,8 @@ protected:
       VL_shape_free(shape);
       ASSERT_EQ(written, 0) << error_of(stream);
     }
+    if (buffered)
+      ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error_of(stream);
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
   }
   // E2E_ID -> NAME as a query of the table answers them, E2E_ID read as
@@ -271,6 +279,59 @@ TEST_F(VersionedLayerRequests, AVersionedAndAPlainTableJoinInAState)
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   remove_table("E2E_VL_VERS");
   EXPECT_EQ(VL_table_delete(connection, "E2E_VL_PLAIN"), 0);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// Window queries that select an attribute column only and that select the
+// shape too, in the base state and in a child state that added rows, in
+// every storage kind: the rows whose squares meet the window, those
+// touching its edges included. The base rows are written through the
+// buffered insert arrays, three arrays of them, so that windows also meet
+// rows on both sides of an array's end and rows of a later array.
+TEST_F(VersionedLayerRequests, AWindowInAStateSelectingNoShapeColumn)
+{
+  const Storage storages[] = {{"E2E_VL_WINDOW", VL_STORAGE_VLMBINARY},
+                              {"E2E_VL_WINDOW_BLOB", VL_STORAGE_LOB},
+                              {"E2E_VL_WINDOW_WKB", VL_STORAGE_WKB},
+                              {"E2E_VL_WINDOW_SDO", VL_STORAGE_EXTERNAL}};
+  constexpr int32_t kBaseRows = 250;
+  // Row n's square spans n * 10 to n * 10 + 5.
+  struct Case {
+    Window window;
+    std::set<int32_t> base, in_state;
+  };
+  const Case cases[] = {
+      // Row 2 ends on the lower edge, row 5 starts on the upper one.
+      {{25, 25, 50, 50}, {2, 3, 4, 5}, {2, 3, 4, 5}},
+      // The last row of the first array and the first of the second.
+      {{1005, 1005, 1010, 1010}, {100, 101}, {100, 101}},
+      {{2011, 2011, 2012, 2012}, {201}, {201}},
+      // The last base row, ending on the lower edge, and the state's own.
+      {{2505, 2505, 2520, 2520}, {250}, {250, 251, 252}},
+  };
+  for (const Storage &storage : storages) {
+    SCOPED_TRACE(storage.name);
+    const char *table = storage.name;
+    ASSERT_NO_FATAL_FAILURE(fresh_stream());
+    ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, table, storage.kind, coordref));
+    ASSERT_NO_FATAL_FAILURE(insert_rows(table, 1, kBaseRows, true, true));
+    ASSERT_EQ(register_rowids(connection, table, true), 0) << error_of(connection);
+    const int32_t state = new_state(connection, 0);
+    ASSERT_NO_FATAL_FAILURE(in_state(stream, state));
+    ASSERT_NO_FATAL_FAILURE(insert_rows(table, kBaseRows + 1, 2, true));
+    for (const Case &c : cases) {
+      for (const int32_t read : {0, state}) {
+        for (const bool with_shape : {false, true}) {
+          SCOPED_TRACE(std::to_string(c.window.minx) + " state " + std::to_string(read) +
+                       (with_shape ? " with SHAPE" : " E2E_ID only"));
+          EXPECT_EQ(window_ids(stream, table, coordref, read, c.window, with_shape),
+                    read == 0 ? c.base : c.in_state);
+        }
+      }
+    }
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    remove_table(table);
+  }
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_database_api.h"
+#include "vlm_filter.h"
 #include "vlm_fetch_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
@@ -182,6 +184,55 @@ inline void in_state(VL_STREAM *stream, int32_t state)
 {
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   ASSERT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
+}
+
+// A window: the lower and upper corners.
+struct Window {
+  double minx, miny, maxx, maxy;
+};
+
+// The E2E_IDs an envelope search of the window answers in the state, the
+// query selecting E2E_ID and, when asked, SHAPE. The stream is closed
+// first.
+inline std::set<int32_t> window_ids(VL_STREAM *stream, const std::string &table,
+                                    const VL_COORDREF *coordref, int32_t state,
+                                    const Window &window, bool with_shape)
+{
+  constexpr int16_t kSearchWhenPossible = 2;
+  constexpr int32_t kEnvelopeSearch = 0;
+  std::set<int32_t> ids;
+  EXPECT_EQ(VL_stream_close(stream, 1), 0);
+  EXPECT_EQ(VL_stream_set_state(stream, state, 0, 0), 0) << error_of(stream);
+  char id[] = "E2E_ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  std::string table_name = table;
+  char *tables[] = {table_name.data()};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  VL_SHAPE *filter_shape = nullptr;
+  EXPECT_EQ(VL_shape_create(coordref, &filter_shape), 0);
+  const VL_ENVELOPE bounds{window.minx, window.miny, window.maxx, window.maxy};
+  EXPECT_EQ(VL_shape_generate_rectangle(&bounds, filter_shape), 0);
+  VL_FILTER filter{};
+  std::snprintf(filter.table, sizeof filter.table, "%s", table.c_str());
+  std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+  filter.filter_type = VL_SHAPE_FILTER;
+  filter.filter.shape = filter_shape;
+  filter.method = kEnvelopeSearch;
+  filter.truth = 1;
+  EXPECT_EQ(VL_stream_query(stream, with_shape ? 2 : 1, columns, &construct), 0)
+      << error_of(stream);
+  EXPECT_EQ(VL_stream_set_spatial_constraints(stream, kSearchWhenPossible, 0, 1, &filter), 0)
+      << error_of(stream);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error_of(stream);
+  VL_ERROR_CODE status = 0;
+  while ((status = VL_stream_fetch(stream)) == 0) {
+    int32_t key = 0;
+    EXPECT_EQ(VL_stream_get_integer(stream, 1, &key), 0) << error_of(stream);
+    ids.insert(key);
+  }
+  EXPECT_EQ(status, -4) << error_of(stream);
+  VL_shape_free(filter_shape);
+  return ids;
 }
 
 // A connection of the test's login with a stream and the layers'

@@ -54,8 +54,6 @@ void swap_with_set(DB_SQLTYPE_BUFFERS &section, ObjectBufferSet &set)
   w.elem_infos.swap(set.elem_infos);
   w.ordinates.swap(set.ordinates);
   w.points.swap(set.points);
-  // The collections may hold an earlier holder's values.
-  w.dirty = true;
 }
 
 // The pooled set goes back with the objects the section's fetches made.

@@ -2,7 +2,8 @@
 // row the gtype and srid with their indicators, the element-info and
 // ordinate collections (emptied and refilled for each row) and the point
 // object of the point form, and the search filter the query engine hands
-// in. A part of the stream's SDO section.
+// in. A row's collections may hold the values of an earlier write or of an
+// earlier holder of the pooled set. A part of the stream's SDO section.
 #pragma once
 
 #include <stdint.h>
@@ -15,7 +16,6 @@ struct DbSdoWriteSlots {
   int32_t rows = 0;        // bind rows allocated
   int32_t current = 0;     // the row the next conversion fills
   bool point_form = false; // the statement writes "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,...)"
-  bool dirty = false;      // the collections hold values of an earlier row
   std::vector<int32_t> gtypes, srids;
   std::vector<int16_t> gtype_indicators, srid_indicators;
   std::vector<int16_t> srid_nulls; // a srid parameter bound without a value

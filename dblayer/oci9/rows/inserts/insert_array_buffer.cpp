@@ -39,7 +39,7 @@ int32_t buffer_shape(DB_STREAM *stream, VL_SHAPE *shape, int32_t *feature_id)
   case DB_LAYER_STORAGE_BLOB:
     return db_buffer_feature(stream, feature_id);
   case DB_LAYER_STORAGE_SDO:
-    return db_sqltype_buffer_feature(stream);
+    return db_sqltype_buffer_feature_row(stream, stream->insert_array.rows_buffered);
   default:
     return -196;
   }

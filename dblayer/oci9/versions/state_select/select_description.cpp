@@ -10,6 +10,7 @@
 #include "core/stream/stream.h"
 #include "query/describe/describe_cache.h"
 #include "query/layer_query/layer_query.h"
+#include "versions/state_select/state_select_pieces.h"
 #include "versions/where_clause.h"
 #include "vlm_errlog.h"
 #include "vlm_row.h"
@@ -67,7 +68,17 @@ bool db_state_select_uses_description(const DB_STREAM *stream)
 const char *db_state_select_layer_column(DB_INSTANCE *instance, const DB_STREAM *stream,
                                          const char *table_name, const char *default_owner)
 {
-  if (!stream || !stream->layer || !stream->spatial_column[0] || !table_name)
+  if (!stream || !table_name)
+    return nullptr;
+  // A query that selects no shape learns its layer from the spatial
+  // constraints set after it: the table's own layer then.
+  if (!stream->layer) {
+    VL_LAYERINFO *layer = nullptr;
+    if (db_state_select_table_layer(instance, table_name, default_owner, &layer) != 0 || !layer)
+      return nullptr;
+    return layer->spatial_column;
+  }
+  if (!stream->spatial_column[0])
     return nullptr;
   char owner[DB_OWNER_NAME_SIZE];
   char table[DB_TABLE_NAME_SIZE];

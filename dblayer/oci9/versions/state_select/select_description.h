@@ -19,8 +19,10 @@ struct SelectDescription;
 bool db_state_select_uses_description(const DB_STREAM *stream);
 
 // The stream's spatial column when the table is the stream's layer's
-// table: a view following the description keeps it, since the statement
-// around the view joins the layer's shapes by it. Null otherwise.
+// table, or, for a stream without a layer yet, the spatial column of the
+// table's own layer: a view following the description keeps it, since the
+// statement around the view joins the layer's shapes or finds a search's
+// features by it. Null otherwise.
 const char *db_state_select_layer_column(DB_INSTANCE *instance, const DB_STREAM *stream,
                                          const char *table_name, const char *default_owner);
 

@@ -280,10 +280,10 @@ bool db_stream_shapes_in_sdo_column(const DB_STREAM *stream)
   return stream && db_layer_shapes_in_sdo_column(stream->layer);
 }
 
-int32_t db_state_select_find_sdo_column(DB_INSTANCE *instance, const char *table_name,
-                                        int32_t *found, char *column)
+int32_t db_state_select_table_layer(DB_INSTANCE *instance, const char *table_name,
+                                    const char *default_owner, VL_LAYERINFO **layer)
 {
-  *found = 0;
+  *layer = nullptr;
   VL_REGINFO registration{};
   if (int32_t status = db_registration_get_by_name(instance, table_name, &registration);
       status != 0) {
@@ -291,9 +291,16 @@ int32_t db_state_select_find_sdo_column(DB_INSTANCE *instance, const char *table
   }
   if (!(registration.flags & VL_REG_LAYER))
     return 0;
+  return DB_layer_get_info_by_table_name(instance, nullptr, table_name, nullptr, default_owner,
+                                         layer);
+}
+
+int32_t db_state_select_find_sdo_column(DB_INSTANCE *instance, const char *table_name,
+                                        int32_t *found, char *column)
+{
+  *found = 0;
   VL_LAYERINFO *layer = nullptr;
-  if (int32_t status = DB_layer_get_info_by_table_name(instance, nullptr, table_name, nullptr,
-                                                       instance->user_name, &layer);
+  if (int32_t status = db_state_select_table_layer(instance, table_name, instance->user_name, &layer);
       status != 0) {
     return status;
   }

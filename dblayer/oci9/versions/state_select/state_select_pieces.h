@@ -66,6 +66,12 @@ int32_t db_state_select_column_list_masked(DB_INSTANCE *instance,
                                            const SelectDescription *description,
                                            const StateFilterTable &entry, const char *alias,
                                            int32_t mask, const char *masked_column, SQLstring *sql);
+// The layer of the registered table through the cache ("[owner.]table",
+// default_owner when unqualified), *layer null when the table has none. 0,
+// or the failed look-up's status (the registration through the worker's
+// callback, the layer).
+int32_t db_state_select_table_layer(DB_INSTANCE *instance, const char *table_name,
+                                    const char *default_owner, VL_LAYERINFO **layer);
 // Whether the registered table is a layer whose shapes are an SDO_GEOMETRY
 // column of the table: *found 1 and that column in `column`
 // (DB_COLUMN_NAME_SIZE bytes), else *found 0. 0, or the failed look-up's
