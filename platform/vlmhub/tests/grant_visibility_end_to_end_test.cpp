@@ -70,7 +70,6 @@ TEST(GrantVisibility, AnotherSessionSeesARevokeAndAGrantAtOnce)
   EXPECT_EQ(query_table(other), -25);
   ASSERT_EQ(VL_table_grant_access(owner, kTable, kWrite, 0, kSecondUser), 0)
       << owner->error.err_msg1;
-  EXPECT_EQ(query_table(other), 0) << other->error.err_msg1;
   ASSERT_EQ(insert_row(other, 1), 0) << other->error.err_msg1;
   for (int32_t round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);

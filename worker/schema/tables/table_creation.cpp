@@ -29,10 +29,6 @@ extern "C" VL_ERROR_CODE table_create(Server_Connection *conn, const char *table
   if (status != 0)
     return failed(conn, status);
   status = register_table_creation(conn->registry, table, keyword);
-  // A reader granted the table reads its columns from the registry: it may
-  // not write them there itself.
-  if (status == 0)
-    status = record_registered_columns(conn, table);
   if (status == 0)
     status = commit_unless_user_transaction(conn);
   if (status != 0) {
