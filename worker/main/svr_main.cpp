@@ -25,7 +25,6 @@
 #include "vlm_dbsystem_tables.h"
 #include "vlm_dbtempfiles.h"
 #include "vlm_dbtrans.h"
-#include "vlm_env.h"
 #include "vlm_password.h"
 #include "vlm_shm.h"
 #include "vlm_startup_pipe.h"
@@ -142,11 +141,6 @@ void read_start_parameters(StartUp &start)
   read_long(3, &conn->wire_encoding);
   read_string(4, home, "VLM HOME_PATH");
   put_text(conn->home_path, sizeof conn->home_path, home);
-  // The DBMS layer finds the home's etc folder (its keyword files) here.
-  if (home[0] != '\0' && VLS_setenv("VLMHOME", home) != 0) {
-    std::fprintf(stderr, "ERROR SETTING VLMHOME\n");
-    SV_exit(2);
-  }
   read_long(5, &conn->client_pid);
   read_long(6, &start.inherited_socket);
   read_string(7, start.service, nullptr);
