@@ -50,10 +50,7 @@ struct DB_LOB_TRANSFER {
   int16_t locator_indicator;
 };
 
-// Oracle types of the binary columns of a stream. The database describes
-// a LONG RAW column that a state's view unites with its adds table's as
-// RAW, of no table.
-constexpr int32_t DB_ORACLE_RAW = 23;
+// Oracle types of the binary columns of a stream.
 constexpr int32_t DB_ORACLE_LONG_RAW = 24;
 constexpr int32_t DB_ORACLE_CLOB = 112;
 constexpr int32_t DB_ORACLE_BLOB = 113;

@@ -79,7 +79,6 @@ int32_t db_map_dbms_to_vlm_type(DB_INSTANCE *instance, const char *name, int32_t
   case DB_ORACLE_DATE:
     f = {VL_COLUMN_DATE, 0, 0, 7, SQLT_DAT};
     break;
-  case DB_ORACLE_RAW:
   case DB_ORACLE_LONG_RAW:
     f = {VL_COLUMN_BLOB, kLobSize, 0, kLongPiece, SQLT_LBI};
     break;
