@@ -370,15 +370,11 @@ void db_sda_free(DB_SDA *sda)
   std::free(sda->defines);
   stmt_free(sda);
   free_returned_values(sda->returned);
-  if (sda->instance && sda->instance->session_trace) {
-    std::free(sda->saved_text);
-    sda->saved_text = nullptr;
-  }
+  // The trace text goes with the statement, whether or not a trace is on now.
+  std::free(sda->saved_text);
   DB_INSTANCE *instance = sda->instance;
-  char *saved_text = sda->saved_text;
   *sda = DB_SDA{};
   sda->instance = instance;
-  sda->saved_text = saved_text;
 }
 
 int32_t db_sda_get_bind_index(DB_SDA *sda, const char *name)

@@ -12,9 +12,6 @@ namespace
 // Closes a kept statement counted in cursors_used.
 void close_kept(DB_INSTANCE *instance, DB_SDA *statement, int32_t *hits, int32_t *active)
 {
-  // The trace text goes with the statement, whether or not a trace is on now.
-  std::free(statement->saved_text);
-  statement->saved_text = nullptr;
   db_sda_free(statement);
   *hits = 0;
   *active = 0;
