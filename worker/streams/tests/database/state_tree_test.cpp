@@ -503,7 +503,7 @@ TEST_F(StateTree, ATrimThatFailsPartWayIsFinishedByRunningItAgain)
 // version on it the trim refuses before any table is touched.
 TEST_F(StateTree, ATrimTakesTheUnversionedBranchesBelowItsLowState)
 {
-  ASSERT_NO_FATAL_FAILURE(versioned("st_branch", 69, {{10, "base"}, {11, "base"}}));
+  ASSERT_NO_FATAL_FAILURE(versioned("st_branch", 71, {{10, "base"}, {11, "base"}}));
   const int32_t low = child(0);
   insert("st_branch", low, 1, "low");
   const int32_t middle = child(low);
@@ -522,7 +522,7 @@ TEST_F(StateTree, ATrimTakesTheUnversionedBranchesBelowItsLowState)
   ASSERT_EQ(VL_version_create(conn, version, 0, version), 0);
   EXPECT_EQ(VL_state_trim_tree(conn, low, high), -179);
   EXPECT_EQ(state_ids(), expected_ids());
-  expect_every_state("st_branch", 69);
+  expect_every_state("st_branch", 71);
   EXPECT_EQ(VL_version_delete(conn, "st_branch_side"), 0);
   VL_versioninfo_free(version);
 
@@ -530,10 +530,10 @@ TEST_F(StateTree, ATrimTakesTheUnversionedBranchesBelowItsLowState)
   model.trim(low, high);
   EXPECT_EQ(state_ids(), expected_ids());
   EXPECT_EQ(expected_ids(), "0," + std::to_string(high));
-  expect_every_state("st_branch", 69);
+  expect_every_state("st_branch", 71);
   EXPECT_EQ(text(model.rows("st_branch", high)), "1:low,2:middle,3:high,11:base");
-  EXPECT_EQ(own(69, side), "");
-  EXPECT_EQ(deletes(69), "10:0:" + std::to_string(high));
+  EXPECT_EQ(own(71, side), "");
+  EXPECT_EQ(deletes(71), "10:0:" + std::to_string(high));
 }
 
 // The administrator's connection record in this process, as a worker
