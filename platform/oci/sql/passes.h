@@ -72,6 +72,11 @@ int rewrite_multi_table_insert(Tokens &tokens);
 // Returns an Oracle error or 0.
 int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra);
 
+// LOCK TABLE ... NOWAIT as a block that still refuses at once when another
+// session holds a conflicting lock, but waits (within a bound) for the
+// database's own workers, which give way to a waiting lock.
+void lock_past_background_workers(Tokens &tokens);
+
 // Spatial SQL: "MDSYS.PACKAGE.FUNCTION" as "package.function";
 // "SDO_FILTER(g, w, ...) = 'TRUE'" (and SDO_ANYINTERACT) as an overlap of
 // bounding boxes that a spatial index serves; "alias.column.SDO_GTYPE" as

@@ -677,8 +677,10 @@ TranslationResult translate(std::string_view oracle_sql)
       drop_commit_comment(tokens);
       if (code == 0 && !rewrite_view(tokens, code)) {
         code = rewrite_ddl(tokens, extra);
-        if (code == 0)
+        if (code == 0) {
           tokens = rewrite_expressions(tokens);
+          lock_past_background_workers(tokens);
+        }
         if (code == 0) {
           out.session_date_format = session_date_format(tokens);
           out.session_timestamp_format =

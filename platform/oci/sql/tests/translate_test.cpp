@@ -551,9 +551,8 @@ TEST(Translate, Definitions)
        "CALL oracompat.set_aside_dependent_views('Vlm.\"mIXED\"'); "
        "CALL oracompat.drop_trigger_functions('Vlm.\"mIXED\"'); DROP VIEW Vlm.\"mIXED\""},
       {"TRUNCATE TABLE x REUSE STORAGE", "SELECT oracompat.truncate_table('x')"},
-      {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
-      {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT",
-       "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},
+      {"LOCK TABLE a, b IN SHARE UPDATE MODE", "LOCK TABLE a, b IN ROW SHARE MODE"},
+      {"LOCK TABLE VERSION IN EXCLUSIVE MODE", "LOCK TABLE VERSION IN EXCLUSIVE MODE"},
       {"ANALYZE TABLE vlm.state_lineages COMPUTE STATISTICS",
        "SELECT oracompat.analyze_table('vlm.state_lineages')"},
       {"ANALYZE TABLE t ESTIMATE STATISTICS SAMPLE 10 PERCENT", "SELECT oracompat.analyze_table('t')"},
@@ -1142,6 +1141,32 @@ TEST(Translate, SynonymStatementsAndTheStepBeforeDdlOnTheirObjects)
         Before{"CREATE TABLE a (x NUMBER)", ""}, Before{"ALTER VIEW v COMPILE", ""}}) {
     EXPECT_EQ(detach_synonyms_before(b.oracle), b.before) << b.oracle;
   }
+}
+
+// NOWAIT still refuses at once for another session's conflicting lock and
+// waits, within a bound, only for the database's own workers.
+TEST(Translate, LockNowaitWaitsOnlyForTheDatabasesOwnWorkers)
+{
+  const TranslationResult r = translate("LOCK TABLE a, o.\"Mixed\" IN SHARE UPDATE MODE NOWAIT");
+  ASSERT_TRUE(r.ok()) << r.error.message;
+  const std::string &text = r.translation.text;
+  EXPECT_EQ(text.rfind("DO $vlm_lock$", 0), 0U) << text;
+  EXPECT_NE(text.find("BEGIN LOCK TABLE a, o.\"mIXED\" IN ROW SHARE MODE NOWAIT; EXCEPTION WHEN "
+                      "lock_not_available THEN"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("a.backend_type = 'client backend' AND l.mode IN "
+                      "('ExclusiveLock','AccessExclusiveLock')"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("l.relation IN (to_regclass('a')::oid, to_regclass('o.\"mIXED\"')::oid)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("THEN RAISE; END IF; PERFORM set_config('lock_timeout', '10s', true); "
+                      "LOCK TABLE a, o.\"mIXED\" IN ROW SHARE MODE; PERFORM "
+                      "set_config('lock_timeout', kept_timeout, true); END$vlm_lock$"),
+            std::string::npos)
+      << text;
 }
 
 } // namespace

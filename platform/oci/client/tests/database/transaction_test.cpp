@@ -162,6 +162,44 @@ std::string locks_of_others(OciSession &b)
   return rows.empty() ? "" : rows[0][0];
 }
 
+// A table lock another session holds refuses NOWAIT at once when the modes
+// conflict; one that does not conflict is taken and kept to the commit, and
+// the session's lock timeout is what it was.
+TEST_F(TwoSessions, TableLockNowaitIsRefusedOnlyByAConflictingLock)
+{
+  struct Case {
+    const char *held;
+    const char *asked;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"LOCK TABLE t_pair IN ROW SHARE MODE", "LOCK TABLE t_pair IN EXCLUSIVE MODE NOWAIT", true},
+      {"LOCK TABLE t_pair IN ROW SHARE MODE", "LOCK TABLE t_pair IN SHARE MODE NOWAIT", false},
+      {"INSERT INTO t_pair VALUES (1, 'one')", "LOCK TABLE t_pair IN SHARE MODE NOWAIT", true},
+      {"INSERT INTO t_pair VALUES (1, 'one')", "LOCK TABLE t_pair IN ROW EXCLUSIVE MODE NOWAIT",
+       false},
+      {"LOCK TABLE t_pair IN SHARE MODE", "LOCK TABLE t_pair IN SHARE UPDATE MODE NOWAIT", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " / " + c.asked);
+    ASSERT_EQ(a.execute(c.held), OCI_SUCCESS) << a.error_text();
+    const auto start = std::chrono::steady_clock::now();
+    if (c.refused) {
+      EXPECT_EQ(b.execute(c.asked), OCI_ERROR);
+      EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    } else {
+      EXPECT_EQ(b.execute(c.asked), OCI_SUCCESS) << b.error_text();
+      EXPECT_EQ(locks_of_others(a), "1");
+    }
+    EXPECT_EQ(b.query("SELECT setting FROM pg_settings WHERE name = 'lock_timeout'"),
+              (Rows{{"0"}}));
+    ASSERT_EQ(OCITransRollback(b.svc, b.err, OCI_DEFAULT), OCI_SUCCESS);
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"0"}}));
+}
+
 // A query on its own statement handle, left open after its first rows.
 class OpenCursor
 {
