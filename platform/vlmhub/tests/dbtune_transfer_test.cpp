@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -84,21 +85,35 @@ std::string table_rows()
       "vlm.dbtune");
 }
 
-TEST(DbtuneTransfer, TheAdministratorExportsEditsAndImportsTheTable)
+// The administrator on the transfer listener, with the table as it was
+// before the test.
+class AdministratorTransfer : public ::testing::Test
 {
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(place.hub.pid, 0);
+    admin = std::make_unique<Session>(place.hub, "VLM",
+                                      worker_test::worker_database->admin_password());
+    ASSERT_NE(admin->connection, nullptr);
+    before = table_rows();
+  }
   TransferHub &place = transfer_hub();
-  ASSERT_GT(place.hub.pid, 0);
-  Session admin(place.hub, "VLM", worker_test::worker_database->admin_password());
-  ASSERT_NE(admin.connection, nullptr);
-  const std::string before = table_rows();
-  const std::string file = place.hub.home.file("etc/dbtune.vlm");
+  const VlmTempFolder &home = place.hub.home;
+  std::unique_ptr<Session> admin;
+  std::string before;
+};
+
+TEST_F(AdministratorTransfer, ExportsEditsAndImportsTheTable)
+{
+  const std::string file = home.file("etc/dbtune.vlm");
   write(file, "an older file\n");
 
-  ASSERT_EQ(VL_connection_export_dbtune(admin.connection, "dbtune.vlm"), 0);
+  ASSERT_EQ(VL_connection_export_dbtune(admin->connection, "dbtune.vlm"), 0);
   EXPECT_FALSE(std::filesystem::exists(place.elsewhere.file("etc/dbtune.vlm")));
   const std::string exported = text_of(file);
   VL_DBTUNE_ERROR error{};
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "dbtune.vlm", &error), 0)
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "dbtune.vlm", &error), 0)
       << error.keyword << " " << error.parameter_name;
   EXPECT_EQ(table_rows(), before);
 
@@ -110,35 +125,29 @@ TEST(DbtuneTransfer, TheAdministratorExportsEditsAndImportsTheTable)
   ASSERT_NE(line, std::string::npos) << text;
   text.replace(line, old_line.size(), "F_STORAGE\t\"PCTFREE 7 INITRANS 3\"\n");
   write(file, text);
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "dbtune.vlm", &error), 0)
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "dbtune.vlm", &error), 0)
       << error.keyword << " " << error.parameter_name;
   EXPECT_EQ(stored("DEFAULTS", "F_STORAGE"), "PCTFREE 7 INITRANS 3");
 
   write(file, exported);
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "dbtune.vlm", &error), 0);
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "dbtune.vlm", &error), 0);
   EXPECT_EQ(table_rows(), before);
 }
 
 // The file is the name as given in the home's etc, made owner-only; a
 // link, a name leaving etc and the server's own files are refused both
 // ways, leaving the table and the files as they were.
-TEST(DbtuneTransfer, OnlyAPlainNameUnderEtcAndNoLink)
+TEST_F(AdministratorTransfer, OnlyAPlainNameUnderEtcAndNoLink)
 {
-  TransferHub &place = transfer_hub();
-  ASSERT_GT(place.hub.pid, 0);
-  Session admin(place.hub, "VLM", worker_test::worker_database->admin_password());
-  ASSERT_NE(admin.connection, nullptr);
-  const VlmTempFolder &home = place.hub.home;
-  const std::string before = table_rows();
 
-  ASSERT_EQ(VL_connection_export_dbtune(admin.connection, "Keywords Copy.VLM"), 0);
+  ASSERT_EQ(VL_connection_export_dbtune(admin->connection, "Keywords Copy.VLM"), 0);
   struct stat status{};
   ASSERT_EQ(lstat(home.file("etc/Keywords Copy.VLM").c_str(), &status), 0);
   EXPECT_TRUE(S_ISREG(status.st_mode));
   EXPECT_EQ(status.st_mode & 0777u, 0600u);
   EXPECT_NE(text_of(home.file("etc/Keywords Copy.VLM")).find("##DEFAULTS\n"), std::string::npos);
   VL_DBTUNE_ERROR error{};
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "Keywords Copy.VLM", &error), 0);
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "Keywords Copy.VLM", &error), 0);
   EXPECT_EQ(table_rows(), before);
 
   write(place.elsewhere.file("outside.vlm"), "##K\nCOMMENT \"outside\"\nEND\n");
@@ -151,10 +160,10 @@ TEST(DbtuneTransfer, OnlyAPlainNameUnderEtcAndNoLink)
   };
   for (const Case &c :
        {Case{"linked.vlm", -156}, Case{"../x", -287}, Case{"/etc/passwd", -287}}) {
-    EXPECT_EQ(VL_connection_export_dbtune(admin.connection, c.name), c.export_status) << c.name;
-    EXPECT_EQ(VL_connection_import_dbtune(admin.connection, c.name, &error), -287) << c.name;
+    EXPECT_EQ(VL_connection_export_dbtune(admin->connection, c.name), c.export_status) << c.name;
+    EXPECT_EQ(VL_connection_import_dbtune(admin->connection, c.name, &error), -287) << c.name;
   }
-  EXPECT_EQ(VL_connection_export_dbtune(admin.connection, "ssa_allow.list"), -156);
+  EXPECT_EQ(VL_connection_export_dbtune(admin->connection, "ssa_allow.list"), -156);
   EXPECT_EQ(text_of(place.elsewhere.file("outside.vlm")), "##K\nCOMMENT \"outside\"\nEND\n");
   EXPECT_EQ(text_of(home.file("etc/ssa_allow.list")), "libgeocodeext.so\n");
   EXPECT_FALSE(std::filesystem::exists(home.file("x")));
@@ -163,15 +172,9 @@ TEST(DbtuneTransfer, OnlyAPlainNameUnderEtcAndNoLink)
 
 // A configuration string of 2047 characters travels both ways whole; one
 // of 2048 refuses the import with its row named and the table unchanged.
-TEST(DbtuneTransfer, AConfigurationStringIsHeldUpTo2047Characters)
+TEST_F(AdministratorTransfer, AConfigurationStringIsHeldUpTo2047Characters)
 {
-  TransferHub &place = transfer_hub();
-  ASSERT_GT(place.hub.pid, 0);
-  Session admin(place.hub, "VLM", worker_test::worker_database->admin_password());
-  ASSERT_NE(admin.connection, nullptr);
-  const VlmTempFolder &home = place.hub.home;
-  const std::string before = table_rows();
-  ASSERT_EQ(VL_connection_export_dbtune(admin.connection, "original.vlm"), 0);
+  ASSERT_EQ(VL_connection_export_dbtune(admin->connection, "original.vlm"), 0);
   const std::string original = text_of(home.file("etc/original.vlm"));
   const std::string held(2047, 'c');
   auto with_comment = [&](const std::string &value) {
@@ -180,10 +183,10 @@ TEST(DbtuneTransfer, AConfigurationStringIsHeldUpTo2047Characters)
 
   write(home.file("etc/limit.vlm"), with_comment(held));
   VL_DBTUNE_ERROR error{};
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "limit.vlm", &error), 0)
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "limit.vlm", &error), 0)
       << error.keyword << " " << error.parameter_name;
   EXPECT_EQ(stored("TRANSFER_LIMIT", "COMMENT"), held);
-  ASSERT_EQ(VL_connection_export_dbtune(admin.connection, "limit-back.vlm"), 0);
+  ASSERT_EQ(VL_connection_export_dbtune(admin->connection, "limit-back.vlm"), 0);
   EXPECT_NE(text_of(home.file("etc/limit-back.vlm"))
                 .find("##TRANSFER_LIMIT\nCOMMENT\t\"" + held + "\"\n"),
             std::string::npos);
@@ -191,12 +194,12 @@ TEST(DbtuneTransfer, AConfigurationStringIsHeldUpTo2047Characters)
   const std::string at_limit = table_rows();
   write(home.file("etc/limit.vlm"), with_comment(held + "c"));
   error = VL_DBTUNE_ERROR{};
-  EXPECT_EQ(VL_connection_import_dbtune(admin.connection, "limit.vlm", &error), -41);
+  EXPECT_EQ(VL_connection_import_dbtune(admin->connection, "limit.vlm", &error), -41);
   EXPECT_STREQ(error.keyword, "TRANSFER_LIMIT");
   EXPECT_STREQ(error.parameter_name, "COMMENT");
   EXPECT_EQ(table_rows(), at_limit);
 
-  ASSERT_EQ(VL_connection_import_dbtune(admin.connection, "original.vlm", &error), 0);
+  ASSERT_EQ(VL_connection_import_dbtune(admin->connection, "original.vlm", &error), 0);
   EXPECT_EQ(table_rows(), before);
 }
 
