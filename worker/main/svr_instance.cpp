@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "schema/server_callbacks.h"
+#include "vlm_dbsetup.h"
 #include "vlm_dbtrans.h"
 
 extern "C" {
@@ -37,6 +38,13 @@ VL_ERROR_CODE open_instance(Server_Connection *conn, const char *user, const cha
     return status;
   }
   conn->instance_open = 1;
+  // The keyword file transfers read and write in the etc folder of the
+  // home this worker serves; VLMHOME stays the plug-ins' own.
+  status = DB_instance_set_keyword_file_home(conn->dbms, conn->home_path);
+  if (status != 0) {
+    VLS_print_vlmerr(&conn->error_log, 0, "HOME PATH TOO LONG (%d)\n", status);
+    return status;
+  }
   if (!conn->user_name[0])
     std::strcpy(conn->user_name, "admin");
   status = DB_trans_def_start(conn->dbms);

@@ -13,7 +13,8 @@ extern "C" {
 #define SV_DBMS_KIND CODEPAGE_DBMS_ORACLE
 
 /* Sets the code pages up from the database text ("db[;NLS_LANG]"), opens
- * the instance and starts the default transaction. A failure is logged and
+ * the instance, gives it conn->home_path as the home of its keyword files
+ * and starts the default transaction. A failure is logged and
  * its DBMS error copied into conn->error. */
 VL_ERROR_CODE open_instance(Server_Connection *conn, const char *user, const char *password,
                             const char *database, const char *service);

@@ -21,6 +21,7 @@ constexpr int32_t DB_CLOCK_NOT_MEASURED = 2147483647;
 constexpr int32_t DB_UTF16_CHARSET_ID = 1000;
 constexpr int32_t DB_ROLLBACK_SEGMENT_SIZE = 32;
 constexpr int32_t DB_ROWID_SIZE = 18;
+constexpr int32_t DB_HOME_PATH_SIZE = 4096;
 
 // The compress_log row written by the last start of a compress.
 struct DbCompressLogMark {
@@ -121,6 +122,9 @@ struct DB_INSTANCE {
   struct XmlColumnCacheEntry *xml_column_cache = nullptr;
   // Select descriptions by table (query/describe/describe_cache.h).
   struct DescribeCache *describe_cache = nullptr;
+  // The home folder whose etc holds the storage keyword files; empty when
+  // VLMHOME names it (DB_instance_set_keyword_file_home).
+  char keyword_file_home[DB_HOME_PATH_SIZE] = "";
 };
 
 // Replaces the instance's extended error record.

@@ -59,8 +59,9 @@ VL_ERROR_CODE DB_instance_xmltags_table_exists(DB_INSTANCE *instance);
 VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char *file_name,
                                               const DB_SYSTAB_CONFIG *config);
 VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
-/* The storage keyword file is a plain name in $VLMHOME/etc (-287 for any
- * other name, nothing opened).
+/* The storage keyword file is a plain name in <home>/etc, where home is
+ * the one DB_instance_set_keyword_file_home gave, else $VLMHOME (-287 for
+ * any other name, nothing opened).
  * Import: empties VLM.DBTUNE through vlm.dbtune_util.truncate_dbtune and
  * loads the file, both in one transaction that a failed load rolls back;
  * without the table, creates it and loads the file or, without the file,
@@ -74,6 +75,11 @@ VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
  * file loads the built-in rows and still answers -287). */
 VL_ERROR_CODE DB_instance_import_dbtune(DB_INSTANCE *instance, const char *file_name,
                                         DB_DBTUNE_ROW *failed_row);
+/* The home folder whose etc holds the storage keyword files of this
+ * instance, in place of $VLMHOME (nothing else reads it); NULL or "" goes
+ * back to $VLMHOME. 0; -66 for a path of 4096 bytes or more (nothing
+ * changed). */
+VL_ERROR_CODE DB_instance_set_keyword_file_home(DB_INSTANCE *instance, const char *home);
 VL_ERROR_CODE DB_instance_export_dbtune(DB_INSTANCE *instance, const char *file_name);
 VL_ERROR_CODE DB_instance_load_dbtune_table(DB_INSTANCE *instance, const char *file_name,
                                             DB_DBTUNE_ROW *failed_row, int32_t file_required);

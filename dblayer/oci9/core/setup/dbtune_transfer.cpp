@@ -1,6 +1,7 @@
 // The DBTUNE file requests: the table replaced from the storage keyword
 // file, written into it, or loaded from it.
 #include <cstdlib>
+#include <cstring>
 
 #include "core/instance.h"
 #include "dbtune/file/keyword_file.h"
@@ -14,6 +15,7 @@ namespace
 {
 
 constexpr int32_t kTableMissing = 942;
+constexpr int32_t kNameTooLong = -66;
 
 const char *const kTruncateBlock =
     "BEGIN /* Velmor plsql */ vlm.dbtune_util.truncate_dbtune; :sql_code := "
@@ -65,6 +67,16 @@ VL_ERROR_CODE DB_instance_import_dbtune(DB_INSTANCE *instance, const char *file_
     return status;
   }
   return DB_instance_load_dbtune_table(instance, file_name, failed_row, file_required);
+}
+
+VL_ERROR_CODE DB_instance_set_keyword_file_home(DB_INSTANCE *instance, const char *home)
+{
+  const std::size_t length = home ? std::strlen(home) : 0;
+  if (length >= sizeof instance->keyword_file_home)
+    return kNameTooLong;
+  std::memcpy(instance->keyword_file_home, home ? home : "", length);
+  instance->keyword_file_home[length] = '\0';
+  return 0;
 }
 
 VL_ERROR_CODE DB_instance_export_dbtune(DB_INSTANCE *instance, const char *file_name)

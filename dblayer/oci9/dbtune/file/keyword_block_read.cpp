@@ -15,7 +15,7 @@ int32_t db_read_dbtuneFile_paramsForAKeyword(DB_INSTANCE *instance, const char *
                                              DB_LOGFILE_CONFIG *logfile_config,
                                              DB_RASTER_CONFIG *raster_config)
 {
-  const std::string home = db_dbtune_home();
+  const std::string home = db_dbtune_home(instance);
   if (home.empty()) {
     db_transaction_rollback(instance);
     VLS_print_vlmerr(instance->log, 0, "ERROR: Get VLMHOME environment variable Read Error.\n");

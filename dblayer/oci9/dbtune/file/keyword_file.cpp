@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/instance.h"
 #include "vlm_env.h"
 #include "vlm_home_libraries.h"
 
@@ -40,8 +41,10 @@ DbtuneFile regular_file(int fd, const char *mode)
 
 } // namespace
 
-std::string db_dbtune_home()
+std::string db_dbtune_home(const DB_INSTANCE *instance)
 {
+  if (instance->keyword_file_home[0] != '\0')
+    return instance->keyword_file_home;
   const char *home = VLS_getenv("VLMHOME");
   return home ? std::string(home) : std::string();
 }

@@ -1,5 +1,5 @@
-// The storage keyword file <VLMHOME>/etc/<name>: only a plain name inside
-// the home folder's etc, opened without following a link and only as a
+// The storage keyword file <home>/etc/<name>: the home the instance was
+// given, else VLMHOME; only a plain name inside the home folder's etc, opened without following a link and only as a
 // regular file.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "vlm_dbinstance.h"
 
 // "The DBTUNE configuration file is missing or unreadable"
 constexpr int32_t DB_DBTUNE_FILE_MISSING = -287;
@@ -22,8 +24,9 @@ struct DbtuneFileCloser {
 };
 using DbtuneFile = std::unique_ptr<FILE, DbtuneFileCloser>;
 
-// The value of VLMHOME, empty when it is not set.
-std::string db_dbtune_home();
+// The instance's keyword file home when it was given one, else the value
+// of VLMHOME; empty when neither is set.
+std::string db_dbtune_home(const DB_INSTANCE *instance);
 // True for a name without "/", not empty, not "." or "..".
 bool db_dbtune_plain_name(const char *name);
 // <home>/etc/<name>.

@@ -68,7 +68,7 @@ std::string file_text(const DB_DBTUNE_ROW_LIST &rows)
 
 int32_t db_copy_dbtune_TableToFile(DB_INSTANCE *instance, const char *file_name)
 {
-  const std::string home = db_dbtune_home();
+  const std::string home = db_dbtune_home(instance);
   if (home.empty()) {
     VLS_print_vlmerr(instance->log, 0, "db_copy_dbtune_TableToFile() EV_vlm_dir Read Error.\n");
     return DB_DBTUNE_FILE_MISSING;

@@ -13,7 +13,7 @@ int32_t S_read_default_configKeywordParam(DB_INSTANCE *instance, const char *fil
                                           DB_LOGFILE_CONFIG *logfile_config,
                                           DB_RASTER_CONFIG *raster_config)
 {
-  const std::string home = db_dbtune_home();
+  const std::string home = db_dbtune_home(instance);
   if (home.empty()) {
     db_transaction_rollback(instance);
     VLS_print_vlmerr(instance->log, 0,

@@ -145,7 +145,7 @@ int32_t fail(DB_INSTANCE *instance, int32_t status)
 int32_t db_copy_dbtune_FileToTable(DB_INSTANCE *instance, const char *file_name,
                                    DB_DBTUNE_ROW *failed_row, int32_t file_required)
 {
-  const std::string home = db_dbtune_home();
+  const std::string home = db_dbtune_home(instance);
   if (home.empty()) {
     db_transaction_rollback(instance);
     VLS_print_vlmerr(instance->log, 0, "db_copy_dbtune_FileToTable() EV_vlm_dir Read Error.\n");

@@ -85,6 +85,49 @@ TEST_F(KeywordFileExport, AnyPlainNameButTheServersOwnFilesIsWritten)
   EXPECT_EQ(access(home.file("etc/dbinit.vlm").c_str(), F_OK), -1);
 }
 
+// A home given to the instance takes the place of VLMHOME for the export
+// and the import alike, up to a path of 4095 bytes; "" goes back to
+// VLMHOME.
+TEST_F(KeywordFileExport, TheInstancesHomeTakesThePlaceOfVlmhome)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('KA', 'COMMENT', 'fine')");
+  const std::string exported = "##KA\nCOMMENT\t\"fine\"\nEND\n";
+  VlmTempFolder served{"vlm-dbtune-served"};
+  ASSERT_EQ(mkdir(served.file("etc").c_str(), 0700), 0);
+  const auto served_text = [&](const char *name) {
+    std::ifstream in(served.file(std::string("etc/") + name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ASSERT_EQ(DB_instance_set_keyword_file_home(admin.get(), served.path().c_str()), 0);
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "x.vlm"), 0) << admin->error.err_msg1;
+  EXPECT_EQ(served_text("x.vlm"), exported);
+  EXPECT_EQ(access(path("x.vlm").c_str(), F_OK), -1);
+
+  const std::string longest(4095, 'h');
+  EXPECT_EQ(DB_instance_set_keyword_file_home(admin.get(), (longest + "h").c_str()), -66);
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "y.vlm"), 0);
+  EXPECT_EQ(served_text("y.vlm"), exported);
+  EXPECT_EQ(DB_instance_set_keyword_file_home(admin.get(), longest.c_str()), 0);
+  EXPECT_EQ(db_copy_dbtune_TableToFile(admin.get(), "z.vlm"), -156);
+  ASSERT_EQ(DB_instance_set_keyword_file_home(admin.get(), ""), 0);
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "z.vlm"), 0);
+  EXPECT_EQ(read("z.vlm"), exported);
+
+  std::ofstream(served.file("etc/in.vlm")) << "##KB\nCOMMENT \"served\"\nEND\n";
+  write("in.vlm", "##KB\nCOMMENT \"vlmhome\"\nEND\n");
+  ASSERT_EQ(DB_instance_set_keyword_file_home(admin.get(), served.path().c_str()), 0);
+  DB_DBTUNE_ROW failed{};
+  testing::internal::CaptureStderr();
+  const int32_t imported = db_copy_dbtune_FileToTable(admin.get(), "in.vlm", &failed, 1);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(imported, 0) << admin->error.err_msg1;
+  EXPECT_EQ(long_scalar("SELECT config_string FROM vlm.dbtune WHERE keyword = 'KB' AND "
+                        "parameter_name = 'COMMENT'"),
+            "served");
+}
+
 class KeywordFileImport : public KeywordFileTest
 {
 protected:
