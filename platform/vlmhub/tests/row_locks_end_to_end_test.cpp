@@ -325,6 +325,47 @@ TEST_F(RowLocks, AFetchOfOneRowLocksItAtOnce)
   }
 }
 
+TEST_F(RowLocks, AStreamClosedWithoutResetKeepsLockingItsQueries)
+{
+  std::string table = kTable;
+  char column[] = "NAME";
+  char *columns[] = {column}, *tables[] = {table.data()};
+  const std::string mine = std::string(":") + DB_TEST_USER;
+  // Rows each query fetches, and the locks it leaves.
+  auto query = [&](VL_STREAM *stream, const char *where) {
+    std::string condition = where;
+    const VL_SQL_CONSTRUCT construct{1, tables, condition.data()};
+    int32_t rows = 0;
+    VL_ERROR_CODE status = VL_stream_query(stream, 1, columns, &construct);
+    if (status == 0)
+      status = VL_stream_execute(stream);
+    while (status == 0 && (status = VL_stream_fetch(stream)) == 0)
+      ++rows;
+    EXPECT_EQ(status, -4) << where << " " << stream->last_error.err_msg1;
+    return rows;
+  };
+  struct Case {
+    int32_t actions;
+    int32_t rows; // a query answers
+  };
+  for (const Case c : {Case{0x1, 1}, Case{0x101, 0}}) {
+    const std::string label = std::to_string(c.actions);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(first, &stream), 0) << label;
+    ASSERT_EQ(VL_stream_set_rowlocking(stream, c.actions), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 1"), c.rows) << label;
+    EXPECT_EQ(VL_stream_close(stream, 0), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 3"), c.rows) << label;
+    EXPECT_EQ(locks(second), (std::vector<std::string>{"1" + mine, "3" + mine})) << label;
+    // A reset drops the actions: the next query returns its row, unlocked.
+    EXPECT_EQ(VL_stream_close(stream, 1), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 2"), 1) << label;
+    EXPECT_EQ(locks(second), (std::vector<std::string>{"1" + mine, "3" + mine})) << label;
+    EXPECT_EQ(VL_stream_free(stream), 0) << label;
+    EXPECT_EQ(remove(first, {1, 3}).status, 0) << label;
+  }
+}
+
 TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
 {
   const std::string table = std::string(DB_TEST_USER) + ".E2E_REGISTERED";
