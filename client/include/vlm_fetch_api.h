@@ -30,7 +30,8 @@ VL_ERROR_CODE VL_stream_fetch(VL_STREAM *stream);
 VL_ERROR_CODE VL_stream_fetch_API(VL_STREAM *stream);
 /* Request 57: the row `feature_id` of `table` (at most 226 characters)
  * with `num_attributes` columns (1-256) becomes current on an idle
- * stream; with the log-file-only setting no row is read. */
+ * stream; with the log-file-only setting, or row-locking actions that only
+ * lock, no row is read. */
 VL_ERROR_CODE VL_stream_fetch_row(VL_STREAM *stream, const char *table, int32_t feature_id,
                                   int16_t num_attributes, char **columns);
 VL_ERROR_CODE VL_stream_fetch_row_API(VL_STREAM *stream, const char *table, int32_t feature_id,

@@ -111,11 +111,13 @@ VL_ERROR_CODE fetch_row(VL_STREAM &stream, const char *table, int32_t feature_id
   streams::release_result(stream);
   if (const VL_ERROR_CODE read = read_description(stream); read != 0)
     return read;
-  if (stream.logfile_only == 0)
+  // A row only logged, or only locked, is not sent.
+  const bool no_row = stream.logfile_only != 0 || stream.row_locking != 0;
+  if (!no_row)
     if (const VL_ERROR_CODE read = read_row(stream); read != 0)
       return read;
   stream.operation = VL_STREAM_OP_FETCH_ROW;
-  stream.state = stream.logfile_only != 0 ? VL_STREAM_STATE_FINISHED : VL_STREAM_STATE_FETCHING;
+  stream.state = no_row ? VL_STREAM_STATE_FINISHED : VL_STREAM_STATE_FETCHING;
   return 0;
 }
 

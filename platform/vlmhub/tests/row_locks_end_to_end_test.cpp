@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +90,11 @@ struct Fetched {
   int32_t rows = 0;
 };
 
-Fetched fetch_locking(VL_CONNECTION *connection, int32_t actions, const char *where)
+// Runs while the fetching stream is still open, after its last fetch.
+using WhileOpen = std::function<void()>;
+
+Fetched fetch_locking(VL_CONNECTION *connection, int32_t actions, const char *where,
+                      const WhileOpen &while_open = {})
 {
   Fetched fetched;
   VL_STREAM *stream = nullptr;
@@ -108,6 +113,8 @@ Fetched fetch_locking(VL_CONNECTION *connection, int32_t actions, const char *wh
     fetched.status = VL_stream_execute(stream);
   while (fetched.status == 0 && (fetched.status = VL_stream_fetch(stream)) == 0)
     ++fetched.rows;
+  if (while_open)
+    while_open();
   VL_stream_free(stream);
   return fetched;
 }
@@ -237,37 +244,126 @@ TEST_F(RowLocks, AQueryLocksTheRowsItFetchesAndFetchOnlyReturnsNone)
     const char *where;
     Fetched fetched;
     std::vector<std::string> locks;
+    // A row the fetch locked: the other login is refused it as soon as the
+    // last fetch returns, before the stream closes (0: none).
+    int32_t held;
   };
   const Step steps[] = {
       // Rows fetched are locked for their reader.
-      {first, 0x1, "OBJECTID <= 2", {-4, 2}, {"1" + mine, "2" + mine}},
+      {first, 0x1, "OBJECTID <= 2", {-4, 2}, {"1" + mine, "2" + mine}, 2},
       // A batch that meets another login's lock locks none of its rows.
-      {second, 0x101, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine}},
+      {second, 0x101, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine}, 0},
       // Only the rows nobody holds: locked, and none returned.
-      {second, 0x181, "OBJECTID >= 1", {-4, 0}, {"1" + mine, "2" + mine, "3" + theirs}},
+      {second, 0x181, "OBJECTID >= 1", {-4, 0}, {"1" + mine, "2" + mine, "3" + theirs}, 3},
       // A row already held by its reader is not locked twice.
-      {second, 0x1, "OBJECTID = 3", {-4, 1}, {"1" + mine, "2" + mine, "3" + theirs}},
+      {second, 0x1, "OBJECTID = 3", {-4, 1}, {"1" + mine, "2" + mine, "3" + theirs}, 3},
       // Unlocking meets another login's lock: nothing is unlocked.
-      {first, 0x8, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine, "3" + theirs}},
-      {first, 0x108, "OBJECTID <= 2", {-4, 0}, {"3" + theirs}},
-      {second, 0x8, "OBJECTID = 3", {-4, 1}, {}},
+      {first, 0x8, "OBJECTID >= 1", {-49, 0}, {"1" + mine, "2" + mine, "3" + theirs}, 0},
+      {first, 0x108, "OBJECTID <= 2", {-4, 0}, {"3" + theirs}, 0},
+      {second, 0x8, "OBJECTID = 3", {-4, 1}, {}, 0},
+      // Locking only, every row: each is held when the fetch returns.
+      {first, 0x101, "OBJECTID >= 1", {-4, 0}, {"1" + mine, "2" + mine, "3" + mine}, 3},
+      {first, 0x108, "OBJECTID >= 1", {-4, 0}, {}, 0},
   };
   for (const Step &step : steps) {
-    const Fetched fetched = fetch_locking(step.connection, step.actions, step.where);
     const std::string label = std::to_string(step.actions) + " " + step.where;
+    VL_CONNECTION *other = step.connection == first ? second : first;
+    const Fetched fetched =
+        fetch_locking(step.connection, step.actions, step.where, [&, other] {
+          if (step.held == 0)
+            return;
+          const Answer answer = add(other, {step.held});
+          EXPECT_EQ(answer.status, -49) << label << ": the lock is not taken yet";
+          EXPECT_EQ(answer.row, step.held) << label;
+        });
     EXPECT_EQ(fetched.status, step.fetched.status) << label;
     if (step.fetched.status == -4)
       EXPECT_EQ(fetched.rows, step.fetched.rows) << label;
     EXPECT_EQ(locks(first), step.locks) << label;
-    // A lock a fetch took is the other login's to meet at once.
-    if (step.actions == 0x1 && step.connection == first) {
-      const Answer answer = add(second, {2});
-      EXPECT_EQ(answer.status, -49) << label;
-      EXPECT_EQ(answer.row, 2) << label;
-    }
   }
-  remove(first, {1, 2});
+  remove(first, {1, 2, 3});
   remove(second, {3});
+}
+
+TEST_F(RowLocks, AFetchOfOneRowLocksItAtOnce)
+{
+  struct Case {
+    int32_t actions;
+    // The fetch answers a row only when it does not just lock.
+    bool returned;
+    // What the other login's lock of the row answers while the stream is
+    // still open: refused while the fetch holds it, taken once it let go.
+    VL_ERROR_CODE other;
+  };
+  const Case cases[] = {
+      {0x1, true, -49},
+      {0x101, false, -49},
+      {0x8, true, 0},
+      {0x108, false, 0},
+  };
+  char column[] = "NAME";
+  char *columns[] = {column};
+  for (const Case &c : cases) {
+    const std::string label = std::to_string(c.actions);
+    if ((c.actions & 0x8) != 0)
+      ASSERT_EQ(add(first, {2}).status, 0) << label;
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(first, &stream), 0) << label;
+    ASSERT_EQ(VL_stream_set_rowlocking(stream, c.actions), 0) << label;
+    ASSERT_EQ(VL_stream_fetch_row(stream, kTable.c_str(), 2, 1, columns), 0)
+        << label << " " << stream->last_error.err_msg1;
+    char name[8] = "";
+    EXPECT_EQ(VL_stream_get_string(stream, 1, name), c.returned ? 0 : -113) << label;
+    if (c.returned)
+      EXPECT_STREQ(name, "b") << label;
+    const Answer answer = add(second, {2});
+    EXPECT_EQ(answer.status, c.other) << label;
+    EXPECT_EQ(VL_stream_free(stream), 0) << label;
+    remove(first, {2});
+    remove(second, {2});
+    EXPECT_TRUE(locks(first).empty()) << label;
+  }
+}
+
+TEST_F(RowLocks, AStreamClosedWithoutResetKeepsLockingItsQueries)
+{
+  std::string table = kTable;
+  char column[] = "NAME";
+  char *columns[] = {column}, *tables[] = {table.data()};
+  const std::string mine = std::string(":") + DB_TEST_USER;
+  // Rows each query fetches, and the locks it leaves.
+  auto query = [&](VL_STREAM *stream, const char *where) {
+    std::string condition = where;
+    const VL_SQL_CONSTRUCT construct{1, tables, condition.data()};
+    int32_t rows = 0;
+    VL_ERROR_CODE status = VL_stream_query(stream, 1, columns, &construct);
+    if (status == 0)
+      status = VL_stream_execute(stream);
+    while (status == 0 && (status = VL_stream_fetch(stream)) == 0)
+      ++rows;
+    EXPECT_EQ(status, -4) << where << " " << stream->last_error.err_msg1;
+    return rows;
+  };
+  struct Case {
+    int32_t actions;
+    int32_t rows; // a query answers
+  };
+  for (const Case c : {Case{0x1, 1}, Case{0x101, 0}}) {
+    const std::string label = std::to_string(c.actions);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(first, &stream), 0) << label;
+    ASSERT_EQ(VL_stream_set_rowlocking(stream, c.actions), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 1"), c.rows) << label;
+    EXPECT_EQ(VL_stream_close(stream, 0), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 3"), c.rows) << label;
+    EXPECT_EQ(locks(second), (std::vector<std::string>{"1" + mine, "3" + mine})) << label;
+    // A reset drops the actions: the next query returns its row, unlocked.
+    EXPECT_EQ(VL_stream_close(stream, 1), 0) << label;
+    EXPECT_EQ(query(stream, "OBJECTID = 2"), 1) << label;
+    EXPECT_EQ(locks(second), (std::vector<std::string>{"1" + mine, "3" + mine})) << label;
+    EXPECT_EQ(VL_stream_free(stream), 0) << label;
+    EXPECT_EQ(remove(first, {1, 3}).status, 0) << label;
+  }
 }
 
 TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)

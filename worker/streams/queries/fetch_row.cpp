@@ -5,6 +5,7 @@
 #include "main/server_connection.h"
 #include "schema/registry.h"
 #include "streams/queries/query_setup.h"
+#include "streams/queries/row_fill.h"
 #include "streams/stream_setups.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
@@ -44,6 +45,8 @@ VL_ERROR_CODE execute_and_fetch(Server_Stream *stream)
   int32_t row_id = 0;
   status = DB_stream_fetch_row(stream->dbms_stream, 1, stream->row.values, stream->row.indicators,
                                &shape_indicator, &row_id);
+  if (status == 0)
+    status = stream_write_fetched_locks(stream);
   if (status == 0) {
     stream_count_row_read(stream);
     stream->executed = 1;

@@ -114,22 +114,6 @@ VL_ERROR_CODE next_plugin_row(Server_Stream *stream)
   }
 }
 
-// The locks (or unlocks) of the rows this buffer fetched, written and, out
-// of a user's transaction, committed: other connections meet them at once
-// and never wait on them.
-VL_ERROR_CODE write_fetched_locks(Server_Stream *stream)
-{
-  constexpr int32_t kFetchLocking = 0x1 | 0x8;
-  if ((stream->registration_flags & VL_REG_ROW_LOCKS) == 0)
-    return 0;
-  VL_ERROR_CODE status = DB_row_lock_flush(stream->dbms_stream);
-  int32_t mode = 0;
-  DB_stream_get_rowlocking(stream->dbms_stream, &mode);
-  if (status == 0 && (mode & kFetchLocking) != 0)
-    status = DB_trans_def_commit(stream->connection->dbms);
-  return status != 0 ? stream_dbms_failure(stream, status) : 0;
-}
-
 // The next row and whether it is sent.
 VL_ERROR_CODE next_row(Server_Stream *stream, bool *sent)
 {
@@ -238,6 +222,19 @@ VL_ERROR_CODE load_blob_pieces(Server_Stream *stream, SB_Buffer *buffer)
 
 extern "C" {
 
+VL_ERROR_CODE stream_write_fetched_locks(Server_Stream *stream)
+{
+  constexpr int32_t kFetchLocking = 0x1 | 0x8;
+  if ((stream->registration_flags & VL_REG_ROW_LOCKS) == 0)
+    return 0;
+  VL_ERROR_CODE status = DB_row_lock_flush(stream->dbms_stream);
+  int32_t mode = 0;
+  DB_stream_get_rowlocking(stream->dbms_stream, &mode);
+  if (status == 0 && (mode & kFetchLocking) != 0)
+    status = DB_trans_def_commit(stream->connection->dbms);
+  return status != 0 ? stream_dbms_failure(stream, status) : 0;
+}
+
 VL_ERROR_CODE stream_read_blob_piece(Server_Stream *stream, int16_t column)
 {
   VL_BLOB_INFO &blob = blob_of(stream, column);
@@ -288,7 +285,7 @@ VL_ERROR_CODE load_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t firs
       stream_dbms_failure(stream, status);
     log_status(stream, "load_buffer error %d \n", status);
   }
-  if (const VL_ERROR_CODE locked = write_fetched_locks(stream); locked != 0) {
+  if (const VL_ERROR_CODE locked = stream_write_fetched_locks(stream); locked != 0) {
     SB_set_error(buffer, locked);
     log_status(stream, "load_buffer error %d \n", locked);
     return locked;

@@ -26,6 +26,11 @@ extern "C" {
  * stored in the buffer, which is marked last. */
 VL_ERROR_CODE load_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t first);
 
+/* Writes the locks (or unlocks) of the rows fetched since the last call
+ * and, out of a user's transaction, commits them: other connections meet
+ * them at once and never wait on them. */
+VL_ERROR_CODE stream_write_fetched_locks(Server_Stream *stream);
+
 /* The large-object piece of `column` held in the row values: its length
  * (-1 none held, read the next piece from the DBMS stream). */
 VL_ERROR_CODE stream_read_blob_piece(Server_Stream *stream, int16_t column);

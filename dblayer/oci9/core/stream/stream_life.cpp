@@ -132,7 +132,12 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   (void)free_buffers; // the fetch buffers it frees belong to the fetch code
   if (!stream)
     return;
+  // The row-locking actions are a setting of the stream: a close that
+  // keeps the stream's settings keeps them for its next operation.
+  const int32_t row_lock_mode = stream->row_locks.mode;
   db_row_lock_close(stream);
+  if (!free_all)
+    stream->row_locks.mode = row_lock_mode;
   stream->operation = 0;
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;
