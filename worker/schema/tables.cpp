@@ -54,23 +54,6 @@ private:
   bool kept_ = false;
 };
 
-// The view's registered columns, one per column the database describes.
-VL_ERROR_CODE record_view_columns(Server_Connection *conn, const char *view)
-{
-  VL_REGINFO registration{};
-  VL_ERROR_CODE status = registration_get_by_name(conn->registry, view, &registration);
-  if (status == 0)
-    status = DB_registered_column_metadata_create(conn->dbms, &registration, nullptr, 0);
-  if (status != 0) {
-    schema_copy_dbms_error(conn);
-    VLS_print_vlmerr(&conn->error_log, 0,
-                     "Warning: encountered error %d while attempting to create column metadata "
-                     "for view.\n",
-                     status);
-  }
-  return status;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE table_create_view(Server_Connection *conn, const char *view,
@@ -107,7 +90,7 @@ extern "C" VL_ERROR_CODE table_create_view(Server_Connection *conn, const char *
       layer_remove(conn, view, spatial_column, 1);
     return status;
   }
-  if ((status = record_view_columns(conn, view)) != 0) {
+  if ((status = tables::record_registered_columns(conn, view)) != 0) {
     if (raster_id != 0)
       rastercolumn_remove(conn, view, raster_column, 0);
     if (layer_id != 0)

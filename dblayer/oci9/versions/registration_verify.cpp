@@ -7,6 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "core/systables/existence_probes.h"
+#include "tables/object_name_check.h"
 #include "vlm_dbregistration_checks.h"
 #include "vlm_dbstream.h"
 #include "vlm_errlog.h"
@@ -56,8 +57,7 @@ extern "C" VL_ERROR_CODE DB_registration_verify_table(DB_INSTANCE *instance,
   const bool user_rowids = (registration->flags & kRowidKindMask) == kUserRowids;
   const char *table = registration->table_name;
   const char *column = user_rowids ? registration->rowid_column : "*";
-  if (!db_is_plain_identifier(table, DB_TABLE_NAME_SIZE) ||
-      (user_rowids && !db_is_plain_identifier(column, DB_COLUMN_NAME_SIZE))) {
+  if (!db_is_dbms_identifier(table) || (user_rowids && !db_is_dbms_identifier(column))) {
     return -66;
   }
   if (int32_t status = S_instance_column_exists(instance, column, table); status != 0)

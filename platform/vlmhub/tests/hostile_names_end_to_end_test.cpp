@@ -27,6 +27,7 @@
 #include "vlm_stream_api.h"
 #include "vlm_table_access_api.h"
 #include "vlm_table_api.h"
+#include "vlm_table_index_api.h"
 #include "vlm_write_api.h"
 
 namespace hostile_names_end_to_end_test
@@ -311,11 +312,12 @@ TEST_F(HostileNames, EveryCallTakesAHostileNameAsANameNeverAsSql)
   }
 }
 
-// A name of the longest an identifier holds works as a table and a column
-// through create, insert, query, describe, rename and delete.
+// A name of the longest an identifier holds works as a table, a column
+// and an index through create, insert, query, describe, truncate, rename
+// and delete.
 TEST_F(HostileNames, NamesOnTheLimitWork)
 {
-  const std::string table(30, 'H'), column(30, 'C'), renamed(29, 'R');
+  const std::string table(30, 'H'), column(30, 'C'), renamed(29, 'R'), index(30, 'X');
   VL_table_delete(connection, table.c_str());
   VL_table_delete(connection, renamed.c_str());
   const VL_COLUMN_DEF columns[] = {integer_column("ID"), integer_column(column.c_str())};
@@ -324,10 +326,85 @@ TEST_F(HostileNames, NamesOnTheLimitWork)
   EXPECT_EQ(insert_id(connection, table.c_str(), 3), 0) << connection->error.err_msg1;
   EXPECT_EQ(query(connection, table, column), "0");
   EXPECT_EQ(query(connection, table), "3");
+  int16_t count = 0;
+  VL_COLUMN_DEF *defs = nullptr;
+  ASSERT_EQ(VL_table_describe(connection, table.c_str(), &count, &defs), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(count, 2);
+  VL_table_free_descriptions(defs);
+  EXPECT_EQ(VL_table_create_index(connection, table.c_str(), column.c_str(), 0, 1, index.c_str(),
+                                  nullptr),
+            0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_delete_index(connection, table.c_str(), index.c_str()), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_truncate(connection, table.c_str()), 0) << connection->error.err_msg1;
+  EXPECT_EQ(query(connection, table), "");
+  EXPECT_EQ(insert_id(connection, table.c_str(), 3), 0) << connection->error.err_msg1;
   EXPECT_EQ(VL_table_rename(connection, table.c_str(), renamed.c_str()), 0)
       << connection->error.err_msg1;
   EXPECT_EQ(query(connection, renamed), "3");
   EXPECT_EQ(VL_table_delete(connection, renamed.c_str()), 0) << connection->error.err_msg1;
+}
+
+// A name one or two characters longer than an identifier holds names
+// nothing the database can hold: every call answers it with an error of
+// its own, never a DBMS error, and the calls that once sent it into SQL
+// refuse it before anything is written.
+TEST_F(HostileNames, NamesOverTheLimitAreRefusedAsNames)
+{
+  second_password();
+  const std::string over[] = {std::string(31, 'K'), std::string(32, 'K')};
+  for (const std::string &name : over) {
+    for (const Call &call : calls()) {
+      SCOPED_TRACE(std::string(call.what) + " " + std::to_string(name.size()));
+      const VL_ERROR_CODE status = call.run(connection, name);
+      EXPECT_NE(status, kDbmsError) << connection->error.err_msg1;
+      ASSERT_EQ(connection->link_lost, 0);
+    }
+    struct Refused {
+      const char *what;
+      std::function<VL_ERROR_CODE()> run;
+      VL_ERROR_CODE status;
+    };
+    const Refused refused[] = {
+        {"table delete", [&] { return VL_table_delete(connection, name.c_str()); }, -66},
+        {"table truncate", [&] { return VL_table_truncate(connection, name.c_str()); }, -66},
+        {"table describe",
+         [&] {
+           int16_t count = 0;
+           VL_COLUMN_DEF *defs = nullptr;
+           return VL_table_describe(connection, name.c_str(), &count, &defs);
+         },
+         -66},
+        {"uuid column of",
+         [&] { return VL_table_populate_uuid_column(connection, name.c_str(), "ID"); }, -66},
+        {"insert into", [&] { return insert_id(connection, name.c_str(), 8); }, -66},
+        {"query table",
+         [&] {
+           const std::string out = query(connection, name);
+           return out.rfind("error ", 0) == 0 ? std::stoi(out.substr(6)) : 0;
+         },
+         -42},
+        {"registration create",
+         [&] {
+           VL_REGINFO *registration = nullptr;
+           VL_reginfo_create(&registration);
+           VL_reginfo_set_table_name(registration, name.c_str());
+           const VL_ERROR_CODE status = VL_registration_create(connection, registration);
+           VL_reginfo_free(registration);
+           return status;
+         },
+         -66},
+        {"index delete named",
+         [&] { return VL_table_delete_index(connection, kKeep, name.c_str()); }, -66},
+    };
+    for (const Refused &r : refused) {
+      SCOPED_TRACE(std::string(r.what) + " " + std::to_string(name.size()));
+      EXPECT_EQ(r.run(), r.status) << connection->error.err_msg1;
+    }
+  }
+  EXPECT_EQ(query(connection, kKeep), "7");
 }
 
 } // namespace

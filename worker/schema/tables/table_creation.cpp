@@ -29,11 +29,18 @@ extern "C" VL_ERROR_CODE table_create(Server_Connection *conn, const char *table
   if (status != 0)
     return failed(conn, status);
   status = register_table_creation(conn->registry, table, keyword);
+  const bool registered = status == 0;
+  // A reader granted the table reads its columns from the registry: it may
+  // not write them there itself.
+  if (status == 0)
+    status = record_registered_columns(conn, table);
   if (status == 0)
     status = commit_unless_user_transaction(conn);
   if (status != 0) {
     failed(conn, status);
     const VL_ERROR kept = conn->error;
+    if (registered)
+      register_table_deletion(conn->registry, table);
     DB_table_drop(conn->dbms, table);
     conn->error = kept;
   }

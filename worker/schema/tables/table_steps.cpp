@@ -4,9 +4,11 @@
 
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
+#include "vlm_dbcolumn_registry.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtrans.h"
+#include "vlm_errlog.h"
 #include "vlm_smlocks.h"
 
 namespace tables
@@ -17,6 +19,22 @@ namespace
 constexpr VL_ERROR_CODE kLockConflict = -49;
 constexpr int32_t kExclusive = 2;
 } // namespace
+
+VL_ERROR_CODE record_registered_columns(Server_Connection *conn, const char *table)
+{
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = registration_get_by_name(conn->registry, table, &registration);
+  if (status == 0)
+    status = DB_registered_column_metadata_create(conn->dbms, &registration, nullptr, 0);
+  if (status != 0) {
+    schema_copy_dbms_error(conn);
+    VLS_print_vlmerr(&conn->error_log, 0,
+                     "Warning: encountered error %d while attempting to create column metadata "
+                     "for %s.\n",
+                     status, table);
+  }
+  return status;
+}
 
 VL_ERROR_CODE failed(Server_Connection *conn, VL_ERROR_CODE status)
 {

@@ -40,6 +40,10 @@ VL_ERROR_CODE failed(Server_Connection *conn, VL_ERROR_CODE status);
 VL_ERROR_CODE find_registration(Server_Connection *conn, const char *table,
                                 VL_REGINFO *registration, bool *registered);
 
+// The registered table's or view's column registry rows, one per column
+// the database describes; a failure is logged and its DBMS error kept.
+VL_ERROR_CODE record_registered_columns(Server_Connection *conn, const char *table);
+
 // 0 when the user owns "[owner.]table" (an unqualified name is the
 // user's) or is the administrator; -25 otherwise.
 VL_ERROR_CODE check_table_owner(Server_Connection *conn, const char *table);

@@ -9,12 +9,14 @@
 
 #include "core/names/object_names.h"
 #include "runtime/registrations/registration_callback.h"
+#include "tables/object_name_check.h"
 
 namespace
 {
 
 constexpr int32_t kInvalidSyntax = -42;
-constexpr int32_t kNamePartSize = 160;
+// A longer part names nothing the DBMS holds.
+constexpr int32_t kNamePartSize = DB_IDENTIFIER_MAX + 1;
 
 // One part of a dotted name, plain or quoted.
 bool is_name_part(const std::string &part)

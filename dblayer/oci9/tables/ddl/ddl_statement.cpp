@@ -33,5 +33,5 @@ bool db_is_ddl_object_name(const char *name)
 
 bool db_is_ddl_identifier(const char *name)
 {
-  return name && db_is_plain_identifier(name, DB_GRANT_NAME_MAX + 1);
+  return name && db_is_dbms_identifier(name);
 }

@@ -33,6 +33,7 @@ struct CatalogueOperations : ::testing::Test {
   void SetUp() override
   {
     superuser("DELETE FROM vlm.table_registry");
+    superuser("DELETE FROM vlm.column_registry");
     superuser("DELETE FROM vlm.metadata");
     superuser("DELETE FROM vlm.locators");
     worker.open(conn, "catalogue");

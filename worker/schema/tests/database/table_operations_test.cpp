@@ -44,6 +44,7 @@ struct TableOperations : ::testing::Test {
   void SetUp() override
   {
     superuser("DELETE FROM vlm.table_registry");
+    superuser("DELETE FROM vlm.column_registry");
     open(conn, "tables");
     for (const char *name : {"PARCELS", "LOTS", "HIDDEN_ONE", "PARCEL_VIEW"}) {
       superuser(std::string("DROP VIEW IF EXISTS ") + test_user() + "." + name);
@@ -69,6 +70,11 @@ struct TableOperations : ::testing::Test {
     VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", VL_COLUMN_STRING, 20),
                                column("AREA", VL_COLUMN_FLOAT64)};
     return table_create(&conn, name, 3, columns, "");
+  }
+  std::string recorded_columns(const char *table)
+  {
+    return superuser(std::string("SELECT count(*) FROM vlm.column_registry WHERE table_name = '") +
+                     table + "'");
   }
   std::string registered(const char *table)
   {
@@ -114,6 +120,8 @@ TEST_F(TableOperations, ATableIsMadeRegisteredChangedAndDroppedWithItsRegistrati
 {
   ASSERT_EQ(make_parcels("PARCEL_LIFE"), 0) << conn.error.err_msg1;
   EXPECT_EQ(registered("PARCEL_LIFE"), "1");
+  // Its columns are recorded with it, before anyone reads them.
+  EXPECT_EQ(recorded_columns("PARCEL_LIFE"), "3");
   EXPECT_EQ(described(conn, "PARCEL_LIFE"), "0 ID:2 NAME:5 AREA:4");
   EXPECT_TRUE(listed("PARCEL_LIFE"));
   int32_t permissions = 0;
@@ -134,7 +142,22 @@ TEST_F(TableOperations, ATableIsMadeRegisteredChangedAndDroppedWithItsRegistrati
   ASSERT_EQ(table_delete(&conn, "PARCEL_LIFE", 1), 0) << conn.error.err_msg1;
   EXPECT_EQ(exists("PARCEL_LIFE"), "0");
   EXPECT_EQ(registered("PARCEL_LIFE"), "0");
+  EXPECT_EQ(recorded_columns("PARCEL_LIFE"), "0");
   EXPECT_EQ(table_delete(&conn, "PARCEL_LIFE", 1), -37);
+}
+
+// Column rows a table dropped around the system left under its name make
+// the recording of a new table of that name fail: neither the table nor
+// its registration stays.
+TEST_F(TableOperations, ATableWhoseColumnsCannotBeRecordedIsTakenBack)
+{
+  ASSERT_EQ(make_parcels("PARCEL_STALE"), 0) << conn.error.err_msg1;
+  superuser("DELETE FROM vlm.table_registry WHERE table_name = 'PARCEL_STALE'");
+  superuser(std::string("DROP TABLE ") + test_user() + ".parcel_stale");
+  ASSERT_EQ(recorded_columns("PARCEL_STALE"), "3");
+  EXPECT_NE(make_parcels("PARCEL_STALE"), 0);
+  EXPECT_EQ(exists("PARCEL_STALE"), "0");
+  EXPECT_EQ(registered("PARCEL_STALE"), "0");
 }
 
 TEST_F(TableOperations, AnXmlColumnIsRefusedAndNothingIsMade)

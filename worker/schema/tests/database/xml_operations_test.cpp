@@ -60,6 +60,7 @@ struct XmlOperations : ::testing::Test {
   {
     superuser("DELETE FROM vlm.vlm_xml_columns");
     superuser("DELETE FROM vlm.table_registry");
+    superuser("DELETE FROM vlm.column_registry");
     superuser("DELETE FROM vlm.vlm_xml_index_tags");
     superuser("DELETE FROM vlm.vlm_xml_indexes");
     // Storage that an earlier run's tables left behind when they were

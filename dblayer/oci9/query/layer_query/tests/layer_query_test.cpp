@@ -302,6 +302,7 @@ TEST_F(LayerQuery, AnAliasedTableIsNamedByItsAlias)
 TEST(ClauseChecks, AQueryTableSplitsIntoItsNameAndAnIdentifierAlias)
 {
   const std::string longest(31, 'A');
+  const std::string table30(30, 'T'), table31(31, 'T'), owned31 = "GIS." + table31;
   const struct {
     std::string entry;
     bool valid;
@@ -319,6 +320,10 @@ TEST(ClauseChecks, AQueryTableSplitsIntoItsNameAndAnIdentifierAlias)
       {"PARCELS \"P\"", false, "PARCELS", "\"P\""},
       {"A.B.C.D P", false, "A.B.C.D", "P"},
       {"PAR-CELS P", false, "PAR-CELS", "P"},
+      // A name part longer than the database's identifiers names nothing.
+      {table30 + " P", true, table30.c_str(), "P"},
+      {table31 + " P", false, table31.c_str(), "P"},
+      {owned31, false, owned31.c_str(), ""},
   };
   for (const auto &c : cases) {
     std::string name, alias;

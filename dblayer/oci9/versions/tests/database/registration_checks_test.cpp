@@ -89,6 +89,10 @@ TEST_F(RegistrationChecks, TheTableAndItsUserRowidColumnAreChecked)
       {"PARCELS", 0x1, "MISSING", -38},
       {"PARCELS", 0x1, "objectid FROM parcels; --", -66},
       {"parcels x, parcels", 0x2, "", -66},
+      // Names longer than the database's identifiers, refused unsent.
+      {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", 0x2, "", -37},
+      {"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", 0x2, "", -66},
+      {"PARCELS", 0x1, "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", -66},
   };
   for (const Case &c : cases) {
     VL_REGINFO r = reg;
