@@ -15,6 +15,7 @@
 #include "streams/stream_pool.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbstream.h"
+#include "vlm_dbtable_maintenance.h"
 #include "vlm_filter_values.h"
 
 namespace
@@ -23,6 +24,9 @@ namespace
 constexpr VL_ERROR_CODE kStreamNotFound = -107;
 constexpr VL_ERROR_CODE kExtentNotWritten = -1010;
 constexpr VL_ERROR_CODE kNoMemory = -12;
+// An insert of at least this many rows is a load whose tables are analyzed
+// when it ends.
+constexpr int32_t kLoadRows = 1000;
 
 // The DEFAULT version's state, which a new stream follows.
 void follow_default(Server_Stream *stream)
@@ -74,6 +78,30 @@ VL_ERROR_CODE write_grown_extent(Server_Stream *stream, const char *operation)
                      "unchanged. \n",
                      operation, status);
   return kExtentNotWritten;
+}
+
+// The statistics of the registered table a load filled, with its layer's
+// feature and grid index tables, once the load's rows are committed
+// (outside a user transaction): later queries are planned on them. A
+// failure costs only the plans and is logged.
+void analyze_loaded_table(Server_Stream *stream)
+{
+  Server_Connection *conn = stream->connection;
+  const VL_REGINFO &registration = stream->registration;
+  if (stream->operation_kind != SV_STREAM_OPERATION_INSERT || stream->rows_written < kLoadRows ||
+      conn->in_user_transaction || stream->registration_id == 0 ||
+      (registration.flags & (VL_REG_MULTIVERSION | VL_REG_VIEW)) != 0)
+    return;
+  char table[sizeof registration.owner + sizeof registration.table_name + 1];
+  std::snprintf(table, sizeof table, "%s.%s", registration.owner, registration.table_name);
+  const int32_t mask =
+      DB_STATS_TABLE | ((registration.flags & VL_REG_LAYER) != 0 ? DB_STATS_LAYER_TABLES : 0);
+  if (const VL_ERROR_CODE status =
+          DB_table_update_dbms_stats(conn->dbms, table, nullptr, "COMPUTE", mask);
+      status != 0)
+    VLS_print_vlmerr(&conn->error_log, 0,
+                     "WARNING: the statistics of %s after a load of %d rows failed (%d).\n",
+                     table, stream->rows_written, status);
 }
 
 // The describe's columns and the parameters; columns a plug-in described
@@ -199,6 +227,7 @@ VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset)
   const VL_ERROR_CODE extent = write_grown_extent(stream, "stream_close");
   if (status == 0)
     status = extent;
+  analyze_loaded_table(stream);
   DB_stream_close(stream->dbms_stream, reset, 0);
   free_row_definitions(stream);
   drop_operation(stream);
@@ -226,6 +255,7 @@ VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset)
   stream->id_range_size = 0;
   stream->most_ids = 0;
   stream->executed = 0;
+  stream->rows_written = 0;
   return status;
 }
 
@@ -245,6 +275,7 @@ VL_ERROR_CODE stream_free(Server_Connection *conn, int32_t stream_id)
     status = ssa_stream_close(stream, 1);
   else
     status = write_grown_extent(stream, "stream_free");
+  analyze_loaded_table(stream);
   free_row_definitions(stream);
   release_dbms_stream(stream);
   free_filters(stream);

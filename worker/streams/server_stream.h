@@ -106,6 +106,7 @@ typedef struct Server_Stream {
   uint32_t most_ids;           /* largest range asked for; 0 not settled */
   uint32_t least_ids;          /* first range of a buffered stream; 0 not settled */
   uint32_t id_range_size;      /* size of the last range asked for; 0 none yet */
+  int32_t rows_written;        /* rows the current operation wrote */
   int32_t raster_tile_request; /* the tile request value of the last tile query */
   int16_t ssa_mode;            /* SV_SSA_MODE_* */
   int32_t ssa_row_phase;       /* where a query's rows through a plug-in stand (row_fill.h) */

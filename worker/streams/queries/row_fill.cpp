@@ -134,8 +134,23 @@ VL_ERROR_CODE next_row(Server_Stream *stream, bool *sent)
   return status;
 }
 
+// The check of the next put: whether the client waits for the buffer. The
+// put heeds it only once the buffer is past its fill threshold or at its
+// row limit, so the channel is asked only then, not for every row.
+int32_t waiting_client(CHANLSYS *channel, const SB_Buffer *buffer, int32_t first)
+{
+  if (first)
+    return 1;
+  int32_t threshold = 0, row_limit = 0;
+  SB_info(buffer, &threshold, nullptr, &row_limit, nullptr);
+  const bool filled =
+      SB_get_bytes_used(buffer) > threshold || SB_get_object_count(buffer) >= row_limit;
+  return filled ? CH_data_waiting(channel) : 0;
+}
+
 // The plug-in's coordinate reference before the row, for each shape column.
-VL_ERROR_CODE put_plugin_coordrefs(Server_Stream *stream, int32_t limit, SB_Buffer *buffer)
+VL_ERROR_CODE put_plugin_coordrefs(Server_Stream *stream, CHANLSYS *channel, int32_t first,
+                                    SB_Buffer *buffer)
 {
   SV_PLUGIN &plugin = stream->plugin;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
@@ -145,8 +160,9 @@ VL_ERROR_CODE put_plugin_coordrefs(Server_Stream *stream, int32_t limit, SB_Buff
       if (const VL_ERROR_CODE status = VLS_prepare_coordsys_for_transmission(plugin.ssa_coordref);
           status != 0)
         log_status(stream, "Error preparing coordsys for transmission (%d)\n", status);
-    if (const VL_ERROR_CODE status = SB_put_coordref(&stream->row, plugin.ssa_shape_flags,
-                                                     plugin.ssa_coordref, limit, buffer);
+    if (const VL_ERROR_CODE status =
+            SB_put_coordref(&stream->row, plugin.ssa_shape_flags, plugin.ssa_coordref,
+                            waiting_client(channel, buffer, first), buffer);
         status != 0)
       return status;
   }
@@ -257,7 +273,6 @@ VL_ERROR_CODE load_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t firs
   stream->blob_pending = 0;
   VL_ERROR_CODE status = 0;
   while (status == 0) {
-    const int32_t limit = first ? 1 : CH_data_waiting(channel);
     bool sent = true;
     if (!carried)
       status = next_row(stream, &sent);
@@ -268,9 +283,10 @@ VL_ERROR_CODE load_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t firs
     }
     if (!sent)
       continue;
-    if (stream->plugin.ssa_loaded && (status = put_plugin_coordrefs(stream, limit, buffer)) != 0)
+    if (stream->plugin.ssa_loaded &&
+        (status = put_plugin_coordrefs(stream, channel, first, buffer)) != 0)
       break;
-    status = SB_put_row(&stream->row, limit, buffer);
+    status = SB_put_row(&stream->row, waiting_client(channel, buffer, first), buffer);
     if (status == SB_BLOBS_FOLLOW) {
       status = load_blob_pieces(stream, buffer);
       stream->blob_pending = status == SB_FULL;

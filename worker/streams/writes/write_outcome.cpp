@@ -16,6 +16,7 @@ VL_ERROR_CODE S_write_failure(Server_Stream *stream, VL_ERROR_CODE status)
 
 void S_count_row_written(Server_Stream *stream)
 {
+  ++stream->rows_written;
   Server_Connection *conn = stream->connection;
   if (!conn->pinfo)
     return;

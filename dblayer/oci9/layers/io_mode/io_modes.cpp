@@ -1,6 +1,7 @@
 #include "layers/io_mode/io_modes.h"
 
 #include <memory>
+#include <string>
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
@@ -13,6 +14,7 @@
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/verify/layer_verify.h"
 #include "vlm_dbspatial_index.h"
+#include "vlm_dbtable_maintenance.h"
 
 namespace
 {
@@ -114,7 +116,18 @@ int32_t DB_layer_set_normal_io_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
     build = false;
   }
   const int32_t status = db_layer_restore_normal_io(instance, layer, registration, build);
-  return status == 0 ? warning : status;
+  if (status != 0)
+    return status;
+  // The load's tables get their statistics before the first query; their
+  // failure leaves the layer in normal mode all the same.
+  const std::string table = std::string(layer->owner) + "." + layer->table;
+  if (const int32_t analyzed = DB_table_update_dbms_stats(
+          instance, table.c_str(), nullptr, "COMPUTE", DB_STATS_TABLE | DB_STATS_LAYER_TABLES);
+      analyzed != 0)
+    VLS_print_vlmerr(instance->log, 0,
+                     "DB_layer_set_normal_io_mode: statistics of layer %d not gathered (%d).\n",
+                     layer->layer_id, analyzed);
+  return warning;
 }
 
 int32_t db_layer_restore_normal_io(DB_INSTANCE *instance, VL_LAYERINFO *layer,
