@@ -1,7 +1,7 @@
 // The environment and the working folder under process-wide recursive
 // mutexes, created once and held across fork so that neither process
 // inherits them in the middle of an update.
-#include "util/mutex_fork.h"
+#include "util/threads/mutex_fork.h"
 #include "vlm_env.h"
 #include "vlm_mutex.h"
 

@@ -1,7 +1,7 @@
 // The password scrambler: a keyed byte chain with a random lead character,
 // a random trailing letter and an embedded time stamp. Client, listener,
 // worker and DBMS layer hold the same tables.
-#include "util/password_tables.h"
+#include "util/passwords/password_tables.h"
 #include "vlm_env.h"
 #include "vlm_password.h"
 #include "vlm_random.h"

@@ -1,7 +1,7 @@
 // Time-based UUIDs from a state file shared by every process of the user.
 // Threads are serialised by a process mutex, processes by a whole-file
 // record lock; the mutex is always taken first and released last.
-#include "util/uuid_state.h"
+#include "util/ids/uuid_state.h"
 #include "vlm_files.h"
 
 #include <arpa/inet.h>

@@ -1,7 +1,7 @@
 // VLS_MUTEX: a plain record is an error-checking POSIX mutex; a recursive
 // record keeps its holder and count under a short-lived guard mutex and
 // parks other lockers on a condition variable.
-#include "util/mutex_fork.h"
+#include "util/threads/mutex_fork.h"
 #include "vlm_mutex.h"
 
 #include <cerrno>
