@@ -30,7 +30,7 @@
 #include "query/grid/spatial_index_writes.h"
 #include "query/search/grid_search.h"
 #include "query/sdo_stream_columns.h"
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "query/stream_auto_log.h"
 #include "rows/deletes/deletes.h"
 #include "rows/inserts/insert_array.h"

@@ -8,9 +8,9 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/sql_string.h"
 #include "core/value_conversions.h"
 #include "query/input_binds.h"
-#include "query/sql_string.h"
 #include "query/stream_parameters.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "rows/state_updates/row_id_value.h"

@@ -6,9 +6,9 @@
 
 #include "core/instance.h"
 #include "core/malloc_text.h"
+#include "core/sql_string.h"
 #include "core/stream/stream.h"
 #include "query/input_binds.h"
-#include "query/sql_string.h"
 #include "query/user_clause.h"
 #include "rows/state_deletes/state_delete.h"
 #include "versions/state_select/state_select_clause.h"

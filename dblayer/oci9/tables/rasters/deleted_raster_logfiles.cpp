@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "gk_coordref.h"
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/query_fills.h"
 #include "tables/object_name_check.h"

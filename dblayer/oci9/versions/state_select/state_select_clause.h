@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbinstance.h"
 #include "vlm_layerinfo.h"

@@ -9,7 +9,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbinstance.h"
 
