@@ -11,8 +11,8 @@
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
+#include "core/systables/systab_config.h"
 #include "dbtune/file/keyword_block_read.h"
-#include "dbtune/systab_config.h"
 #include "vlm_dbsetup.h"
 
 namespace

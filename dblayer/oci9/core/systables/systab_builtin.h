@@ -2,7 +2,7 @@
 // storage record holds no clause of its own.
 #pragma once
 
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 
 #define DB_SYSTAB_STORAGE_40K                                                                      \
   "STORAGE (FREELISTS 4 INITIAL 40K NEXT 40K MINEXTENTS 1 MAXEXTENTS 200 PCTINCREASE 0)"
