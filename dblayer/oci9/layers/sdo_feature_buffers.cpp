@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_objects.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -13,7 +14,6 @@
 #include "gk_generate.h"
 #include "gk_inclusions.h"
 #include "gk_shape.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_geometry_read.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_stream_section.h"

@@ -4,12 +4,12 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "query/filters/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"

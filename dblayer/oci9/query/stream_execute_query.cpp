@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "query/added_row_id_column.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/filters/feature_fetch.h"

@@ -6,11 +6,11 @@
 #include <ctime>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/attribute_arrays/attribute_arrays.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/definitions/definition_binds.h"
 #include "layers/definitions/layer_definitions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/spatial_refs/spatial_references.h"

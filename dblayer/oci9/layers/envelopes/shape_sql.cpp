@@ -6,9 +6,9 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/user_clause.h"
 #include "rows/logfiles/choice.h"

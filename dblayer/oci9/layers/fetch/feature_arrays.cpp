@@ -13,7 +13,7 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "vlm_anno.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "vlm_compressed_feature.h"
 
 namespace

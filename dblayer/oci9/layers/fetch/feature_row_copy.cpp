@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -17,7 +18,6 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/fetch/stored_value.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "shape/gks_shape.h"

@@ -1,7 +1,7 @@
 // The extent of a cached layer grown by what a stream wrote.
 #include <gtest/gtest.h>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/layers_cache/tests/cache_fixture.h"
 #include "vlm_dblayers.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/describe/describe.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"

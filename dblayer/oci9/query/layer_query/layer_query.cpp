@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"

@@ -13,11 +13,11 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "query/describe/feature_join_columns.h"
 #include "query/describe/select_info.h"

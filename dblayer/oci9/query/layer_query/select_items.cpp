@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/select_list.h"
 #include "versions/state_select/state_filter.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/clause_checks.h"

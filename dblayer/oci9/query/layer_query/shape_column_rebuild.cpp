@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/envelopes/shape_sql.h"
-#include "layers/layer_storage.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/from_where.h"

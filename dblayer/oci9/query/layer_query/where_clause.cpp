@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/input_binds.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"

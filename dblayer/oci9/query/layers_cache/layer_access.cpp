@@ -1,8 +1,8 @@
 #include "query/layers_cache/layer_access.h"
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "layers/access/table_access.h"
-#include "layers/layer_storage.h"
 #include "vlm_dbtables.h"
 
 namespace

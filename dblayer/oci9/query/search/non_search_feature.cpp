@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
 #include "query/filters/feature_fetch.h"

@@ -10,9 +10,9 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "layers/fetch/feature_fetch.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"

@@ -15,7 +15,7 @@
 #include "query/filters/feature_fetch.h"
 #include "query/filters/stream_filters.h"
 #include "query/query_fetch.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/search/sdo_search_run.h"
 #include "query/search/search_text.h"
 #include "query/search/search_run.h"

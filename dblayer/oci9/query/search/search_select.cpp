@@ -2,8 +2,8 @@
 // plan, the index columns and the feature-table columns.
 #include <string>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_sql.h"

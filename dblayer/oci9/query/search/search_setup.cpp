@@ -5,11 +5,11 @@
 
 #include "core/cache/buffer_pools.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/grid_search.h"
 #include "query/search/sdo_search_run.h"

@@ -2,7 +2,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"

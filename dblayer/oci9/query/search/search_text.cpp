@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/table_aliases.h"
 #include "versions/state_select/state_filter.h"

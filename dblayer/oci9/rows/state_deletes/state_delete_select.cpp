@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "query/stream_parameters.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_deletes/state_delete.h"

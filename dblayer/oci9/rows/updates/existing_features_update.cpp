@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/grid/spatial_index_writes.h"
 #include "rows/updates/update_paths.h"

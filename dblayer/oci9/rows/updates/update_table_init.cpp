@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/input_binds.h"
 #include "query/layers_cache/stream_layers.h"

@@ -6,9 +6,9 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "runtime/shared/package_call.h"
 #include "tables/raster_tables/raster_table_names.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/layer_query/clause_checks.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/sdo_search_text.h"

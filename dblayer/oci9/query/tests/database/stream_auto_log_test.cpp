@@ -9,7 +9,7 @@
 
 #include "core/stream/stream.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/layers_cache/layers_cache.h"
 #include "query/stream_auto_log.h"
 #include "rows/logfiles/open_files.h"

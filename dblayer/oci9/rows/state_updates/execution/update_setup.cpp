@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/malloc_text.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "query/input_binds.h"
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"

@@ -3,8 +3,8 @@
 // (its visible version lives in another state) or updated in place in the
 // adds table (it lives in the current state).
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "rows/state_updates/in_place/in_place_update.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/records/layer_read.h"
 #include "layers/records/layer_record_copy.h"
 #include "layers/records/layers_cache_fill.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "core/trace/session_trace.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"

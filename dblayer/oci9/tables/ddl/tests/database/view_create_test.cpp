@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "query/layers_cache/layers_cache.h"

@@ -1,4 +1,4 @@
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 
 #include "core/stream/stream.h"
 #include "vlm_dblayers.h"
