@@ -2,11 +2,11 @@
 #include <new>
 #include <string>
 
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "rows/deletes/deletes.h"
 #include "runtime/registrations/registration_callback.h"
-#include "tables/object_name_check.h"
 #include "versions/where_clause.h"
 #include "vlm_dbdeletes.h"
 

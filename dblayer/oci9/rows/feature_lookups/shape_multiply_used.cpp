@@ -4,10 +4,10 @@
 
 #include "core/instance.h"
 #include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "rows/feature_lookups/feature_lookups.h"
-#include "tables/object_name_check.h"
 #include "vlm_errlog.h"
 
 namespace

@@ -10,6 +10,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/auto_lock.h"
@@ -18,7 +19,6 @@
 #include "rows/inserts/insert_prepare.h"
 #include "rows/inserts/insert_sql.h"
 #include "rows/raster_tiles/raster_tiles.h"
-#include "tables/object_name_check.h"
 #include "versions/row_locks.h"
 #include "vlm_dbinserts.h"
 

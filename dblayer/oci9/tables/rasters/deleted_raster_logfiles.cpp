@@ -10,7 +10,7 @@
 #include "core/sql_string.h"
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/query_fills.h"
-#include "tables/object_name_check.h"
+#include "core/names/object_name_check.h"
 #include "versions/state_list_text.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "vlm_dblog.h"

@@ -10,10 +10,10 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/query_fills.h"
-#include "tables/object_name_check.h"
 #include "versions/state_list_text.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"
