@@ -9,12 +9,12 @@
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
+#include "core/where_clause.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/user_clause.h"
 #include "rows/logfiles/choice.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/where_clause.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/stream/stream.h"
+#include "core/where_clause.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/input_binds.h"
 #include "query/layers_cache/stream_layers.h"
@@ -13,7 +14,6 @@
 #include "rows/updates/update_setup.h"
 #include "tables/table_describe.h"
 #include "versions/row_locks.h"
-#include "versions/where_clause.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbupdates.h"
 

@@ -1,4 +1,4 @@
-#include "versions/where_clause.h"
+#include "core/where_clause.h"
 
 #include <strings.h>
 
