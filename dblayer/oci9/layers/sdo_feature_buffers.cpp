@@ -9,6 +9,7 @@
 #include "core/layer_storage.h"
 #include "core/oci_objects.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "gk_binary.h"
 #include "gk_generate.h"
@@ -20,7 +21,6 @@
 #include "layers/writes/feature_values.h"
 #include "query/sdo_geometry/sdo_export.h"
 #include "shape/gks_shape.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_error.h"
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "core/names/object_names.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_dbnames.h"
 
 namespace

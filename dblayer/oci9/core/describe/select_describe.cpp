@@ -12,8 +12,8 @@
 #include "core/names/object_names.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
 
 namespace

@@ -8,12 +8,12 @@
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "query/search/search_run.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

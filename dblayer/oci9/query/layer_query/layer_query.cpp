@@ -7,6 +7,7 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
@@ -15,7 +16,6 @@
 #include "query/stream_parameters.h"
 #include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_record_checks.h"
 
 namespace

@@ -16,6 +16,7 @@
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "query/describe/describe_cache.h"
@@ -37,7 +38,6 @@
 #include "rows/raster_tiles/raster_tiles.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/row_locks.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 #include "vlm_record_checks.h"
 

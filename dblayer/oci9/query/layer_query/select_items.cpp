@@ -5,9 +5,9 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/layer_query/select_list.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

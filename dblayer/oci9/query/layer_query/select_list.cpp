@@ -6,6 +6,7 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
@@ -14,7 +15,6 @@
 #include "query/table_aliases.h"
 #include "rows/logfiles/choice.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 
 namespace

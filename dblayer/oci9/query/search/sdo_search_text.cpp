@@ -12,6 +12,7 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
@@ -20,7 +21,6 @@
 #include "query/table_aliases.h"
 #include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_reginfo.h"
 
 namespace

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "layers/fetch/feature_fetch.h"
@@ -14,7 +15,6 @@
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

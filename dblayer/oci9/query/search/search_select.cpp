@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/state_filter.h"
 #include "query/user_clause.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -12,6 +12,7 @@
 
 #include "core/instance.h"
 #include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
@@ -21,7 +22,6 @@
 #include "query/layer_query/select_list.h"
 #include "query/stream_layer.h"
 #include "query/table_aliases.h"
-#include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
 {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state_filter.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/writes/tests/database/feature_fixture.h"
@@ -22,7 +23,6 @@
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
 #include "query/tests/database/search_filters.h"
-#include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "core/sql_string.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 
 struct SelectDescription;

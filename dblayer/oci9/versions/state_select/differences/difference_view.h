@@ -9,7 +9,7 @@
 
 #include "core/names/object_names.h"
 #include "core/sql_string.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 
 struct SelectDescription;
