@@ -18,7 +18,7 @@
 #include "core/names/object_names.h"
 #include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
-#include "rows/logfiles/catalog.h"
+#include "logfiles/catalog.h"
 #include "runtime/locks/lock_filter.h"
 #include "vlm_dbms.h"
 

@@ -16,7 +16,7 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "rows/logfiles/descriptor.h"
+#include "logfiles/descriptor.h"
 #include "vlm_dblog.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"

@@ -6,7 +6,7 @@
 #include "core/setup/create_and_grant.h"
 #include "core/systables/existence_probes.h"
 #include "core/systables/systab_builtin.h"
-#include "rows/logfiles/pool.h"
+#include "logfiles/pool.h"
 #include "vlm_dbsetup.h"
 
 namespace

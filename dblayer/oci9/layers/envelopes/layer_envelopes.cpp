@@ -13,9 +13,9 @@
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/sdo_layers/sdo_extent.h"
-#include "rows/logfiles/id_tables.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 

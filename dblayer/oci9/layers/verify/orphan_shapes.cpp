@@ -9,7 +9,7 @@
 #include "core/layer_storage.h"
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "rows/logfiles/id_tables.h"
+#include "logfiles/id_tables.h"
 #include "versions/state_rows/state_rows.h"
 
 namespace

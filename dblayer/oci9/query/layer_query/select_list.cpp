@@ -8,12 +8,12 @@
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "logfiles/choice.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/select_list.h"
 #include "query/table_aliases.h"
-#include "rows/logfiles/choice.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 

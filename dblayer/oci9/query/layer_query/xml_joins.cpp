@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/state_filter.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/xml_query.h"
-#include "rows/logfiles/id_tables.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "core/layer_storage.h"
 #include "query/layers_cache/layers_cache.h"
 #include "query/stream_auto_log.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test
