@@ -9,11 +9,11 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/stream/stream.h"
+#include "core/table_equality.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layers_cache_fill.h"
 #include "query/layers_cache/layers_cache.h"
 #include "query/table_aliases.h"
-#include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "query/table_equality.h"
+#include "core/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_select_clause.h"
 #include "core/state_filter.h"

@@ -1,4 +1,4 @@
-#include "query/table_equality.h"
+#include "core/table_equality.h"
 
 #include <cstring>
 
