@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/state_filter.h"
-#include "query/user_clause.h"
+#include "core/user_clause.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/state_filter.h"
-#include "query/user_clause.h"
+#include "core/user_clause.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Table qualifiers of a user's clause turned into the aliases of the
 // versioned views that replace the tables.
-#include "query/user_clause.h"
+#include "core/user_clause.h"
 
 #include <cctype>
 #include <cstdlib>
