@@ -11,9 +11,9 @@
 #include "core/stream/stream.h"
 #include "core/table_equality.h"
 #include "gk_coordref.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layer_record_copy.h"
-#include "query/layers_cache/layers_cache.h"
 #include "vlm_names.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/layer_storage.h"
-#include "query/layers_cache/tests/cache_fixture.h"
+#include "layers/cache/tests/cache_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

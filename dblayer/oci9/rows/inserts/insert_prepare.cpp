@@ -14,7 +14,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/auto_lock.h"
-#include "query/layers_cache/stream_layers.h"
+#include "layers/cache/stream_layers.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/inserts/insert_sql.h"

@@ -10,7 +10,7 @@
 #include "core/stream/stream.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "core/layer_storage.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "query/stream_auto_log.h"
 #include "logfiles/open_files.h"
 #include "logfiles/tests/database/fixture.h"

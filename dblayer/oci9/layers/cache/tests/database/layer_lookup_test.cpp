@@ -10,8 +10,8 @@
 
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
+#include "layers/cache/stream_layers.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "query/layers_cache/stream_layers.h"
 #include "runtime/server_cache/tests/database/stamped_server.h"
 #include "vlm_dbcolumn_defs.h"
 #include "vlm_dblayers.h"

@@ -1,6 +1,6 @@
 // The layers cache's storage: creation, growth by blocks, free slots and
 // release.
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,10 +6,10 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "layers/cache/layer_access.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/records/layer_read.h"
 #include "layers/records/layer_record_copy.h"
-#include "query/layers_cache/layer_access.h"
-#include "query/layers_cache/layers_cache.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The layers cache without a database: creation, blocks of five, holes,
 // and records entered and rewritten in place.
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "layers/cache/tests/cache_fixture.h"
 #include "layers/records/layer_read.h"
-#include "query/layers_cache/tests/cache_fixture.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -1,4 +1,4 @@
-#include "query/layers_cache/layer_access.h"
+#include "layers/cache/layer_access.h"
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"

@@ -1,4 +1,4 @@
-#include "query/layers_cache/stream_layers.h"
+#include "layers/cache/stream_layers.h"
 
 #include <algorithm>
 #include <new>
@@ -10,9 +10,9 @@
 #include "core/names/upper_case.h"
 #include "core/stream/stream.h"
 #include "core/table_equality.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layers_cache_fill.h"
-#include "query/layers_cache/layers_cache.h"
 #include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 

@@ -1,4 +1,4 @@
-#include "query/layers_cache/layers_cache_lookup.h"
+#include "layers/cache/layers_cache_lookup.h"
 
 #include <cstring>
 

@@ -5,10 +5,10 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "layers/cache/layer_access.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/layer_times.h"
 #include "layers/records/layer_read.h"
-#include "query/layers_cache/layer_access.h"
-#include "query/layers_cache/layers_cache.h"
 
 namespace
 {
