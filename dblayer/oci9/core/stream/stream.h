@@ -27,7 +27,7 @@
 #include "layers/writes/feature_write_state.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/stream_filters.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "query/search/grid_search.h"
 #include "query/sdo_stream_columns.h"
 #include "core/sql_string.h"

@@ -11,8 +11,8 @@
 #include "core/stream/stream.h"
 #include "layers/feature_wkb.h"
 #include "layers/feature_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_table_writes.h"
-#include "query/grid/spatial_index_writes.h"
 #include "vlm_compressed_feature.h"
 
 namespace

@@ -9,8 +9,8 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_wkb.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_batch.h"
-#include "query/grid/spatial_index_writes.h"
 #include "vlm_compressed_feature.h"
 
 namespace

@@ -10,8 +10,8 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_table_writes.h"
-#include "query/grid/spatial_index_writes.h"
 
 namespace
 {

@@ -19,10 +19,10 @@
 #include "gk_generate.h"
 #include "gk_shape.h"
 #include "layers/feature_writes.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/tests/database/spatial_index_rows.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "query/grid/grid_cells.h"
-#include "query/grid/tests/database/spatial_index_rows.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 

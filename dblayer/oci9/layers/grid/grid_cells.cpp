@@ -1,4 +1,4 @@
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 
 #include <limits>
 

@@ -9,8 +9,8 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "query/grid/grid_cells.h"
-#include "query/grid/index_rebuild.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/index_rebuild.h"
 #include "vlm_dbspatial_index.h"
 
 namespace

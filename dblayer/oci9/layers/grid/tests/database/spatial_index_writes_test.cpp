@@ -8,10 +8,10 @@
 
 #include "core/db_sda.h"
 #include "core/stream/stream.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/spatial_index_writes.h"
+#include "layers/grid/tests/database/spatial_index_rows.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "query/grid/grid_cells.h"
-#include "query/grid/spatial_index_writes.h"
-#include "query/grid/tests/database/spatial_index_rows.h"
 #include "vlm_dblayers.h"
 
 // Rows compare field by field (found by argument lookup, at global scope).

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "query/grid/grid_cells.h"
-#include "query/grid/index_rebuild.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/index_rebuild.h"
 
 namespace index_statistics_test
 {

@@ -1,4 +1,4 @@
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 #include "vlm_dbtrans.h"
 
 namespace

@@ -1,7 +1,7 @@
 // A layer's grid index rebuilt: the index table emptied, the feature
 // envelopes read in arrays of 100 in fid order, converted to system units
 // and inserted as index rows in arrays of 100, with commits along the way.
-#include "query/grid/index_rebuild.h"
+#include "layers/grid/index_rebuild.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "query/grid/grid_cells.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "vlm_dbspatial_index.h"
 #include "vlm_dbtrans.h"
 #include "vlm_spatial_index.h"

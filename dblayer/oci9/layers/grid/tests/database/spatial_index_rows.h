@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/db_sda.h"
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 
 // The rows ordered by feature id and cell.
 inline std::vector<DB_SPIX_ROW> spatial_index_rows(DB_INSTANCE *instance)

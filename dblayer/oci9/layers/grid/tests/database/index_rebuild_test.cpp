@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "layers/grid/index_rebuild.h"
 #include "layers/writes/tests/database/feature_fixture.h"
-#include "query/grid/index_rebuild.h"
 #include "vlm_dbspatial_index.h"
 
 namespace vlmdb::test

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/value_conversions.h"
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 
 namespace
 {
