@@ -142,7 +142,7 @@ struct DB_STREAM {
   DB_SDA spatial_index_delete;
   DB_SPIX_BUFFER spix; // grid index rows of feature writes
   DB_FEATURE_WRITE feature_write; // feature-table writes (layers/writes)
-  struct DB_FEATURE_FETCH *feature_fetch; // feature-table reads (layers/fetch), owned
+  struct DB_FEATURE_FETCH *feature_fetch; // feature-table reads (query/fetch), owned
   DB_SDA attribute;   // the main SQL of a query, client SQL, table writes
   DB_SDA attribute2;  // attribute reads
   DB_SDA describe;    // describe of client SQL

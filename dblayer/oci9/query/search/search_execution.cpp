@@ -6,8 +6,8 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "layers/sdo/sdo_companion_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"

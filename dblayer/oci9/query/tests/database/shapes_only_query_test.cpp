@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/state_filter.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"

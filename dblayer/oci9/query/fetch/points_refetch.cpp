@@ -12,9 +12,9 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
-#include "layers/fetch/stored_value.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
+#include "query/fetch/stored_value.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "layers/fetch/stored_value.h"
+#include "query/fetch/stored_value.h"
 
 #include <cstring>
 
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch_state.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "vlm_compressed_feature.h"
 
 int32_t db_compressed_value_length(const uint8_t *value, int32_t available, int32_t *length)

@@ -10,9 +10,9 @@
 #include "core/ora_errors.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
 #include "layers/sdo/sdo_query_defines.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/search/search_run.h"
 
 namespace

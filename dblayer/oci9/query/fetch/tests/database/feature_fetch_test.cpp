@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
 #include "layers/writes/tests/database/feature_fixture.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/filters/feature_fetch.h"
 
 namespace vlmdb::test
