@@ -11,7 +11,7 @@
 #include "logfiles/id_tables.h"
 #include "logfiles/query_fills.h"
 #include "core/names/object_name_check.h"
-#include "versions/state_list_text.h"
+#include "core/state_list_text.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "vlm_dblog.h"
 #include "vlm_dbraster_columns.h"
