@@ -1,4 +1,4 @@
-#include "versions/direct_insert.h"
+#include "core/direct_insert.h"
 
 #include "core/instance.h"
 
