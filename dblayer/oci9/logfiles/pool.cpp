@@ -7,7 +7,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dblog.h"
 
 int32_t db_log_count_session_sharers(DB_INSTANCE *instance, int32_t *count)

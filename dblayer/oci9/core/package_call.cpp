@@ -1,4 +1,4 @@
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 
 #include <cstdio>
 #include <cstring>
