@@ -8,7 +8,7 @@
    Usage: vlmfetch-bench [rows]. */
 #include "stream_steps.h"
 #include "test_connection.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_channel_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_fetch_api.h"

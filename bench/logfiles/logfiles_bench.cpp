@@ -20,8 +20,8 @@
 
 #include "bench_login.h"
 #include "core/instance.h"
-#include "rows/logfiles/descriptor.h"
-#include "rows/logfiles/set_operations.h"
+#include "logfiles/descriptor.h"
+#include "logfiles/set_operations.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dblog.h"
 

@@ -15,7 +15,7 @@
    Medians over the repeats are printed, the ratio taken per repeat; under
    them the least value of each column, the ratio of the least times.
    Usage: vlmrow-bench [rows] [buffer bytes] [repeats]. */
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_channel.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row_buffer.h"

@@ -34,8 +34,8 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "grid_layer_fixture.h"
+#include "layers/cache/layers_cache.h"
 #include "libpq_replay.h"
-#include "query/layers_cache/layers_cache.h"
 #include "vlm_dbinstance.h"
 
 namespace

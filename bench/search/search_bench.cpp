@@ -48,7 +48,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "grid_layer_fixture.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "query/query_fetch.h"
 #include "vlm_connection_api.h"
 #include "vlm_dbinstance.h"

@@ -21,7 +21,7 @@
 #include "bench_login.h"
 #include "bench_sql.h"
 #include "core/instance.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "versions/state_scans/lineage_source.h"
 #include "vlm_dbversions.h"
 

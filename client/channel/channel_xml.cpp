@@ -1,6 +1,6 @@
 // XML documents, indexes and columns on a channel, built from the
 // channel's value operations.
-#include "util/segment_room.h"
+#include "util/data/segment_room.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"

@@ -1,6 +1,6 @@
 // The process-wide list of connections, the global mutexes made once per
 // process with their fork handlers, and records made for trusted callers.
-#include "util/mutex_fork.h"
+#include "util/threads/mutex_fork.h"
 #include "vlm_connection.h"
 #include "vlm_trace.h"
 

@@ -5,7 +5,7 @@
 
 #include "gk_shape.h"
 #include "records/var_integers.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Rows, large objects and parameters sent value by value through the
 // channel operations, so that every channel kind carries them.
 #include "rows/row_values.h"
-#include "util/segment_room.h"
+#include "util/data/segment_room.h"
 #include "vlm_channel.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"

@@ -7,7 +7,7 @@
 #include "gk_text.h"
 #include "trace/trace_lines.h"
 #include "trace/trace_names.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_trace_schema.h"
 
 namespace

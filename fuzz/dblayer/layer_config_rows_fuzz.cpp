@@ -9,8 +9,8 @@
 #include <string>
 
 #include "config_rows.h"
+#include "core/layer_storage.h"
 #include "dbtune/layer_config.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_index.h"
 #include "vlm_spatial_index.h"
 

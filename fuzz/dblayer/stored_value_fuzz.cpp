@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch_state.h"
-#include "layers/fetch/stored_value.h"
+#include "query/fetch/feature_fetch_state.h"
+#include "query/fetch/stored_value.h"
 #include "vlm_compressed_feature.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
-#include "rows/logfiles/catalog.h"
+#include "logfiles/catalog.h"
 #include "runtime/locks/lock_filter.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbms.h"
 
 namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/where_clause.h"
 #include "versions/registry/state_list_text.h"
-#include "versions/where_clause.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/where_clause.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
-#include "versions/where_clause.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dblocators.h"
 #include "vlm_dbtrans.h"

@@ -10,10 +10,10 @@
 #include <ctime>
 #include <vector>
 
+#include "core/where_clause.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "schema/spatial_references.h"
-#include "versions/where_clause.h"
 #include "vlm_dbcounts.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbmetadata.h"

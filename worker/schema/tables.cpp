@@ -12,7 +12,7 @@
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "schema/tables/table_steps.h"
-#include "versions/where_clause.h"
+#include "core/where_clause.h"
 #include "vlm_dbcolumn_registry.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_errlog.h"

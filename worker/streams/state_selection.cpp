@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/state_filter.h"
 #include "main/server_connection.h"
 #include "streams/versions/state_locks.h"
 #include "streams/versions/state_reads.h"
 #include "streams/versions/states.h"
 #include "streams/versions/versions.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbstream.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "connection/fetch/fetch_steps.h"
 
 #include "gk_coordref.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_fetch_api.h"
 #include "vlm_fetch_ops.h"

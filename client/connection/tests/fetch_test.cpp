@@ -6,7 +6,7 @@
 #include "worker_answers.h"
 
 #include "gk_coordref.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_client_routines.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_fetch_api.h"

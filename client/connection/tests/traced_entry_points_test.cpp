@@ -9,7 +9,7 @@
 #include "worker_answers.h"
 
 #include "connection/connection_create.h"
-#include "util/uuid_state.h"
+#include "util/ids/uuid_state.h"
 #include "vlm_column_values_api.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"

@@ -1,7 +1,7 @@
 // UUID lists for the program: sizes, texts, scratch storage, uniqueness.
 #include "connection/services/uuid_scratch.h"
 #include "test_connection.h"
-#include "util/uuid_state.h"
+#include "util/ids/uuid_state.h"
 #include "vlm_uuid_api.h"
 
 #include <gtest/gtest.h>

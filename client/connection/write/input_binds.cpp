@@ -2,7 +2,7 @@
 // of a statement.
 #include "connection/write/write_checks.h"
 
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_column_values_api.h"
 #include "vlm_shape.h"
 #include "vlm_stream_ops.h"

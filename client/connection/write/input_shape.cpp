@@ -3,7 +3,7 @@
 // storage; the program's shape stays as it is.
 #include "gk_coordref.h"
 #include "gk_shape.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_anno.h"
 #include "vlm_client_routines.h"
 #include "vlm_compressed_feature.h"

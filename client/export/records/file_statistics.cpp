@@ -7,7 +7,7 @@
 #include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 
 #include <algorithm>
 #include <cfloat>

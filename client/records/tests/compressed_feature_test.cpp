@@ -2,7 +2,7 @@
 
 #include "gk_coordref.h"
 #include "gk_shape.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #ifndef VLM_ROWS_TESTS_ROW_FIXTURE_H
 #define VLM_ROWS_TESTS_ROW_FIXTURE_H
 
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row.h"
 

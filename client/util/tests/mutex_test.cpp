@@ -1,4 +1,4 @@
-#include "util/mutex_fork.h"
+#include "util/threads/mutex_fork.h"
 #include "vlm_mutex.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "util/segment_room.h"
+#include "util/data/segment_room.h"
 
 #include <gtest/gtest.h>
 

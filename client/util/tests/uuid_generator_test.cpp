@@ -1,4 +1,4 @@
-#include "util/uuid_state.h"
+#include "util/ids/uuid_state.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dbcounts.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbprocess.h"

@@ -22,7 +22,7 @@
 #include "core/session_env_mutex.h"
 #include "layers/scan/layer_scan.h"
 #include "query/describe/describe_cache.h"
-#include "rows/logfiles/open_files.h"
+#include "logfiles/open_files.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_scan.h"
 #include "tables/rasters/band_scan.h"

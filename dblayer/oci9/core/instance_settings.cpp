@@ -1,7 +1,7 @@
 // The server configuration handed to a connection at start-up.
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbtrans.h"

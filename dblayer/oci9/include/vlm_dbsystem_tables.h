@@ -15,7 +15,7 @@
 extern "C" {
 #endif
 
-/* The storage clauses of the system tables (dbtune/systab_config.h); a
+/* The storage clauses of the system tables (core/systables/systab_config.h); a
  * record with a hit count below 100 gives every table its built-in
  * clauses. */
 typedef struct DB_SYSTAB_CONFIG DB_SYSTAB_CONFIG;

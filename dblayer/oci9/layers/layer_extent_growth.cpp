@@ -1,8 +1,8 @@
 // The extent of a layer grown by the shapes a stream wrote.
 #include <algorithm>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "vlm_dblayers.h"
 
 namespace

@@ -6,21 +6,21 @@
 #include <memory>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_objects.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "gk_binary.h"
 #include "gk_generate.h"
 #include "gk_inclusions.h"
 #include "gk_shape.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_geometry_read.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/writes/feature_values.h"
 #include "query/sdo_geometry/sdo_export.h"
 #include "shape/gks_shape.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_error.h"
 

@@ -8,13 +8,13 @@
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/row_id_column.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_loginfo.h"
 
 namespace

@@ -5,9 +5,9 @@
 #include <strings.h>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/stream_layer.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"

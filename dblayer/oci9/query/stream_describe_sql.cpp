@@ -8,9 +8,9 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "query/describe/feature_join_columns.h"
 #include "query/layer_query/layer_query.h"

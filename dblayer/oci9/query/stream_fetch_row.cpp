@@ -6,11 +6,12 @@
 #include <ctime>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/attribute_arrays/attribute_arrays.h"
@@ -23,7 +24,6 @@
 #include "query/search/search_run.h"
 #include "query/shapes_only_scan.h"
 #include "versions/row_locks.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -10,7 +10,7 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "query/layers_cache/layers_cache_lookup.h"
+#include "layers/cache/layers_cache_lookup.h"
 #include "tables/raster_columns.h"
 #include "tables/table_describe.h"
 #include "vlm_row.h"

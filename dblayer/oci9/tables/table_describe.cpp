@@ -6,7 +6,7 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
-#include "tables/object_name_check.h"
+#include "core/names/object_name_check.h"
 #include "tables/table_describe.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"

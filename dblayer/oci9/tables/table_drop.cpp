@@ -3,9 +3,9 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"

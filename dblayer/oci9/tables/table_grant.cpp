@@ -2,10 +2,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/permission_statement.h"
-#include "tables/object_name_check.h"
 #include "tables/table_grant.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"

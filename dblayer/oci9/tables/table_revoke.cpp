@@ -7,11 +7,11 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "layers/permission_statement.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbtables.h"
 
 namespace

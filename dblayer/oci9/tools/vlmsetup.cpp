@@ -20,7 +20,7 @@
 #include <string.h>
 
 #include "core/db_sda.h"
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 #include "vlm_codepage.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbserver_config.h"

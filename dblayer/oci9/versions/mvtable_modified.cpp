@@ -2,7 +2,7 @@
 // registered table, through a call the connection keeps prepared.
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dbversions.h"
 
 namespace

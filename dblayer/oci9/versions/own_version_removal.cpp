@@ -4,8 +4,8 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "tables/raster_columns.h"
 #include "versions/row_state_tables.h"
 #include "vlm_dbversions.h"

@@ -5,8 +5,8 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbraster_columns.h"
 

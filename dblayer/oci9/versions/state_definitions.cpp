@@ -5,8 +5,8 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/package_call.h"
 #include "core/value_conversions.h"
-#include "runtime/shared/package_call.h"
 #include "versions/state_select/state_path.h"
 #include "vlm_dbversions.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/direct_insert.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "versions/direct_insert.h"
 #include "vlm_dbms.h"
 #include "vlm_dbversions.h"
 #include "vlm_system.h"

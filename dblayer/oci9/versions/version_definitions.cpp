@@ -6,7 +6,7 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dbversions.h"
 
 namespace

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/direct_insert.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "versions/direct_insert.h"
 #include "vlm_dbversions.h"
 
 namespace

@@ -6,9 +6,9 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/where_clause.h"
 #include "versions/version_rows.h"
 #include "versions/version_scan.h"
-#include "versions/where_clause.h"
 #include "vlm_dbversions.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 
 // Runs a prepared block whose outputs are bound: -51 with the Oracle error
 // recorded when the block itself failed; else the status of :sql_code: 0,

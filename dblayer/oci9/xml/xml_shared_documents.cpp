@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbnames.h"
 #include "vlm_errlog.h"
 

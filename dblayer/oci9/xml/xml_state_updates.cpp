@@ -9,10 +9,10 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "tables/object_name_check.h"
 #include "vlm_row.h"
 #include "vlm_xmldoc.h"
 #include "xml/xml_doc_handle.h"

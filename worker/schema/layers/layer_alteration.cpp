@@ -9,10 +9,10 @@
 #include <strings.h>
 
 #include "gk_coordref.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/verify/layer_verify.h"
-#include "query/layers_cache/layers_cache.h"
 #include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
 #include "schema/definitions/hub_definitions.h"

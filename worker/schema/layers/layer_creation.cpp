@@ -9,7 +9,7 @@
 
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/sdo/sdo_index.h"
 #include "layers/storage/layer_tables.h"

@@ -2,11 +2,11 @@
 // selects, its condition checked to be one condition.
 #include <string>
 
+#include "core/where_clause.h"
 #include "layers/layer_envelopes.h"
 #include "schema/layers.h"
 #include "schema/log_files.h"
 #include "schema/schema_errors.h"
-#include "versions/where_clause.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <strings.h>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "gk_coordref.h"
 #include "layers/ddl/business_table.h"
 #include "layers/io_mode/layer_indexes.h"
-#include "layers/layer_storage.h"
 #include "layers/records/layer_read.h"
 #include "layers/removal/layer_removal.h"
 #include "schema/connection_services.h"

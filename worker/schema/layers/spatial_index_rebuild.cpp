@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "layers/io_mode/layer_indexes.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_index.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers/layer_io_mode.h"

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers/layer_change.h"

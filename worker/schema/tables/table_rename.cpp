@@ -3,8 +3,8 @@
 // the new name. A failed step puts every name changed so far back.
 #include <cstdio>
 
+#include "core/layer_storage.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
 #include "schema/connection_services.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/tables.h"

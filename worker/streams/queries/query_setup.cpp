@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/state_filter.h"
+#include "core/where_clause.h"
 #include "gk_coordref.h"
 #include "main/server_connection.h"
 #include "query/layer_query/query_setup.h"
@@ -17,8 +19,6 @@
 #include "streams/stream_pool.h"
 #include "streams/stream_setups.h"
 #include "versions/row_locks.h"
-#include "versions/state_select/state_filter.h"
-#include "versions/where_clause.h"
 #include "vlm_anno.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/state_filter.h"
 #include "layers/layer_envelopes.h"
 #include "main/server_connection.h"
 #include "streams/queries/query_setup.h"
 #include "streams/stream_setups.h"
 #include "streams/versions/state_reads.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <strings.h>
 
+#include "core/state_filter.h"
 #include "main/server_connection.h"
 #include "query/table_aliases.h"
 #include "schema/registry.h"
 #include "streams/state_selection.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbversions.h"
 

@@ -2,6 +2,7 @@
 // up to date, the execution in the DBMS stream and the first row buffer.
 #include <cstdlib>
 
+#include "core/state_filter.h"
 #include "main/server_connection.h"
 #include "main/svr_loop.h"
 #include "plugins/plugin_host.h"
@@ -10,7 +11,6 @@
 #include "streams/state_selection.h"
 #include "streams/stream_pool.h"
 #include "streams/stream_requests.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbtrans.h"
 #include "vlm_dbversions.h"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/state_filter.h"
+#include "core/where_clause.h"
 #include "gk_system_units.h"
 #include "layers/envelopes/edit_envelopes.h"
 #include "layers/layer_envelopes.h"
@@ -17,8 +19,6 @@
 #include "streams/writes/delete_target.h"
 #include "streams/writes/row_writes.h"
 #include "versions/row_locks.h"
-#include "versions/state_select/state_filter.h"
-#include "versions/where_clause.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/where_clause.h"
 #include "main/server_connection.h"
 #include "schema/connection_services.h"
 #include "schema/registry.h"
@@ -13,7 +14,6 @@
 #include "streams/stream_setups.h"
 #include "streams/writes/row_writes.h"
 #include "versions/row_locks.h"
-#include "versions/where_clause.h"
 #include "vlm_dbstate_updates.h"
 #include "vlm_dbtrans.h"
 #include "vlm_dbupdates.h"

@@ -5,7 +5,7 @@
 
 #include "gk_system_units.h"
 #include "gk_types.h"
-#include "util/geometry_services.h"
+#include "util/geometry/geometry_services.h"
 
 extern "C" {
 int GksCoordRefIsActive(const VL_COORDREF *coordref);

@@ -6,8 +6,8 @@
 #include "core/cache/buffer_pools.h"
 #include "core/cache/object_buffer_sets.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 
 int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
 {

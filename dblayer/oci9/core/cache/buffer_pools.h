@@ -14,7 +14,7 @@
 // The arrays of the feature-table fetch of binary-kind layers: per row
 // (rows of them) ids, counts, entity words, row ids, annotation text,
 // indicators and lengths, and the points buffer of points_size bytes.
-// Their use is the feature fetch's (layers/fetch), which swaps them with
+// Their use is the feature fetch's (query/fetch), which swaps them with
 // its own while it holds the set.
 struct FeatureBufferSet {
   int32_t rows = 0;        // rows the per-row arrays hold; 0 in an empty head

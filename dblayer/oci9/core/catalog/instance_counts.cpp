@@ -7,7 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "versions/where_clause.h"
+#include "core/where_clause.h"
 #include "vlm_dbcounts.h"
 
 namespace

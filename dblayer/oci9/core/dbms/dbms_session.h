@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "vlm_dbinstance.h"
 
 // Switches the session's SQL trace on or off and logs the outcome; 0.

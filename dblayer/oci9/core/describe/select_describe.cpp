@@ -8,12 +8,12 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "tables/object_name_check.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
 
 namespace

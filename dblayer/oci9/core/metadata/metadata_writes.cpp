@@ -8,8 +8,8 @@
 #include "core/instance.h"
 #include "core/metadata/metadata_condition.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
-#include "versions/where_clause.h"
+#include "core/package_call.h"
+#include "core/where_clause.h"
 #include "vlm_dbmetadata.h"
 
 namespace

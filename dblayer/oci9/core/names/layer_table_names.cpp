@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "vlm_dblayers.h"
 #include "vlm_errlog.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "tables/table_describe.h"
 #include "versions/registry/column_registry.h"
 #include "vlm_dbcolumn_registry.h"

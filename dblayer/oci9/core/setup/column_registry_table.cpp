@@ -7,7 +7,7 @@
 #include "core/ora_errors.h"
 #include "core/setup/column_registry_fill.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbversions.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/package_call.h"
+#include "core/systables/systab_config.h"
 #include "dbtune/file/keyword_file.h"
 #include "dbtune/file/table_to_file.h"
 #include "dbtune/import/file_to_table.h"
-#include "dbtune/systab_config.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dbsetup.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "core/instance.h"
 #include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbsetup.h"
 
 VL_ERROR_CODE DB_instance_vlmlocators_table_create(DB_INSTANCE *instance,

@@ -5,8 +5,8 @@
 #include "core/names/object_names.h"
 #include "core/setup/create_and_grant.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_builtin.h"
-#include "rows/logfiles/pool.h"
+#include "core/systables/systab_builtin.h"
+#include "logfiles/pool.h"
 #include "vlm_dbsetup.h"
 
 namespace

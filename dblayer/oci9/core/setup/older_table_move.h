@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 #include "vlm_dbinstance.h"
 
 using DB_SYSTAB_CREATE = int32_t (*)(DB_INSTANCE *, const DB_SYSTAB_CONFIG *);

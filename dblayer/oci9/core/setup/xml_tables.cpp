@@ -5,7 +5,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbsequence.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbtables.h"

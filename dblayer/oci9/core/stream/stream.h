@@ -27,10 +27,10 @@
 #include "layers/writes/feature_write_state.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/stream_filters.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "query/search/grid_search.h"
 #include "query/sdo_stream_columns.h"
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "query/stream_auto_log.h"
 #include "rows/deletes/deletes.h"
 #include "rows/inserts/insert_array.h"
@@ -142,7 +142,7 @@ struct DB_STREAM {
   DB_SDA spatial_index_delete;
   DB_SPIX_BUFFER spix; // grid index rows of feature writes
   DB_FEATURE_WRITE feature_write; // feature-table writes (layers/writes)
-  struct DB_FEATURE_FETCH *feature_fetch; // feature-table reads (layers/fetch), owned
+  struct DB_FEATURE_FETCH *feature_fetch; // feature-table reads (query/fetch), owned
   DB_SDA attribute;   // the main SQL of a query, client SQL, table writes
   DB_SDA attribute2;  // attribute reads
   DB_SDA describe;    // describe of client SQL

@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"
 #include "query/attribute_arrays/attribute_arrays.h"

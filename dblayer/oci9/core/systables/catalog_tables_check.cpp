@@ -7,7 +7,7 @@
 #include "core/ora_errors.h"
 #include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 #include "vlm_dbsystem_tables.h"
 
 namespace

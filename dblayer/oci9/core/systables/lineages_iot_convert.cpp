@@ -5,7 +5,7 @@
 
 #include "core/catalog/row_count.h"
 #include "core/instance.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbsystem_tables.h"
 

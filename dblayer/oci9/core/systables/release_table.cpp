@@ -9,7 +9,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbsystem_tables.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbtrans.h"

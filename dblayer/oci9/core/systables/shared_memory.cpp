@@ -5,7 +5,7 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/systables/existence_probes.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "runtime/shared/shared_tables.h"
 #include "tables/table_index.h"
 #include "vlm_dbsequence.h"

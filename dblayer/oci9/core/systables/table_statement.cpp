@@ -1,6 +1,6 @@
 #include "core/systables/table_statement.h"
 
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 
 std::string db_systab_create_statement(const char *name, const char *columns,
                                        const std::vector<DB_SYSTAB_CONSTRAINT> &constraints,

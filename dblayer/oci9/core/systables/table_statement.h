@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 
 // A constraint of a table; a key gets its index clause after USING INDEX.
 struct DB_SYSTAB_CONSTRAINT {

@@ -12,7 +12,7 @@
 #include "core/stream/stream.h"
 #include "core/systables/existence_probes.h"
 #include "core/systables/state_sequence.h"
-#include "dbtune/systab_builtin.h"
+#include "core/systables/systab_builtin.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbsystem_tables.h"
 #include "vlm_dbversions.h"

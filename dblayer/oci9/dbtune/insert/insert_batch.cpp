@@ -9,7 +9,7 @@
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "core/ora_errors.h"
 #include "core/names/object_names.h"
 #include "core/oci_objects.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_geometry_read.h"
 #include "layers/sdo/sdo_metadata.h"
 

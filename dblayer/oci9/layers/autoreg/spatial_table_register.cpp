@@ -5,14 +5,14 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/package_call.h"
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/definitions/definition_binds.h"
 #include "layers/definitions/layer_definitions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/spatial_refs/spatial_references.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dbms.h"
 #include "vlm_names.h"
 

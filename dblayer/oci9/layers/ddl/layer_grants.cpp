@@ -2,11 +2,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
 #include "layers/permission_statement.h"
-#include "tables/object_name_check.h"
 #include "tables/table_grant.h"
 #include "tables/table_revoke.h"
 #include "vlm_dbtables.h"

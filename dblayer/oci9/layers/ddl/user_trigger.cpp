@@ -5,10 +5,10 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_layerinfo.h"
 
 class DefinitionBinds

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "dbtune/layer_config.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/definitions/definition_binds.h"
 #include "layers/definitions/geometry_columns.h"
 #include "layers/definitions/layer_definitions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "query/layers_cache/layers_cache.h"
 #include "vlm_dblayers.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "vlm_dbnames.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -15,7 +16,6 @@
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/layer_envelopes.h"
-#include "layers/layer_storage.h"
 #include "query/sdo_layers/sdo_extent.h"
 #include "query/stream_parameters.h"
 #include "runtime/registrations/registration_callback.h"

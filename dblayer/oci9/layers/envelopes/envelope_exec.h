@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "core/db_sda.h"
+#include "core/state_filter.h"
 #include "gk_types.h"
-#include "versions/state_select/state_filter.h"
 
 // An extent in plane units with its z range. A query that matched nothing
 // leaves it empty: minima 2^63, maxima 0, z range 0.

@@ -9,7 +9,7 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 #include "shape/gks_units.h"
 #include "vlm_error.h"
 

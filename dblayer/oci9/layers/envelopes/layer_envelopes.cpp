@@ -6,16 +6,16 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/envelopes/envelope_exec.h"
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/sdo_layers/sdo_extent.h"
-#include "rows/logfiles/id_tables.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 

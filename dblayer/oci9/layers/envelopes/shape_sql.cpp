@@ -6,15 +6,15 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
-#include "layers/layer_storage.h"
+#include "core/user_clause.h"
+#include "core/where_clause.h"
+#include "logfiles/choice.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/clause_checks.h"
-#include "query/user_clause.h"
-#include "rows/logfiles/choice.h"
-#include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/where_clause.h"
 
 namespace
 {

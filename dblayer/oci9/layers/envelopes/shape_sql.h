@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"

@@ -10,7 +10,7 @@
 #include "layers/sdo/sdo_index.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/io_mode/layer_keys.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/verify/layer_verify.h"
 #include "vlm_dbspatial_index.h"

@@ -4,9 +4,9 @@
 #include "layers/migration/binary_conversion.h"
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/oci_lobs.h"
-#include "layers/layer_storage.h"
 #include "vlm_dbversions.h"
 
 namespace

@@ -10,12 +10,12 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/io_mode/layer_keys.h"
-#include "layers/layer_storage.h"
 #include "layers/migration/binary_conversion.h"
 #include "layers/migration/conversion_statements.h"
 #include "layers/storage/storage_sizes.h"

@@ -3,8 +3,8 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/records/layer_record_copy.h"
-#include "query/layers_cache/layers_cache.h"
 #include "vlm_dblayers.h"
 
 namespace

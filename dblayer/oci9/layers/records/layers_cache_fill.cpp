@@ -7,13 +7,13 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/table_equality.h"
 #include "gk_coordref.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layer_record_copy.h"
-#include "query/layers_cache/layers_cache.h"
-#include "query/table_equality.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_names.h"
 
 namespace

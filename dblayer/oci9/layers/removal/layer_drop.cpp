@@ -1,12 +1,12 @@
 // Drops of a layer's shape storage: its tables, its views, an Oracle
 // Spatial layer's metadata row.
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/io_mode/layer_keys.h"
-#include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "query/layers_cache/layers_cache.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"

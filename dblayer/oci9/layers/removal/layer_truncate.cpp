@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/ddl/business_table.h"
 #include "layers/io_mode/layer_statement.h"
-#include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "vlm_dblayers.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/sql_string.h"
 #include "layers/io_mode/layer_statement.h"
-#include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "query/layer_query/clause_checks.h"
-#include "query/sql_string.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include "core/ora_errors.h"
 #include "gk_coordref.h"
 #include "layers/access/table_access.h"
+#include "layers/cache/layer_access.h"
 #include "layers/records/layer_record_copy.h"
 #include "layers/records/layer_rows.h"
-#include "query/layers_cache/layer_access.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 
 namespace

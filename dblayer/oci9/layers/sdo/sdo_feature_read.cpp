@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "gk_binary.h"
 #include "gk_inclusions.h"
 #include "gk_shape.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
 #include "query/sdo_geometry/densify.h"

@@ -6,7 +6,7 @@
 
 #include "core/instance.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/sdo_layers/sdo_extent.h"
 #include "vlm_error.h"
 #include "vlm_errlog.h"

@@ -6,7 +6,7 @@
 #include "core/copy_text.h"
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_metadata_dimensions.h"

@@ -6,9 +6,9 @@
 #include "core/db_sda.h"
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "vlm_dblayers.h"
 

@@ -6,11 +6,11 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_null_shapes.h"
-#include "tables/object_name_check.h"
 
 namespace
 {

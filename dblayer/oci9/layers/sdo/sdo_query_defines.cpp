@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/oci_objects.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
 
 namespace

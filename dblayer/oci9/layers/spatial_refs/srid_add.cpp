@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/spatial_refs/spatial_references.h"
 #include "layers/spatial_refs/srid_values.h"
-#include "tables/object_name_check.h"
 
 namespace
 {

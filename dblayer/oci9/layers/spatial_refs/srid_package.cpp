@@ -1,8 +1,8 @@
 // Spatial reference rows through the server package vlm.layers_util.
 #include "core/instance.h"
+#include "core/package_call.h"
 #include "layers/spatial_refs/spatial_references.h"
 #include "layers/spatial_refs/srid_values.h"
-#include "runtime/shared/package_call.h"
 
 namespace
 {

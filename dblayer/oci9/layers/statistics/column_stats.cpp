@@ -11,7 +11,7 @@
 #include "layers/envelopes/shape_sql.h"
 #include "layers/statistics/distinct_values.h"
 #include "layers/statistics/stats_query.h"
-#include "rows/logfiles/choice.h"
+#include "logfiles/choice.h"
 #include "vlm_dbstatistics.h"
 
 namespace

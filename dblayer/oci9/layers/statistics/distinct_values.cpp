@@ -16,7 +16,7 @@
 #include "core/value_conversions.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/statistics/stats_query.h"
-#include "rows/logfiles/choice.h"
+#include "logfiles/choice.h"
 #include "vlm_row.h"
 
 namespace

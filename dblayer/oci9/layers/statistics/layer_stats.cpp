@@ -7,10 +7,10 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "layers/envelopes/envelope_exec.h"
 #include "layers/envelopes/shape_sql.h"
-#include "layers/layer_storage.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbstatistics.h"
 

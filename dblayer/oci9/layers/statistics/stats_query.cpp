@@ -9,13 +9,13 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/user_clause.h"
+#include "core/where_clause.h"
 #include "layers/envelopes/shape_sql.h"
+#include "logfiles/choice.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/clause_checks.h"
-#include "query/user_clause.h"
-#include "rows/logfiles/choice.h"
-#include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/where_clause.h"
 #include "vlm_dblayers.h"
 
 namespace

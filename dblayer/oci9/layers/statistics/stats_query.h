@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/db_sda.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_loginfo.h"
 #include "vlm_query_records.h"
 

@@ -11,7 +11,7 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"

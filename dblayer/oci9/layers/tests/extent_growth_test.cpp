@@ -1,8 +1,8 @@
 // The extent of a cached layer grown by what a stream wrote.
 #include <gtest/gtest.h>
 
-#include "layers/layer_storage.h"
-#include "query/layers_cache/tests/cache_fixture.h"
+#include "core/layer_storage.h"
+#include "layers/cache/tests/cache_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

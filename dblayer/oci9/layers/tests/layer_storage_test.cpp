@@ -1,6 +1,6 @@
 // Storage kinds decoded from layer flags, and feature tables named in
 // grants.
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/instance.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/verify/layer_verify.h"

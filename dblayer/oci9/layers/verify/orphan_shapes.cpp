@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
-#include "rows/logfiles/id_tables.h"
-#include "tables/object_name_check.h"
+#include "logfiles/id_tables.h"
 #include "versions/state_rows/state_rows.h"
 
 namespace

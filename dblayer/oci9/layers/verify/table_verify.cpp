@@ -11,14 +11,14 @@
 #include "core/db_sda.h"
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
-#include "tables/object_name_check.h"
 #include "vlm_row.h"
 
 namespace

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_wkb.h"
-#include "layers/layer_storage.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_batch.h"
-#include "query/grid/spatial_index_writes.h"
 #include "vlm_compressed_feature.h"
 
 namespace

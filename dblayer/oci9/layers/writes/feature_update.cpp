@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_table_writes.h"
-#include "query/grid/spatial_index_writes.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "shape/gks_units.h"
 #include "vlm_error.h"
 

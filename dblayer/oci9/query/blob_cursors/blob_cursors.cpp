@@ -10,9 +10,9 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "oci.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbtables.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 
 int16_t db_feature_join_column_count(const DB_STREAM *stream)
 {

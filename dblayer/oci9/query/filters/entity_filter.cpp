@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/stream_layer.h"
 #include "vlm_dblayers.h"

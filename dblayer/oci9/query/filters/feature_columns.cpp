@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 
 namespace
 {

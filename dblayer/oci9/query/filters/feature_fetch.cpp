@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_companion_read.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/query_fetch.h"
 #include "vlm_compressed_feature.h"
 

@@ -1,5 +1,5 @@
 // The shapes of a query's rows read through the layer's feature fetch
-// arrays (layers/fetch): set up by the layer's storage kind, copied row by
+// arrays (query/fetch): set up by the layer's storage kind, copied row by
 // row under the separate-query plan or from the feature-join plan's
 // columns, and handed to the caller's shape record.
 #pragma once
@@ -32,7 +32,7 @@ int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t posit
 int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int16_t *indicator);
 
 // Copies the next fetched feature row's shape into the stream's fetch
-// state (layers/fetch), fetching the next array first under plan 5 when
+// state (query/fetch), fetching the next array first under plan 5 when
 // the batch is used up; *state becomes 1 (the row has no shape) or 2. -4 at
 // the end; -66 before the fetch arrays exist; the failures of the fetch
 // and the copy.

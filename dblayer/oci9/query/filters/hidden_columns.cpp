@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/describe/describe.h"
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
 
 namespace

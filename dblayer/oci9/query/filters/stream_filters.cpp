@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "ops/nvelop.h"
 #include "query/filters/feature_tests.h"
 #include "query/stream_auto_log.h"

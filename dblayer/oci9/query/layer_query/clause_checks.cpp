@@ -1,5 +1,5 @@
+#include "core/where_clause.h"
 #include "query/layer_query/clause_checks.h"
-#include "versions/where_clause.h"
 
 #include <strings.h>
 

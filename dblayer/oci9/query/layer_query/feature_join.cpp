@@ -2,12 +2,12 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/from_where.h"
 #include "query/table_aliases.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

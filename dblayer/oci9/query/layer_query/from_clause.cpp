@@ -6,14 +6,14 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
 #include "query/table_aliases.h"
-#include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
 #include "vlm_dbversions.h"
 

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/user_clause.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"
 #include "query/rasters/tile_fetch.h"
 #include "query/stream_parameters.h"
-#include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_record_checks.h"
 
 namespace

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/select_list.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "logfiles/choice.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/select_list.h"
 #include "query/table_aliases.h"
-#include "rows/logfiles/choice.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 
 namespace

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/envelopes/shape_sql.h"
-#include "layers/layer_storage.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/from_where.h"
@@ -21,7 +22,6 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/table_aliases.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/user_clause.h"
 #include "query/input_binds.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
 #include "query/table_aliases.h"
-#include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
 
 namespace

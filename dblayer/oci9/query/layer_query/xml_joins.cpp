@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
+#include "core/state_filter.h"
+#include "logfiles/id_tables.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/xml_query.h"
-#include "rows/logfiles/id_tables.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

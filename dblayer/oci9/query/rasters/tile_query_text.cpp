@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 namespace
 {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"

@@ -7,9 +7,9 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbversions.h"
 

@@ -14,10 +14,10 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "gk_coordref.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/spatial_refs/spatial_references.h"
-#include "query/layers_cache/layers_cache.h"
 #include "query/spatial_refs/sref_rows.h"
 #include "vlm_dbspatialref.h"
 

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
-#include "query/grid/grid_cells.h"
+#include "layers/grid/grid_cells.h"
 
 // The window's cells, filled at the set-up of a search.
 struct DB_GRID_SEARCH {

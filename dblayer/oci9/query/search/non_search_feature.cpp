@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/stream_filters.h"
 #include "query/layer_query/layer_query.h"

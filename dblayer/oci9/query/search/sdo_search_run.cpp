@@ -8,6 +8,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
@@ -20,7 +21,6 @@
 #include "query/search/search_text.h"
 #include "query/stream_parameters.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_error.h"
 #include "vlm_filter.h"
 

@@ -10,17 +10,17 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/table_equality.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
 #include "query/table_aliases.h"
-#include "query/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_reginfo.h"
 
 namespace

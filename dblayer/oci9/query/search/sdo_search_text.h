@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 struct DB_STREAM;
 

@@ -8,6 +8,7 @@
 #include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/layer_query/layer_query.h"
@@ -17,7 +18,6 @@
 #include "query/search/search_run.h"
 #include "query/search/search_text.h"
 #include "query/stream_parameters.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

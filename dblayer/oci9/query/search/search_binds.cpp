@@ -4,17 +4,17 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/fetch/feature_fetch.h"
-#include "layers/layer_storage.h"
+#include "query/fetch/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 #include "core/cache/cursor_cache.h"
 #include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // plan, the index columns and the feature-table columns.
 #include <string>
 
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

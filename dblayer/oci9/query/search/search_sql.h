@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 struct DB_STREAM;
 

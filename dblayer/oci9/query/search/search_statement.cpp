@@ -2,14 +2,14 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "query/table_equality.h"
+#include "core/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/table_aliases.h"
-#include "versions/state_select/state_filter.h"
 
 SearchNames db_search_names(const DB_STREAM *stream)
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 struct DB_STREAM;
 

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <string>
 
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

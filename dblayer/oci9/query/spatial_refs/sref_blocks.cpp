@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 
 namespace
 {

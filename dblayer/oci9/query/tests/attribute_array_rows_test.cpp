@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/stream/stream.h"
-#include "layers/fetch/feature_fetch_state.h"
 #include "query/attribute_arrays/array_rows.h"
 #include "query/attribute_arrays/attribute_arrays.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/query_fetch.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 #include <gtest/gtest.h>
 

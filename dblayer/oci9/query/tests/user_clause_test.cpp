@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "query/user_clause.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
+#include "core/user_clause.h"
 
 namespace
 {

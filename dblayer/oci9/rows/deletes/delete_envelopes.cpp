@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "gk_system_units.h"
 #include "layers/layer_envelopes.h"
 #include "rows/deletes/deletes.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dbversions.h"
 #include "vlm_error.h"

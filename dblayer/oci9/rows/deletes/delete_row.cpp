@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
 #include "rows/deletes/deletes.h"
 #include "runtime/transaction.h"
-#include "tables/object_name_check.h"
 #include "tables/raster_columns.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dblayers.h"

@@ -10,10 +10,10 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "core/where_clause.h"
 #include "query/input_binds.h"
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
-#include "versions/where_clause.h"
 #include "vlm_dbdeletes.h"
 
 namespace

@@ -2,12 +2,12 @@
 #include <new>
 #include <string>
 
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "core/where_clause.h"
 #include "rows/deletes/deletes.h"
 #include "runtime/registrations/registration_callback.h"
-#include "tables/object_name_check.h"
-#include "versions/where_clause.h"
 #include "vlm_dbdeletes.h"
 
 extern "C" VL_ERROR_CODE DB_stream_delete_where(DB_STREAM *stream, const char *table,

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "rows/feature_lookups/feature_lookups.h"
-#include "tables/object_name_check.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/feature_lookups/feature_lookups.h"
-#include "tables/object_name_check.h"
 #include "vlm_errlog.h"
 
 namespace

@@ -5,9 +5,9 @@
 
 #include "core/cache/buffer_pool_heads.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_prepare.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "rows/state_updates/column_kinds.h"

@@ -5,10 +5,10 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/row_id_column.h"
 #include "query/stream_auto_log.h"

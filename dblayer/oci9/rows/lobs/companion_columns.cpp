@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/lobs/lob_values.h"
 
 namespace

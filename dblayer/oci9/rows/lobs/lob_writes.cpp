@@ -3,9 +3,9 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/lobs/lob_values.h"
 #include "vlm_row.h"
 

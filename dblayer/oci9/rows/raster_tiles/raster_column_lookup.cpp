@@ -4,8 +4,8 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "core/table_equality.h"
 #include "gk_coordref.h"
-#include "query/table_equality.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "tables/raster_columns.h"
 

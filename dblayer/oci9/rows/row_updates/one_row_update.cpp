@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "rows/row_updates/row_writes.h"
 #include "rows/updates/update_statement.h"
 #include "vlm_row.h"

@@ -1,6 +1,6 @@
 // The business row of a one-row update, its shape column included.
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
 #include "rows/row_updates/row_writes.h"
 #include "rows/updates/update_statement.h"

@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/row_updates/row_writes.h"

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "query/stream_parameters.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_deletes/state_delete.h"
 #include "tables/raster_columns.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 #include "xml/xml_state_deletes.h"
 

@@ -9,11 +9,11 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {

@@ -6,13 +6,13 @@
 
 #include "core/instance.h"
 #include "core/malloc_text.h"
+#include "core/sql_string.h"
 #include "core/stream/stream.h"
+#include "core/user_clause.h"
+#include "core/where_clause.h"
 #include "query/input_binds.h"
-#include "query/sql_string.h"
-#include "query/user_clause.h"
 #include "rows/state_deletes/state_delete.h"
 #include "versions/state_select/state_select_clause.h"
-#include "versions/where_clause.h"
 
 namespace
 {

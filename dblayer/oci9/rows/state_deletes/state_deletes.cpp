@@ -5,10 +5,10 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "rows/state_deletes/state_delete.h"
 #include "rows/state_updates/ordered_ids.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_deletes.h"
 #include "xml/xml_state_deletes.h"

@@ -1,11 +1,11 @@
 #include <cstdlib>
 
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "rows/state_updates/in_place/in_place_update.h"
 #include "rows/state_updates/state_update.h"
 #include "rows/values/row_write_release.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 
 void db_stream_state_update_free(DB_STREAM *stream)

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/sdo_feature_buffers.h"
-#include "query/grid/spatial_index_writes.h"
 #include "rows/updates/update_paths.h"
 #include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/stream/stream.h"
-#include "rows/logfiles/query_fills.h"
+#include "logfiles/query_fills.h"
 #include "rows/updates/update_texts.h"
 #include "versions/row_locks.h"
 #include "vlm_dblog.h"

@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "rows/updates/update_paths.h"
 #include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"

@@ -10,8 +10,8 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/updates/update_setup.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/lobs/lob_values.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"

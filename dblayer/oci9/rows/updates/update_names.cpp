@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/updates/update_texts.h"
 
 std::string db_update_target_name(const DB_STREAM *stream)

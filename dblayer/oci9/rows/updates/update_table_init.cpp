@@ -3,17 +3,17 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
+#include "core/where_clause.h"
+#include "layers/cache/stream_layers.h"
 #include "layers/sdo_feature_buffers.h"
 #include "query/input_binds.h"
-#include "query/layers_cache/stream_layers.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "rows/updates/update_setup.h"
 #include "tables/table_describe.h"
 #include "versions/row_locks.h"
-#include "versions/where_clause.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbupdates.h"
 

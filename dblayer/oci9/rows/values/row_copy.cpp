@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/values/row_values.h"
 #include "vlm_anno.h"

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
-#include "layers/layer_storage.h"
 #include "rows/values/row_values.h"
 #include "vlm_anno.h"
 #include "vlm_raster_records.h"

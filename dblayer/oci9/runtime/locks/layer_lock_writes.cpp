@@ -2,10 +2,10 @@
 // call of vlm.lock_util on a statement of its own.
 #include <cstring>
 
+#include "core/package_call.h"
 #include "core/value_conversions.h"
 #include "runtime/locks/lock_codes.h"
 #include "runtime/locks/lock_rows.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dblocks.h"
 
 namespace

@@ -2,9 +2,9 @@
 // adds and deletes of single locks and the delete of all of a connection's
 // locks keep their call in a held cursor.
 #include "core/cache/cursor_cache.h"
+#include "core/package_call.h"
 #include "runtime/locks/lock_codes.h"
 #include "runtime/locks/lock_rows.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dblocks.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/dbms/dbms_session.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dbprocess.h"
 
 namespace

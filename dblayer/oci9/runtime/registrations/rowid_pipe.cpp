@@ -7,7 +7,7 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_dbregistry.h"
 #include "vlm_errlog.h"
 

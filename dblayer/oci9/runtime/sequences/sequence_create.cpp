@@ -5,7 +5,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "runtime/sequences/sequence_sql.h"
 #include "vlm_dbsequence.h"
 

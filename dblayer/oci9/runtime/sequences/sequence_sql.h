@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 // Appends "CREATE SEQUENCE" with its clauses to sql, a line each: the
 // increment, the start, MAXVALUE unless the maximum has all bits set,

@@ -6,9 +6,9 @@
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "rows/logfiles/pool.h"
+#include "core/package_call.h"
+#include "logfiles/pool.h"
 #include "runtime/server_config/server_properties.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_errlog.h"
 

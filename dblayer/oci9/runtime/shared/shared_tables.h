@@ -10,7 +10,7 @@
 
 #include <stdint.h>
 
-#include "dbtune/systab_config.h"
+#include "core/systables/systab_config.h"
 #include "vlm_dbinstance.h"
 
 // Creators: the table (storage from the record, else its built-in clause),

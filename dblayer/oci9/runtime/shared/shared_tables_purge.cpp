@@ -1,6 +1,6 @@
 // Rows of connections that are gone: the start-up purge, the purge of
 // stale connections and the clean-up at disconnect.
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "runtime/shared/shared_tables.h"
 
 namespace

@@ -7,8 +7,8 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/package_call.h"
 #include "core/value_conversions.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dbtable_info.h"
 #include "vlm_errlog.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
 #include "vlm_dbtable_info.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "layers/cache/layers_cache.h"
 #include "layers/removal/layer_removal.h"
-#include "query/layers_cache/layers_cache.h"
 #include "runtime/table_info/deletes_key_upgrade.h"
 #include "runtime/table_info/schema_upgrade_rules.h"
 #include "runtime/table_info/upgrade_log.h"

@@ -11,8 +11,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/package_call.h"
 #include "core/value_conversions.h"
-#include "runtime/shared/package_call.h"
 #include "vlm_dbtable_info.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
 
 int32_t db_ddl_execute_once(DB_INSTANCE *instance, const std::string &sql, int32_t mode,
                             DB_ORA_ERROR *error)

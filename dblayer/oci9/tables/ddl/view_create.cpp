@@ -9,11 +9,11 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/where_clause.h"
 #include "runtime/registrations/registration_callback.h"
 #include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/view_columns.h"
 #include "tables/ddl/view_sdo_metadata.h"
-#include "versions/where_clause.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbtable_ddl.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
+#include "core/where_clause.h"
 #include "tables/locators/locator_rows.h"
-#include "versions/where_clause.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dblocators.h"
 #include "vlm_dbnames.h"

@@ -10,7 +10,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "tables/ddl/dictionary_rows.h"
 #include "tables/locators/locator_rows.h"
 #include "vlm_dblocators.h"

@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "runtime/registrations/registration_callback.h"
 #include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/dictionary_rows.h"

@@ -6,7 +6,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "query/table_equality.h"
+#include "core/table_equality.h"
 
 namespace
 {

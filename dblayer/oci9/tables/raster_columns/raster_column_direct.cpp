@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/direct_insert.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_srid.h"
 #include "tables/raster_columns/raster_column_values.h"
-#include "versions/direct_insert.h"
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbtrans.h"
 

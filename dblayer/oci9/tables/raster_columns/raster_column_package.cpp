@@ -8,7 +8,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_srid.h"
 #include "tables/raster_columns/raster_column_values.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "vlm_raster_records.h"
 
 struct RasterColumnValues {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/ora_errors.h"
 #include "tables/ddl/ddl_statement.h"
-#include "tables/object_name_check.h"
 #include "tables/raster_tables/raster_table_names.h"
 #include "tables/table_grant.h"
 #include "tables/table_revoke.h"

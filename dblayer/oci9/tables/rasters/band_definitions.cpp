@@ -3,13 +3,13 @@
 #include <ctime>
 #include <string>
 
+#include "core/direct_insert.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "tables/rasters/band_rows.h"
 #include "tables/rasters/band_tiles.h"
 #include "tables/rasters/raster_names.h"
-#include "versions/direct_insert.h"
 #include "vlm_dbrasters.h"
 #include "vlm_dbtrans.h"
 #include "vlm_errlog.h"

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "rows/logfiles/id_tables.h"
-#include "tables/object_name_check.h"
+#include "logfiles/id_tables.h"
 #include "tables/raster_columns.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "tables/rasters/raster_names.h"

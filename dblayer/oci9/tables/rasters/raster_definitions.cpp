@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/direct_insert.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -11,7 +12,6 @@
 #include "tables/rasters/band_tiles.h"
 #include "tables/rasters/raster_names.h"
 #include "tables/rasters/raster_statement.h"
-#include "versions/direct_insert.h"
 #include "vlm_dbrasters.h"
 #include "vlm_dbtrans.h"
 #include "vlm_errlog.h"

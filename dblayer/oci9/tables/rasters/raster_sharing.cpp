@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/sql_string.h"
 #include "core/stream/stream.h"
-#include "query/sql_string.h"
-#include "tables/object_name_check.h"
 #include "tables/raster_columns.h"
 #include "vlm_errlog.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "core/where_clause.h"
 #include "versions/columns/registered_ddl.h"
-#include "versions/where_clause.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbregistered_tables.h"
 #include "vlm_dbtable_ddl.h"

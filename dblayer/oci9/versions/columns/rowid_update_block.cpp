@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/names/object_names.h"
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "vlm_dbnames.h"
 
 namespace

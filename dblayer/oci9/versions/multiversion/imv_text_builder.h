@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 
 class ImvTextBuilder
 {

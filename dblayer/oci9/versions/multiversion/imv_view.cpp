@@ -9,8 +9,8 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "runtime/registrations/rowid_pipe.h"
 #include "versions/multiversion/imv_text.h"

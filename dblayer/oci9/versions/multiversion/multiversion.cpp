@@ -6,11 +6,11 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/package_call.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "runtime/shared/package_call.h"
 #include "tables/raster_tables/raster_table_names.h"
 #include "versions/multiversion/multiversion_steps.h"
 #include "versions/multiversion/vlm_grants.h"

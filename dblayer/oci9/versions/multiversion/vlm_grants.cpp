@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "tables/object_name_check.h"
 #include "versions/state_rows/state_rows.h"
 
 int32_t db_grant_to_vlm(DB_INSTANCE *instance, const char *object, const char *privileges)

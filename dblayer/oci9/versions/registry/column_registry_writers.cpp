@@ -6,7 +6,7 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "versions/registry/column_registry.h"
 #include "vlm_dbcolumn_registry.h"
 #include "vlm_errlog.h"

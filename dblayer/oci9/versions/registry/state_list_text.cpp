@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "versions/where_clause.h"
+#include "core/where_clause.h"
 
 bool db_state_list_ids(const char *text, std::vector<int32_t> *ids)
 {

@@ -2,8 +2,8 @@
 // row ids a where clause chooses.
 #include <string>
 
+#include "core/where_clause.h"
 #include "versions/row_locks/row_lock_data.h"
-#include "versions/where_clause.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "rows/logfiles/id_tables.h"
+#include "logfiles/id_tables.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"

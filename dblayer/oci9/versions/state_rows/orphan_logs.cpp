@@ -2,7 +2,7 @@
 
 #include "core/instance.h"
 #include "gk_coordref.h"
-#include "rows/logfiles/query_fills.h"
+#include "logfiles/query_fills.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblog.h"

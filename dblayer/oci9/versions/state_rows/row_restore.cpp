@@ -9,7 +9,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "rows/logfiles/id_tables.h"
+#include "logfiles/id_tables.h"
 #include "versions/row_state_tables.h"
 #include "versions/state_rows/id_logfile.h"
 #include "versions/state_rows/orphan_logs.h"

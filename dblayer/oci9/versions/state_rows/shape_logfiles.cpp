@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "layers/layer_storage.h"
-#include "rows/logfiles/query_fills.h"
-#include "tables/object_name_check.h"
+#include "logfiles/query_fills.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"

@@ -8,7 +8,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "rows/logfiles/id_tables.h"
+#include "logfiles/id_tables.h"
 #include "versions/row_state_tables.h"
 #include "versions/state_rows/long_raw_copy.h"
 #include "versions/state_rows/orphan_logs.h"

@@ -10,10 +10,10 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/where_clause.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scan_record.h"
 #include "versions/state_scans/state_scans.h"
-#include "versions/where_clause.h"
 #include "vlm_dbversions.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "versions/state_select/sl_conditions.h"
 #include "vlm_dbinstance.h"
 

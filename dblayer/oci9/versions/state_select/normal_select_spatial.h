@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "query/sql_string.h"
+#include "core/sql_string.h"
 #include "vlm_dbnames.h"
 #include "vlm_layerinfo.h"
 

@@ -8,10 +8,10 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
+#include "core/where_clause.h"
 #include "query/describe/describe_cache.h"
 #include "query/layer_query/layer_query.h"
 #include "versions/state_select/state_select_pieces.h"
-#include "versions/where_clause.h"
 #include "vlm_errlog.h"
 #include "vlm_row.h"
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 
 struct DB_STREAM;

@@ -5,8 +5,8 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "rows/logfiles/choice.h"
-#include "rows/logfiles/id_tables.h"
+#include "logfiles/choice.h"
+#include "logfiles/id_tables.h"
 #include "versions/state_select/lineage_text.h"
 #include "versions/state_select/state_list_logfiles.h"
 #include "vlm_dblog.h"

@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
-#include "query/sql_string.h"
-#include "versions/state_select/state_filter.h"
+#include "core/sql_string.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 #include "vlm_layerinfo.h"
 

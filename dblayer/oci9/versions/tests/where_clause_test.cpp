@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "versions/where_clause.h"
+#include "core/where_clause.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "tables/object_name_check.h"
 #include "xml/columns/column_links.h"
 #include "xml/xml_column_cache.h"
 

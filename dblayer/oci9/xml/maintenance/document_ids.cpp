@@ -9,7 +9,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
+#include "core/names/object_name_check.h"
 #include "core/stream/stream.h"
 #include "vlm_errlog.h"
 #include "xml/xml_column_cache.h"

@@ -5,9 +5,9 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/object_name_check.h"
 #include "vlm_errlog.h"
 #include "xml/xml_documents.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "tables/object_name_check.h"
 #include "xml/xml_column_cache.h"
 
 int32_t db_registered_xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,

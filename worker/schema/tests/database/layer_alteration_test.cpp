@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
 #include "main/handlers/tests/handler_harness.h"
 #include "query/layer_query/query_setup.h"

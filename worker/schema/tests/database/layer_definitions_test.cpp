@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/server_callbacks.h"
 #include "schema/tests/database/system_schema.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "layers/tests/database/layers_fixture.h"
+#include "logfiles/tests/database/logfile_cases.h"
 #include "main/handlers/tests/handler_harness.h"
-#include "rows/logfiles/tests/database/logfile_cases.h"
 #include "streams/server_stream.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbstream.h"

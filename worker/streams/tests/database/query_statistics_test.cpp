@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include "client_statements.h"
+#include "core/layer_storage.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
-#include "layers/layer_storage.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "core/systables/systab_config.h"
 #include "dbtune/file/table_to_file.h"
 #include "dbtune/import/file_to_table.h"
-#include "dbtune/systab_config.h"
 #include "dbtune/tests/database/keyword_home.h"
 #include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "core/layer_storage.h"
 #include "layers/definitions/geometry_columns.h"
-#include "layers/layer_storage.h"
 
 namespace
 {

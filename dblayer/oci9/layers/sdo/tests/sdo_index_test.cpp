@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_index.h"
 #include "vlm_spatial_index.h"
 

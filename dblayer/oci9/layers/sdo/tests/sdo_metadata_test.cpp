@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_metadata_dimensions.h"
 #include "layers/sdo/sdo_null_shapes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/db_sda.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 
 namespace vlmdb::test
 {

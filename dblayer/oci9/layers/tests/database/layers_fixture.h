@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/systables/systab_config.h"
 #include "core/tests/captured_log.h"
-#include "dbtune/systab_config.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "runtime/shared/tests/database/shared_fixture.h"
 #include "vlm_dbregistry.h"

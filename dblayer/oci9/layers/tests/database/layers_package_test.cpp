@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/package_call.h"
 #include "layers/tests/database/layer_package_blocks.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "runtime/shared/package_call.h"
 
 namespace vlmdb::test
 {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "vlm_dblayers.h"
 

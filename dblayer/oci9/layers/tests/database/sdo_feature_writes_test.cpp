@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "core/oci_objects.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "gk_shape.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"

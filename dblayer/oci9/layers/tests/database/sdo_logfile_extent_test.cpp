@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "layers/layer_envelopes.h"
-#include "layers/layer_storage.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "versions/state_select/tests/database/versioned_tables.h"

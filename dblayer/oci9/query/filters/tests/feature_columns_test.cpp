@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/filters/feature_columns.h"
 
 namespace

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
-#include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
 {

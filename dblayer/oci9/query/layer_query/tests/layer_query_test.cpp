@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/layer_query/clause_checks.h"
@@ -21,7 +22,6 @@
 #include "query/layer_query/select_list.h"
 #include "query/stream_layer.h"
 #include "query/table_aliases.h"
-#include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
 {

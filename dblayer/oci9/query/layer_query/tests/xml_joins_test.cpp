@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/state_filter.h"
 #include "query/layer_query/xml_query.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test

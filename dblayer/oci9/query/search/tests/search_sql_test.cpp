@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/stream_layer.h"
-#include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "layers/fetch/feature_fetch_state.h"
 #include "layers/writes/tests/database/feature_fixture.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/stream_layer.h"

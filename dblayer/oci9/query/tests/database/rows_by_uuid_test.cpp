@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "logfiles/descriptor.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "query/rows_by_uuid.h"
-#include "rows/logfiles/descriptor.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 #include "vlm_temp_folder.h"
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "layers/fetch/feature_fetch.h"
-#include "layers/fetch/feature_fetch_state.h"
+#include "core/state_filter.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
+#include "query/fetch/feature_fetch.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
 #include "query/tests/database/search_filters.h"
-#include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -9,11 +9,11 @@
 
 #include "core/stream/stream.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "layers/layer_storage.h"
-#include "query/layers_cache/layers_cache.h"
+#include "core/layer_storage.h"
+#include "layers/cache/layers_cache.h"
 #include "query/stream_auto_log.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test

@@ -10,13 +10,13 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/instance.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "query/query_fetch.h"
 #include "query/stream_layer.h"
 #include "query/stream_parameters.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"
 #include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -3,14 +3,14 @@
 // (its visible version lives in another state) or updated in place in the
 // adds table (it lives in the current state).
 #include "core/instance.h"
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "rows/state_updates/in_place/in_place_update.h"
 #include "rows/state_updates/row_id_value.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbstate_updates.h"
 

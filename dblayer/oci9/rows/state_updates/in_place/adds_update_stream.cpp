@@ -8,9 +8,9 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 #include "vlm_dbupdates.h"

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "gk_system_units.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 #include "rows/state_updates/in_place/shape_action.h"

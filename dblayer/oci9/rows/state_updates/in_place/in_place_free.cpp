@@ -1,7 +1,7 @@
 // The end of an operation's in-place updates: the grid index rows of the
 // features updated in place written, and everything kept released.
 #include "core/stream/stream.h"
-#include "query/grid/spatial_index_writes.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 
 int32_t db_state_update_in_place_flush_spatial_index(StateUpdateInPlace *kept)

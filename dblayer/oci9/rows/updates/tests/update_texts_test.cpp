@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "rows/updates/update_texts.h"
 #include "vlm_row.h"
 

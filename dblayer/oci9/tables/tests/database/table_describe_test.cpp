@@ -11,7 +11,7 @@
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
-#include "query/layers_cache/layers_cache.h"
+#include "layers/cache/layers_cache.h"
 #include "tables/table_describe.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/names/object_names.h"
-#include "query/sql_string.h"
-#include "versions/state_select/state_filter.h"
+#include "core/sql_string.h"
+#include "core/state_filter.h"
 #include "vlm_dbinstance.h"
 
 struct SelectDescription;

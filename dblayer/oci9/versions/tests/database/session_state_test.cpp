@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/package_call.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/package_call.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/tests/database/state_tables.h"

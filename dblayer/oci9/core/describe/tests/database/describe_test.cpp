@@ -7,9 +7,9 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dbcolumn_defs.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/setup/tests/database/fresh_database.h"
+#include "core/systables/systab_config.h"
 #include "core/tests/captured_log.h"
-#include "dbtune/systab_config.h"
 #include "vlm_dbsetup.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/systables/existence_probes.h"
+#include "core/systables/systab_config.h"
 #include "core/systables/tests/database/admin_fixture.h"
-#include "dbtune/systab_config.h"
 #include "vlm_dbsystem_tables.h"
 
 namespace vlmdb::test

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "layers/autoreg/spatial_table_candidates.h"
 #include "layers/autoreg/spatial_table_registration.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"
 

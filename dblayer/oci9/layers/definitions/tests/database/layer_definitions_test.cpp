@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/definitions/layer_definitions.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"
 

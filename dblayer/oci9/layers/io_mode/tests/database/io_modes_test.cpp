@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "core/layer_storage.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/ddl/business_table.h"
 #include "layers/io_mode/io_modes.h"
 #include "layers/io_mode/layer_indexes.h"
-#include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "vlm_dblayers.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/describe/describe.h"
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/migration/binary_conversion.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "layers/migration/direct_definitions.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "vlm_dblayers.h"

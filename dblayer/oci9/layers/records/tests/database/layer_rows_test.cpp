@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/layer_storage.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/records/layer_read.h"
 #include "layers/records/layer_record_copy.h"
 #include "layers/records/layers_cache_fill.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

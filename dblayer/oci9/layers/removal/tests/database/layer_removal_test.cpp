@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "core/layer_storage.h"
 #include "layers/ddl/business_table.h"
-#include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"

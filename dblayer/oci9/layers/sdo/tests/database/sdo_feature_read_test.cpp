@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"

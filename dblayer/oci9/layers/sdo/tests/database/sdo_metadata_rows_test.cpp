@@ -7,8 +7,8 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/tests/database/db_test_login.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 
 namespace vlmdb::test

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"

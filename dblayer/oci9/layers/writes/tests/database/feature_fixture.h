@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "core/db_sda.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "gk_shape.h"
 #include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
+#include "layers/grid/grid_cells.h"
+#include "layers/grid/tests/database/spatial_index_rows.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "query/grid/grid_cells.h"
-#include "query/grid/tests/database/spatial_index_rows.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 

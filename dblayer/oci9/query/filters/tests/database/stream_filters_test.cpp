@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "layers/layer_storage.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"

@@ -7,9 +7,9 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/tests/database/db_test_login.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "query/sdo_layers/sdo_extent.h"
 

@@ -18,7 +18,7 @@
 #include "core/ora_errors.h"
 #include "gk_relate.h"
 #include "layers/envelopes/edit_envelopes.h"
-#include "layers/fetch/feature_fetch_state.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "layers/layer_envelopes.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"

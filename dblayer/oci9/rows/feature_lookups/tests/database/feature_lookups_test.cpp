@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "layers/layer_storage.h"
+#include "core/layer_storage.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
 
 namespace vlmdb::test

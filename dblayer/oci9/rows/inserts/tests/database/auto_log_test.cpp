@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/tests/database/logged_ids.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
 #include "rows/values/auto_log_ids.h"
 #include "rows/values/row_values.h"
 #include "vlm_dblog.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dblog.h"
 #include "vlm_row.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "rows/logfiles/descriptor.h"
-#include "rows/logfiles/tests/database/fixture.h"
+#include "logfiles/descriptor.h"
+#include "logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test

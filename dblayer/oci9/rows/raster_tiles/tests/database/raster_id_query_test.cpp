@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/state_filter.h"
 #include "rows/raster_tiles/tests/database/tile_stream_fixture.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbtiles.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_storage.h"
 #include "core/stream/stream.h"
 #include "core/trace/session_trace.h"
 #include "gk_coordref.h"
-#include "layers/layer_storage.h"
+#include "logfiles/tests/database/fixture.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
-#include "rows/logfiles/tests/database/fixture.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 #include "rows/updates/tests/database/update_fixture.h"
 #include "versions/state_select/tests/database/versioned_tables.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "rows/logfiles/tests/database/fixture.h"
+#include "logfiles/tests/database/fixture.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_updates.h"

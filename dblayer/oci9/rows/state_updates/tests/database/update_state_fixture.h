@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/stream/stream.h"
-#include "rows/logfiles/tests/database/fixture.h"
+#include "logfiles/tests/database/fixture.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_updates.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "logfiles/open_files.h"
+#include "logfiles/tests/database/fixture.h"
 #include "query/stream_parameters.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
-#include "rows/logfiles/open_files.h"
-#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 #include "vlm_dbupdates.h"
 #include "vlm_row.h"

@@ -8,7 +8,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "runtime/shared/package_call.h"
+#include "core/package_call.h"
 #include "runtime/shared/shared_tables.h"
 #include "runtime/shared/tests/database/admin_login.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/package_call.h"
 #include "core/tests/captured_log.h"
-#include "runtime/shared/package_call.h"
 #include "runtime/shared/shared_tables.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbinstance.h"

@@ -10,9 +10,9 @@
 #include <ctime>
 #include <string>
 
+#include "core/package_call.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "runtime/shared/package_call.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "versions/tests/database/state_tables.h"

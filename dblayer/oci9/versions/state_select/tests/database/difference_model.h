@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "versions/tests/support/state_tree_model.h"
 
 namespace vlmdb::test

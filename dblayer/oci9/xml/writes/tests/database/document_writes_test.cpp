@@ -19,7 +19,7 @@
 #include "xml/xml_documents.h"
 #include "xml/xml_state_deletes.h"
 #include "rows/state_deletes/state_delete.h"
-#include "versions/state_select/state_filter.h"
+#include "core/state_filter.h"
 #include "core/names/object_names.h"
 
 namespace vlmdb::test
