@@ -7,7 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "core/systables/existence_probes.h"
-#include "tables/object_name_check.h"
+#include "core/names/object_name_check.h"
 #include "vlm_dbregistration_checks.h"
 #include "vlm_dbstream.h"
 #include "vlm_errlog.h"

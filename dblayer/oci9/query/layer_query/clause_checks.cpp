@@ -9,7 +9,7 @@
 
 #include "core/names/object_names.h"
 #include "runtime/registrations/registration_callback.h"
-#include "tables/object_name_check.h"
+#include "core/names/object_name_check.h"
 
 namespace
 {
