@@ -37,7 +37,7 @@ constexpr int32_t kBufferSize = 8192; // the row buffer size the worker announce
 std::vector<VL_COLUMN_DEF> columns()
 {
   std::vector<VL_COLUMN_DEF> defs(4);
-  const int32_t types[] = {VL_COLUMN_INT32, VL_COLUMN_STRING, VL_COLUMN_FLOAT64, VL_COLUMN_SHAPE};
+  const int32_t types[] = {VL_INT32_TYPE, VL_STRING_TYPE, VL_FLOAT64_TYPE, VL_SHAPE_TYPE};
   const int32_t sizes[] = {4, 32, 8, 0};
   for (size_t i = 0; i < defs.size(); ++i) {
     std::snprintf(defs[i].column_name, sizeof defs[i].column_name, "C%zu", i);

@@ -178,11 +178,11 @@ int32_t load_streets(VL_CONNECTION *connection, PGconn *pg, int32_t segments)
 {
   VL_table_delete(connection, kStreets);
   const VL_COLUMN_DEF columns[] = {
-      column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
-      column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
-      column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
-      column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
-      column("SUFDIR", VL_COLUMN_STRING, 2)};
+      column("OBJECTID", VL_INT32_TYPE),    column("FL", VL_INT32_TYPE),
+      column("TL", VL_INT32_TYPE),          column("FR", VL_INT32_TYPE),
+      column("TR", VL_INT32_TYPE),          column("PREDIR", VL_STRING_TYPE, 2),
+      column("STNAME", VL_STRING_TYPE, 40), column("STTYPE", VL_STRING_TYPE, 4),
+      column("SUFDIR", VL_STRING_TYPE, 2)};
   if (VL_table_create(connection, kStreets, 9, columns, nullptr) != 0)
     fail("cannot create the street table: " + connection_error(connection));
   const int32_t streets = segments / kBlocks;
@@ -276,11 +276,11 @@ void load_addresses(VL_CONNECTION *connection, const std::vector<Address> &addre
 {
   VL_table_delete(connection, kAddresses);
   VL_table_delete(connection, kFound);
-  const VL_COLUMN_DEF input[] = {column("ID", VL_COLUMN_INT32),
-                                 column("ADDR", VL_COLUMN_STRING, 60)};
-  const VL_COLUMN_DEF output[] = {column("ID", VL_COLUMN_INT32),
-                                  column("STATUS", VL_COLUMN_STRING, 1),
-                                  column("SCORE", VL_COLUMN_INT16)};
+  const VL_COLUMN_DEF input[] = {column("ID", VL_INT32_TYPE),
+                                 column("ADDR", VL_STRING_TYPE, 60)};
+  const VL_COLUMN_DEF output[] = {column("ID", VL_INT32_TYPE),
+                                  column("STATUS", VL_STRING_TYPE, 1),
+                                  column("SCORE", VL_INT16_TYPE)};
   if (VL_table_create(connection, kAddresses, 2, input, nullptr) != 0 ||
       VL_table_create(connection, kFound, 3, output, nullptr) != 0)
     fail("cannot create the address tables: " + connection_error(connection));

@@ -165,9 +165,9 @@ void LoadSession::state_cycle()
 bool LoadSession::make_table()
 {
   VL_COLUMN_DEF columns[] = {
-      column("OBJECTID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
-      column("NAME", VL_COLUMN_STRING, 20, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE),
-      column("SHAPE", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE)};
+      column("OBJECTID", VL_INT32_TYPE, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+      column("NAME", VL_STRING_TYPE, 20, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE),
+      column("SHAPE", VL_INT32_TYPE, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE)};
   if (!request("table create",
                [&] { return VL_table_create(connection_, table_.c_str(), 3, columns, nullptr); }))
     return false;

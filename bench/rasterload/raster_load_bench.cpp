@@ -125,7 +125,7 @@ int main(int argc, char **argv)
       image.pixels[static_cast<size_t>(y) * kSide + x] =
           static_cast<unsigned char>((x * 3 + y * 5 + ((x * y) >> 7)) & 0xFF);
 
-  const std::vector<VL_COLUMN_DEF> defs = {queryanswers::column("IMAGE", VL_COLUMN_RASTER)};
+  const std::vector<VL_COLUMN_DEF> defs = {queryanswers::column("IMAGE", VL_RASTER_TYPE)};
   auto seen = std::make_shared<rasterworker::Load>();
   seen->decode = false;
   VL_STREAM_SPEC sizes = streamtest::kSizes;

@@ -61,8 +61,8 @@ const VL_COLUMN_DEF *column_list()
 {
   static const auto *list = [] {
     static VL_COLUMN_DEF columns[kColumns]{};
-    const VL_COLUMN_TYPE types[kColumns] = {VL_COLUMN_INT32, VL_COLUMN_STRING, VL_COLUMN_FLOAT64,
-                                            VL_COLUMN_SHAPE};
+    const VL_COLUMN_TYPE types[kColumns] = {VL_INT32_TYPE, VL_STRING_TYPE, VL_FLOAT64_TYPE,
+                                            VL_SHAPE_TYPE};
     for (int c = 0; c < kColumns; ++c) {
       columns[c].vlm_type = types[c];
       columns[c].size = 32;

@@ -69,8 +69,8 @@ VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size)
 }
 
 const VL_COLUMN_DEF kColumns[4] = {
-    column("ID", VL_COLUMN_INT32, 4), column("NAME", VL_COLUMN_STRING, kNameSize),
-    column("VALUE", VL_COLUMN_FLOAT64, 8), column("DAY", VL_COLUMN_DATE, 7)};
+    column("ID", VL_INT32_TYPE, 4), column("NAME", VL_STRING_TYPE, kNameSize),
+    column("VALUE", VL_FLOAT64_TYPE, 8), column("DAY", VL_DATE_TYPE, 7)};
 
 void empty_table(DB_INSTANCE *instance)
 {

@@ -163,7 +163,7 @@ struct NewName {
   NewName()
   {
     std::strcpy(column.column_name, "NAME");
-    column.vlm_type = VL_COLUMN_STRING;
+    column.vlm_type = VL_STRING_TYPE;
     column.size = 32;
   }
 };

@@ -181,7 +181,7 @@ double direct_lob(DB_INSTANCE *instance, const char *user, const std::vector<uns
     for (int32_t r = 0; r < rows; ++r) {
       uint32_t amount = static_cast<uint32_t>(text.size());
       if (db_sda_LOB_write(&selection, locators[r], const_cast<unsigned char *>(text.data()),
-                           amount, 1, &amount, VL_COLUMN_CLOB) != 0) {
+                           amount, 1, &amount, VL_CLOB_TYPE) != 0) {
         fail("direct LOB write");
       }
     }
@@ -230,8 +230,8 @@ int main(int argc, char **argv)
   const std::string owner = instance->user_name;
 
   double plain_stream = 1e30, plain_direct = 1e30;
-  const std::vector<VL_COLUMN_DEF> plain = {column("NAME", VL_COLUMN_STRING, kNameSize),
-                                            column("VALUE", VL_COLUMN_FLOAT64, 8)};
+  const std::vector<VL_COLUMN_DEF> plain = {column("NAME", VL_STRING_TYPE, kNameSize),
+                                            column("VALUE", VL_FLOAT64_TYPE, 8)};
   for (int32_t round = 0; round < kRounds; ++round) {
     char name[kNameSize + 1] = {};
     std::snprintf(name, sizeof name, "stream %d", round);
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
   }
 
   double lob_stream = 1e30, lob_direct = 1e30;
-  const std::vector<VL_COLUMN_DEF> lob = {column("NOTES", VL_COLUMN_CLOB, 0)};
+  const std::vector<VL_COLUMN_DEF> lob = {column("NOTES", VL_CLOB_TYPE, 0)};
   for (int32_t round = 0; round < kRounds; ++round) {
     const std::vector<unsigned char> text = utf16("stream text " + std::to_string(round));
     VL_BLOB_INFO info{static_cast<int32_t>(text.size()), const_cast<unsigned char *>(text.data())};

@@ -362,7 +362,7 @@ double hub_search(VL_CONNECTION *connection, const BenchLayer &layer, Window &wi
     *step = "VL_stream_fetch";
   VL_COLUMN_DEF second{};
   if (status == 0 && VL_stream_describe_column(stream, 2, &second) == 0)
-    *shapes = second.vlm_type == VL_COLUMN_SHAPE;
+    *shapes = second.vlm_type == VL_SHAPE_TYPE;
   *rows = 0;
   VL_SHAPE *shape = nullptr;
   if (status == 0)

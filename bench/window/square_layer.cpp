@@ -54,7 +54,7 @@ std::string failure(VL_CONNECTION *connection, const char *what, VL_ERROR_CODE s
 
 void make_layer(VL_CONNECTION *connection, const std::string &table, int32_t count)
 {
-  static const VL_COLUMN_DEF columns[] = {{"ID", VL_COLUMN_INT32, 0, 0, 0, 3}};
+  static const VL_COLUMN_DEF columns[] = {{"ID", VL_INT32_TYPE, 0, 0, 0, 3}};
   if (VL_ERROR_CODE status = VL_table_create(connection, table.c_str(), 1, columns, nullptr))
     fail(failure(connection, "the layer's table could not be made", status));
   VL_COORDREF *coordref = metres();

@@ -46,10 +46,10 @@ constexpr int32_t kImmediateRows = 20000;
 
 std::vector<VL_COLUMN_DEF> columns()
 {
-  return {queryanswers::column("ID", VL_COLUMN_INT32, 4),
-          queryanswers::column("NAME", VL_COLUMN_STRING, 32),
-          queryanswers::column("VALUE", VL_COLUMN_FLOAT64, 8),
-          queryanswers::column("SHAPE", VL_COLUMN_SHAPE)};
+  return {queryanswers::column("ID", VL_INT32_TYPE, 4),
+          queryanswers::column("NAME", VL_STRING_TYPE, 32),
+          queryanswers::column("VALUE", VL_FLOAT64_TYPE, 8),
+          queryanswers::column("SHAPE", VL_SHAPE_TYPE)};
 }
 
 // The program's values of row `i`.

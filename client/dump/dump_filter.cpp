@@ -72,7 +72,7 @@ extern "C" void VL_list_filter_array(FILE *stream, const VL_FILTER *filters, int
       nested.number("FilterID:", filter.filter.id);
       nested.text("FilterTable:", filter.id_table);
     }
-    if (filter.method == VL_SM_CBM)
+    if (filter.method == SM_CBM)
       fprintf(stream, "%sCBM Object:   [%s]\n", out.prefix(),
               relation_numbers(filter.cbm_object).c_str());
   }

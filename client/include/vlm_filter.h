@@ -39,9 +39,6 @@ typedef struct VL_SHAPE VL_SHAPE;
 #define SM_ET_OR_AI SM_ET_OR_II
 #define SM_AI       SM_II
 #define SM_AI_NO_ET SM_II_NO_ET
-/* Earlier name of SM_CBM. */
-#define VL_SM_CBM SM_CBM
-
 /* Search orders of VL_stream_set_spatial_constraints. */
 #define VL_ATTRIBUTE_FIRST 1 /* the filters test the rows the rest of the query selects */
 #define VL_SPATIAL_FIRST   2 /* the spatial index selects; filters that give no search: -127 */

@@ -1,7 +1,7 @@
 /* Search-filter arrays in native and XDR form, with the filter shapes.
  *
  * Native: a 2-byte count; each filter's 512-byte image (the 3.0 form over
- * sockets: its first 504 bytes) followed, for VL_SM_CBM, by the compiled
+ * sockets: its first 504 bytes) followed, for SM_CBM, by the compiled
  * relation as a string; then, for each shape filter in order, its shape
  * (current form, or 8.3 for the 8.3 and 3.0 forms: 32-bit coordinates)
  * and the shape's coordinate reference in the filter form's form.
@@ -9,7 +9,7 @@
  * XDR: a short count; per filter its table, column and type; an id filter
  * its id and table; a shape filter its shape record and point arrays, then
  * its coordinate reference as a record of its own; then method, truth and
- * for VL_SM_CBM the compiled relation.
+ * for SM_CBM the compiled relation.
  *
  * The reader allocates one block of count filters followed by count
  * VL_CBM_OBJECT_SIZE-byte relation slots, and for each shape filter a

@@ -47,23 +47,6 @@ typedef int32_t VL_COLUMN_TYPE;
 #define VL_MULTIPOLYGON_TYPE       30
 #define VL_GEOMETRY_TYPE           31
 
-/* Earlier names of the column types. */
-#define VL_COLUMN_INT16   VL_INT16_TYPE
-#define VL_COLUMN_INT32   VL_INT32_TYPE
-#define VL_COLUMN_FLOAT32 VL_FLOAT32_TYPE
-#define VL_COLUMN_FLOAT64 VL_FLOAT64_TYPE
-#define VL_COLUMN_STRING  VL_STRING_TYPE
-#define VL_COLUMN_BLOB    VL_BLOB_TYPE
-#define VL_COLUMN_DATE    VL_DATE_TYPE
-#define VL_COLUMN_SHAPE   VL_SHAPE_TYPE
-#define VL_COLUMN_RASTER  VL_RASTER_TYPE
-#define VL_COLUMN_XML     VL_XML_TYPE
-#define VL_COLUMN_INT64   VL_INT64_TYPE
-#define VL_COLUMN_UUID    VL_UUID_TYPE
-#define VL_COLUMN_CLOB    VL_CLOB_TYPE
-#define VL_COLUMN_NSTRING VL_NSTRING_TYPE
-#define VL_COLUMN_NCLOB   VL_NCLOB_TYPE
-
 /* Indicators of a column's value. */
 #define VL_IND_NULL  1 /* the value is NULL */
 #define VL_IND_VALUE 2 /* a value is present and travels */

@@ -43,7 +43,7 @@ bool is_update(int32_t operation)
 VL_RASTERATTR *row_attribute(const Row_Pointers &row)
 {
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_RASTER && row.indicators[i] != VL_IND_NULL)
+    if (row.columns[i].vlm_type == VL_RASTER_TYPE && row.indicators[i] != VL_IND_NULL)
       return static_cast<VL_RASTERATTR *>(row.values[i]);
   return nullptr;
 }

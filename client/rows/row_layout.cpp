@@ -16,35 +16,35 @@ namespace
 template <typename Form> Column column_of(const VL_COLUMN_DEF &def, int32_t release)
 {
   switch (def.vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return {Kind::Int16, Form::short_size, 0};
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return {Kind::Int32, 4, 0};
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     return {Kind::Float32, 4, 0};
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return {Kind::Float64, 8, 0};
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     return {Kind::Int64, 8, 0};
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return {Kind::Date, Form::date_size, 0};
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     return {Kind::Uuid, Form::uuid_size, 0};
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     if (release < rowvalues::kBandListRelease)
       return {Kind::RasterWord, 4, 0};
     return {Kind::Bands, 4, 0};
-  case VL_COLUMN_STRING:
-    return {Kind::Text, Form::text_size(0), VLS_row_value_size(VL_COLUMN_STRING, def.size)};
-  case VL_COLUMN_SHAPE:
+  case VL_STRING_TYPE:
+    return {Kind::Text, Form::text_size(0), VLS_row_value_size(VL_STRING_TYPE, def.size)};
+  case VL_SHAPE_TYPE:
     return {Kind::Shape, 4 + 4 + Form::short_size + 4, 0};
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return {Kind::Xml, 4, 0};
-  case VL_COLUMN_NSTRING:
-    return {Kind::Units, 4, VLS_row_value_size(VL_COLUMN_NSTRING, def.size) / 2};
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
+  case VL_NSTRING_TYPE:
+    return {Kind::Units, 4, VLS_row_value_size(VL_NSTRING_TYPE, def.size) / 2};
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
     return {Kind::LargeObject, 0, 0};
   default:
     return {Kind::Invalid, 0, 0};

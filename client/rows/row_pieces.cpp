@@ -142,7 +142,7 @@ extern "C" VL_ERROR_CODE SB_get_blob(SB_Buffer *buffer, const Row_Pointers *row,
   if (row->indicators[column] == VL_IND_NULL)
     return -1004;
   const int32_t type = row->columns[column].vlm_type;
-  if (type != VL_COLUMN_BLOB && type != VL_COLUMN_CLOB && type != VL_COLUMN_NCLOB)
+  if (type != VL_BLOB_TYPE && type != VL_CLOB_TYPE && type != VL_NCLOB_TYPE)
     return -114;
   const auto slot = static_cast<size_t>(column);
   if (buffer->out_of_band || slot >= buffer->blob_places.size() || buffer->blob_places[slot] < 0) {

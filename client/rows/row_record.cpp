@@ -17,7 +17,7 @@ void free_value(VL_COLUMN_TYPE type, void *value)
   if (value == nullptr)
     return;
   switch (type) {
-  case VL_COLUMN_SHAPE: {
+  case VL_SHAPE_TYPE: {
     // A row's shape owns the coordinate reference its geometry was made with.
     auto *shape = static_cast<VL_SHAPE *>(value);
     GkCoordRefFree(shape->geometry.coordRef);
@@ -25,18 +25,18 @@ void free_value(VL_COLUMN_TYPE type, void *value)
     VLS_comp_feature_free(shape);
     break;
   }
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
     std::free(static_cast<VL_BLOB_INFO *>(value)->blob_buffer);
     break;
-  case VL_COLUMN_RASTER: {
+  case VL_RASTER_TYPE: {
     auto *raster = static_cast<VL_ROW_RASTER *>(value);
     if (raster->band_capacity >= 1)
       std::free(raster->bands);
     break;
   }
-  case VL_COLUMN_XML: {
+  case VL_XML_TYPE: {
     auto *doc = static_cast<VL_XMLDOC *>(value);
     if (doc->capacity > 0)
       std::free(doc->text);
@@ -69,41 +69,41 @@ extern "C" int32_t VLS_row_value_size(VL_COLUMN_TYPE type, int32_t size)
   const int64_t column_size = std::max<int64_t>(size, 0);
   int64_t bytes = 0;
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     bytes = 2;
     break;
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_FLOAT32:
+  case VL_INT32_TYPE:
+  case VL_FLOAT32_TYPE:
     bytes = 4;
     break;
-  case VL_COLUMN_FLOAT64:
-  case VL_COLUMN_INT64:
+  case VL_FLOAT64_TYPE:
+  case VL_INT64_TYPE:
     bytes = 8;
     break;
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
     bytes = sizeof(VL_BLOB_INFO);
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     bytes = std::max<int64_t>(column_size + 1, VLS_ROW_STRING_ROOM);
     break;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     bytes = sizeof(struct tm);
     break;
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     bytes = sizeof(VL_SHAPE);
     break;
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     bytes = sizeof(VL_ROW_RASTER);
     break;
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     bytes = sizeof(VL_XMLDOC);
     break;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     bytes = 40;
     break;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     bytes = column_size * 4 + 4;
     break;
   default:
@@ -196,8 +196,8 @@ extern "C" VL_ERROR_CODE VLS_allocate_parameter_pointers(Row_Pointers *row)
     return VLS_NO_MEMORY_INTERNAL;
   for (int16_t i = 0; i < row->num_params; ++i) {
     const VL_COLUMN_TYPE type = row->param_defs[i].vlm_type;
-    const bool travels = !rowvalues::is_large_object(type) && type != VL_COLUMN_SHAPE &&
-                         type != VL_COLUMN_RASTER && type != VL_COLUMN_XML;
+    const bool travels = !rowvalues::is_large_object(type) && type != VL_SHAPE_TYPE &&
+                         type != VL_RASTER_TYPE && type != VL_XML_TYPE;
     const int32_t bytes = travels ? VLS_row_value_size(type, row->param_defs[i].size) : 0;
     if (bytes == 0) {
       VLS_free_parameter_pointers(row);

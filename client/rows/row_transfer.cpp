@@ -38,23 +38,23 @@ int write_scalar(CHANLSYS *channel, int32_t type, const void *value)
 {
   static const uint16_t no_units = 0;
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return CH_write_short(channel, *static_cast<const int16_t *>(value));
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return CH_write_long(channel, *static_cast<const int32_t *>(value));
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     return CH_write_float(channel, *static_cast<const float *>(value));
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return CH_write_lfloat(channel, *static_cast<const double *>(value));
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return CH_write_string(channel, value ? static_cast<const char *>(value) : "");
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return CH_write_date(channel, static_cast<const struct tm *>(value));
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     return CH_write_int64(channel, *static_cast<const int64_t *>(value));
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     return CH_write_uuid(channel, static_cast<const char *>(value));
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return CH_write_nstring(channel, value ? static_cast<const uint16_t *>(value) : &no_units);
   default:
     return 1;
@@ -65,23 +65,23 @@ int write_scalar(CHANLSYS *channel, int32_t type, const void *value)
 int read_scalar(CHANLSYS *channel, int32_t type, void *storage, int32_t bytes)
 {
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return CH_read_short(channel, static_cast<int16_t *>(storage));
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return CH_read_long(channel, static_cast<int32_t *>(storage));
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     return CH_read_float(channel, static_cast<float *>(storage));
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return CH_read_lfloat(channel, static_cast<double *>(storage));
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return CH_read_string(channel, static_cast<char *>(storage));
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return CH_read_date(channel, static_cast<struct tm *>(storage));
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     return CH_read_int64(channel, static_cast<int64_t *>(storage));
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     return CH_read_uuid(channel, static_cast<char *>(storage));
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return CH_read_nstring(channel, static_cast<uint16_t *>(storage), bytes / 2);
   default:
     return 1;
@@ -90,7 +90,7 @@ int read_scalar(CHANLSYS *channel, int32_t type, void *storage, int32_t bytes)
 
 bool optional_value(int32_t type)
 {
-  return type == VL_COLUMN_STRING || type == VL_COLUMN_NSTRING || type == VL_COLUMN_RASTER;
+  return type == VL_STRING_TYPE || type == VL_NSTRING_TYPE || type == VL_RASTER_TYPE;
 }
 
 VL_ERROR_CODE write_value(CHANLSYS *channel, int32_t type, const void *value, int32_t release)
@@ -99,10 +99,10 @@ VL_ERROR_CODE write_value(CHANLSYS *channel, int32_t type, const void *value, in
     return -66;
   int rc;
   switch (type) {
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     rc = CH_write_compressed_feature(channel, static_cast<const VL_SHAPE *>(value));
     break;
-  case VL_COLUMN_RASTER: {
+  case VL_RASTER_TYPE: {
     if (release < rowvalues::kBandListRelease)
       return 0;
     // A written row's raster is an attribute record loaded after the row:
@@ -115,7 +115,7 @@ VL_ERROR_CODE write_value(CHANLSYS *channel, int32_t type, const void *value, in
       rc = CH_write_rasterband_list(channel, raster->bands, count);
     break;
   }
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     rc = CH_write_xmldoc(channel, static_cast<const VL_XMLDOC *>(value));
     break;
   default:
@@ -153,14 +153,14 @@ VL_ERROR_CODE read_value(CHANLSYS *channel, const VL_COLUMN_DEF &column, void *s
 {
   int rc;
   switch (column.vlm_type) {
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     rc = CH_read_compressed_feature(channel, static_cast<VL_SHAPE *>(storage));
     break;
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     return release < rowvalues::kBandListRelease
                ? 0
                : read_raster(channel, static_cast<VL_ROW_RASTER *>(storage));
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     rc = CH_read_xmldoc(channel, static_cast<VL_XMLDOC *>(storage));
     break;
   default:

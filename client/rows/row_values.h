@@ -13,7 +13,7 @@ constexpr int32_t kBandListRelease = 89001; // band lists travel from this relea
 
 inline bool is_large_object(int32_t type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 // Makes the raster value's band array hold at least `count` records; a

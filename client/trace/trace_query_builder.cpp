@@ -53,29 +53,29 @@ void parameter_value(const VL_INPUT_DESC &desc, const VL_INPUT_VALUE &entry)
   const void *value = entry.value;
   const char *text = static_cast<const char *>(value);
   switch (desc.vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     line(19, "value:       %d", value_as<int16_t>(value));
     break;
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     line(19, "value:       %d", value_as<int32_t>(value));
     break;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     line(19, "value:       %lld", static_cast<long long>(value_as<int64_t>(value)));
     break;
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     line(19, "value:       %f", static_cast<double>(value_as<float>(value)));
     break;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     line(19, "value:       %lf", value_as<double>(value));
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     line(19, "value:       %.*s",
          trimmed_length(text, desc.size > 0 ? static_cast<size_t>(desc.size) : 0), text);
     break;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     line(19, "value:       %.*s", trimmed_length(text, 38), text);
     break;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     VLS_apitrace_date("date_time", static_cast<const struct tm *>(value), input_address);
     VLS_apitrace_date("date_time", static_cast<const struct tm *>(value), input_value);
     break;

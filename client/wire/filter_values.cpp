@@ -160,7 +160,7 @@ struct NativeFilters {
       VLS_put_filter_image(&array[i], image);
       if (V::put(io, image, short30 ? VLS_FILTER_30_IMAGE_SIZE : VLS_FILTER_IMAGE_SIZE) != 0)
         return -1;
-      if (!short30 && array[i].method == VL_SM_CBM &&
+      if (!short30 && array[i].method == SM_CBM &&
           Records::put_field_text(io, array[i].cbm_object ? array[i].cbm_object : "",
                                   VL_CBM_OBJECT_SIZE) != 0)
         return -1;
@@ -186,7 +186,7 @@ struct NativeFilters {
       if (V::get(io, image, short30 ? VLS_FILTER_30_IMAGE_SIZE : VLS_FILTER_IMAGE_SIZE) != 0)
         return -1;
       VLS_get_filter_image(image, &filters[i]);
-      if (!short30 && filters[i].method == VL_SM_CBM) {
+      if (!short30 && filters[i].method == SM_CBM) {
         filters[i].cbm_object = slot;
         slot += VL_CBM_OBJECT_SIZE;
         if (V::get_string(io, filters[i].cbm_object, VL_CBM_OBJECT_SIZE) != 0)
@@ -341,7 +341,7 @@ int xdr_write_filters(XDR *xdrs, int16_t count, const VL_FILTER *array, int32_t 
     }
     if (!xdr_int32_t(xdrs, &f.method) || !xdr_int32_t(xdrs, &f.truth))
       return -1;
-    if (f.method == VL_SM_CBM) {
+    if (f.method == SM_CBM) {
       char relation[VL_CBM_OBJECT_SIZE] = {};
       if (f.cbm_object)
         std::memcpy(relation, f.cbm_object, strnlen(f.cbm_object, VL_CBM_OBJECT_SIZE - 1));
@@ -381,7 +381,7 @@ int xdr_read_filters(XDR *xdrs, int16_t count, VL_FILTER *filters, int32_t form)
     }
     if (!xdr_int32_t(xdrs, &f.method) || !xdr_int32_t(xdrs, &f.truth))
       return -1;
-    if (f.method == VL_SM_CBM) {
+    if (f.method == SM_CBM) {
       f.cbm_object = slot;
       slot += VL_CBM_OBJECT_SIZE;
       if (!xdr_string(xdrs, &f.cbm_object, VL_CBM_OBJECT_SIZE - 1))

@@ -205,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (connection != nullptr && VL_stream_create(connection, &stream) == 0) {
     VL_COLUMN_DEF column{};
     std::strcpy(column.column_name, "IMAGE");
-    column.vlm_type = VL_COLUMN_RASTER;
+    column.vlm_type = VL_RASTER_TYPE;
     stream->row.num_columns = 1;
     stream->row.columns = &column;
     Column_Bind bind{};

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   row.row_ids = row_ids;
   row.entity_flags = flags;
   VLS_allocate_row_pointers(&row, 0);
-  VLS_anno_create(&static_cast<VL_SHAPE *>(row.storage[VL_COLUMN_SHAPE - 1])->anno);
+  VLS_anno_create(&static_cast<VL_SHAPE *>(row.storage[VL_SHAPE_TYPE - 1])->anno);
 
   if (SB_receive_buffer(channel, buffer) == 0) {
     VL_COORDREF ref{};
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
       if (SB_get_row(buffer, &row) != 0)
         break;
-      for (int16_t c : {VL_COLUMN_BLOB - 1, VL_COLUMN_CLOB - 1, VL_COLUMN_NCLOB - 1}) {
+      for (int16_t c : {VL_BLOB_TYPE - 1, VL_CLOB_TYPE - 1, VL_NCLOB_TYPE - 1}) {
         VL_BLOB_INFO value{};
         SB_get_blob(buffer, &row, c, &value);
         std::free(value.blob_buffer);

@@ -43,31 +43,31 @@ struct SampleRow {
     VLS_allocate_row_pointers(&row, 0);
     for (int c = 0; c < kColumns; ++c)
       row.indicators[c] = VL_IND_VALUE;
-    *value<int16_t>(VL_COLUMN_INT16) = static_cast<int16_t>(-7 * variant);
-    *value<int32_t>(VL_COLUMN_INT32) = 123456 + variant;
-    *value<float>(VL_COLUMN_FLOAT32) = 1.5f;
-    *value<double>(VL_COLUMN_FLOAT64) = -2.25e10;
-    std::strcpy(value<char>(VL_COLUMN_STRING), variant == 0 ? "Main Street" : "");
-    std::tm *date = value<std::tm>(VL_COLUMN_DATE);
+    *value<int16_t>(VL_INT16_TYPE) = static_cast<int16_t>(-7 * variant);
+    *value<int32_t>(VL_INT32_TYPE) = 123456 + variant;
+    *value<float>(VL_FLOAT32_TYPE) = 1.5f;
+    *value<double>(VL_FLOAT64_TYPE) = -2.25e10;
+    std::strcpy(value<char>(VL_STRING_TYPE), variant == 0 ? "Main Street" : "");
+    std::tm *date = value<std::tm>(VL_DATE_TYPE);
     date->tm_year = 124;
     date->tm_mon = 1;
     date->tm_mday = 29;
-    *value<int64_t>(VL_COLUMN_INT64) = -5000000000LL;
-    std::strcpy(value<char>(VL_COLUMN_UUID), "{8F0E4A0C-1B2D-4E5F-9A8B-7C6D5E4F3A2B}");
-    uint16_t *units = value<uint16_t>(VL_COLUMN_NSTRING);
+    *value<int64_t>(VL_INT64_TYPE) = -5000000000LL;
+    std::strcpy(value<char>(VL_UUID_TYPE), "{8F0E4A0C-1B2D-4E5F-9A8B-7C6D5E4F3A2B}");
+    uint16_t *units = value<uint16_t>(VL_NSTRING_TYPE);
     units[0] = 'N';
     units[1] = 0x00e9;
-    for (int c : {VL_COLUMN_BLOB, VL_COLUMN_CLOB, VL_COLUMN_NCLOB}) {
+    for (int c : {VL_BLOB_TYPE, VL_CLOB_TYPE, VL_NCLOB_TYPE}) {
       auto *lob = value<VL_BLOB_INFO>(c);
       lob->blob_length = static_cast<int32_t>(sizeof blob);
       lob->blob_buffer = static_cast<unsigned char *>(std::malloc(sizeof blob));
       std::memcpy(lob->blob_buffer, blob, sizeof blob);
     }
-    auto *doc = value<VL_XMLDOC>(VL_COLUMN_XML);
+    auto *doc = value<VL_XMLDOC>(VL_XML_TYPE);
     std::memcpy(doc->tag, "XdN", 4);
     // Shapes travel compressed; the points are only needed to compress.
     vlm_fuzz::SampleRecords records;
-    auto *shape = value<VL_SHAPE>(VL_COLUMN_SHAPE);
+    auto *shape = value<VL_SHAPE>(VL_SHAPE_TYPE);
     shape->geometry = records.shape.geometry;
     shape->geometry.coordRef = nullptr;
     VLS_feature_compress(shape, VL_ENTITY_Z);
@@ -75,7 +75,7 @@ struct SampleRow {
     shape->geometry.zValues = nullptr;
     shape->geometry.capacity = 0;
     if (variant != 0)
-      for (int c : {VL_COLUMN_STRING, VL_COLUMN_SHAPE, VL_COLUMN_RASTER, VL_COLUMN_XML})
+      for (int c : {VL_STRING_TYPE, VL_SHAPE_TYPE, VL_RASTER_TYPE, VL_XML_TYPE})
         row.indicators[c - 1] = VL_IND_NULL;
   }
   ~SampleRow()
@@ -102,7 +102,7 @@ vlm_fuzz::Bytes block(int32_t encoding, bool coordref, int rows)
     if (coordref)
       SB_put_coordref(&sample.row, SB_COORDREF_FOLLOWS, records.coordref, 0, buffer);
     if (SB_put_row(&sample.row, 0, buffer) == SB_BLOBS_FOLLOW)
-      for (int c : {VL_COLUMN_BLOB, VL_COLUMN_CLOB, VL_COLUMN_NCLOB}) {
+      for (int c : {VL_BLOB_TYPE, VL_CLOB_TYPE, VL_NCLOB_TYPE}) {
         const auto *lob = sample.value<VL_BLOB_INFO>(c);
         SB_put_blob(lob->blob_length, lob->blob_buffer, static_cast<int16_t>(c - 1), SB_LAST_PIECE,
                     buffer);

@@ -33,8 +33,8 @@ public:
       columns_[c].size = 16;
     }
     constexpr VL_COLUMN_TYPE param_types[kParams] = {
-        VL_COLUMN_INT16, VL_COLUMN_INT32, VL_COLUMN_FLOAT32, VL_COLUMN_FLOAT64, VL_COLUMN_STRING,
-        VL_COLUMN_DATE,  VL_COLUMN_INT64, VL_COLUMN_UUID,    VL_COLUMN_NSTRING};
+        VL_INT16_TYPE, VL_INT32_TYPE, VL_FLOAT32_TYPE, VL_FLOAT64_TYPE, VL_STRING_TYPE,
+        VL_DATE_TYPE,  VL_INT64_TYPE, VL_UUID_TYPE,    VL_NSTRING_TYPE};
     for (int p = 0; p < kParams; ++p)
       params_[p] = {param_types[p], 16};
     row.num_columns = kColumns;
@@ -46,7 +46,7 @@ public:
     row.param_defs = params_;
     VLS_allocate_row_pointers(&row, 0);
     VLS_allocate_parameter_pointers(&row);
-    VLS_anno_create(&value<VL_SHAPE>(VL_COLUMN_SHAPE)->anno);
+    VLS_anno_create(&value<VL_SHAPE>(VL_SHAPE_TYPE)->anno);
     if (variant >= 0)
       fill(variant);
   }
@@ -72,30 +72,30 @@ private:
     row_ids_[1] = 18;
     for (int c = 0; c < kColumns; ++c)
       row.indicators[c] = VL_IND_VALUE;
-    *value<int16_t>(VL_COLUMN_INT16) = static_cast<int16_t>(-7 * variant);
-    *value<int32_t>(VL_COLUMN_INT32) = 123456 + variant;
-    *value<float>(VL_COLUMN_FLOAT32) = 1.5f;
-    *value<double>(VL_COLUMN_FLOAT64) = -2.25e10;
-    std::strcpy(value<char>(VL_COLUMN_STRING), "Main Street");
-    std::tm *date = value<std::tm>(VL_COLUMN_DATE);
+    *value<int16_t>(VL_INT16_TYPE) = static_cast<int16_t>(-7 * variant);
+    *value<int32_t>(VL_INT32_TYPE) = 123456 + variant;
+    *value<float>(VL_FLOAT32_TYPE) = 1.5f;
+    *value<double>(VL_FLOAT64_TYPE) = -2.25e10;
+    std::strcpy(value<char>(VL_STRING_TYPE), "Main Street");
+    std::tm *date = value<std::tm>(VL_DATE_TYPE);
     date->tm_year = 124;
     date->tm_mon = 1;
     date->tm_mday = 29;
-    *value<int64_t>(VL_COLUMN_INT64) = -5000000000LL;
-    std::strcpy(value<char>(VL_COLUMN_UUID), "{8F0E4A0C-1B2D-4E5F-9A8B-7C6D5E4F3A2B}");
-    uint16_t *units = value<uint16_t>(VL_COLUMN_NSTRING);
+    *value<int64_t>(VL_INT64_TYPE) = -5000000000LL;
+    std::strcpy(value<char>(VL_UUID_TYPE), "{8F0E4A0C-1B2D-4E5F-9A8B-7C6D5E4F3A2B}");
+    uint16_t *units = value<uint16_t>(VL_NSTRING_TYPE);
     units[0] = 'N';
     units[1] = 0x00e9;
-    for (int c : {VL_COLUMN_BLOB, VL_COLUMN_CLOB, VL_COLUMN_NCLOB}) {
+    for (int c : {VL_BLOB_TYPE, VL_CLOB_TYPE, VL_NCLOB_TYPE}) {
       auto *lob = value<VL_BLOB_INFO>(c);
       lob->blob_length = 5;
       lob->blob_buffer = static_cast<unsigned char *>(std::malloc(5));
       std::memcpy(lob->blob_buffer, "\1\2\3\4\5", 5);
     }
-    std::memcpy(value<VL_XMLDOC>(VL_COLUMN_XML)->tag, "XdN", 4);
+    std::memcpy(value<VL_XMLDOC>(VL_XML_TYPE)->tag, "XdN", 4);
     // Shapes travel compressed; the points are only needed to compress.
     SampleRecords records;
-    auto *shape = value<VL_SHAPE>(VL_COLUMN_SHAPE);
+    auto *shape = value<VL_SHAPE>(VL_SHAPE_TYPE);
     shape->geometry = records.shape.geometry;
     shape->geometry.coordRef = nullptr;
     VLS_feature_compress(shape, VL_ENTITY_Z);
@@ -103,7 +103,7 @@ private:
     shape->geometry.zValues = nullptr;
     shape->geometry.capacity = 0;
     if (variant != 0)
-      for (int c : {VL_COLUMN_STRING, VL_COLUMN_SHAPE, VL_COLUMN_RASTER, VL_COLUMN_XML})
+      for (int c : {VL_STRING_TYPE, VL_SHAPE_TYPE, VL_RASTER_TYPE, VL_XML_TYPE})
         row.indicators[c - 1] = VL_IND_NULL;
     // Parameters: the same values as the columns of their types.
     for (int p = 0; p < kParams; ++p) {

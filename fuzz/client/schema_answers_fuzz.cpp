@@ -32,23 +32,23 @@ void write_distinct(CHANLSYS *worker, fuzzlink::Fields &fields)
   CH_write_long(worker, type);
   if (count <= 0)
     return;
-  if (type == VL_COLUMN_STRING || type == VL_COLUMN_NSTRING)
+  if (type == VL_STRING_TYPE || type == VL_NSTRING_TYPE)
     CH_write_long(worker, fields.byte() % 24);
   for (int32_t i = 0; i < count; ++i) {
     CH_write_long(worker, fields.integer());
     const std::string text = fields.text(40);
-    if (type == VL_COLUMN_INT32) {
+    if (type == VL_INT32_TYPE) {
       CH_write_long(worker, fields.integer());
-    } else if (type == VL_COLUMN_FLOAT64) {
+    } else if (type == VL_FLOAT64_TYPE) {
       CH_write_lfloat(worker, fields.integer() / 7.0);
-    } else if (type == VL_COLUMN_STRING) {
+    } else if (type == VL_STRING_TYPE) {
       CH_write_string(worker, text.c_str());
-    } else if (type == VL_COLUMN_DATE) {
+    } else if (type == VL_DATE_TYPE) {
       struct tm date{};
       date.tm_year = 100 + fields.byte() % 50;
       date.tm_mday = 1 + fields.byte() % 28;
       CH_write_date(worker, &date);
-    } else if (type == VL_COLUMN_NSTRING) {
+    } else if (type == VL_NSTRING_TYPE) {
       std::vector<uint16_t> wide(text.begin(), text.end());
       wide.push_back(0);
       CH_write_nstring(worker, wide.data());

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   VL_FILTER filter{};
   filter.filter_type = VL_SHAPE_FILTER;
   filter.filter.shape = f.left;
-  filter.method = VL_SM_CBM;
+  filter.method = SM_CBM;
   filter.truth = 1;
   filter.relation = text.c_str();
   int32_t found = 0;

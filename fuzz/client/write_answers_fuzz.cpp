@@ -36,9 +36,9 @@ void write_set_up(CHANLSYS *worker, fuzzlink::Fields &fields)
   CH_write_long(worker, fields.integer());
   VL_COLUMN_DEF columns[4] = {};
   int16_t count = 2;
-  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].vlm_type = VL_INT32_TYPE;
   columns[0].row_id_type = 1;
-  columns[1].vlm_type = VL_COLUMN_INT32;
+  columns[1].vlm_type = VL_INT32_TYPE;
   columns[1].row_id_type = 3;
   for (int16_t extra = fields.byte() % 3; extra > 0; --extra, ++count) {
     columns[count].vlm_type = 1 + fields.byte() % 15;
@@ -47,12 +47,12 @@ void write_set_up(CHANLSYS *worker, fuzzlink::Fields &fields)
   }
   CH_write_column_def(worker, count, columns);
   for (int16_t i = 0; i < count; ++i)
-    if (columns[i].vlm_type == VL_COLUMN_RASTER) {
+    if (columns[i].vlm_type == VL_RASTER_TYPE) {
       CH_write_long(worker, fields.integer());
       break;
     }
   for (int16_t i = 0; i < count; ++i) {
-    if (columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     CH_write_long(worker, fields.integer());
     VL_COORDREF *coordref = nullptr;
@@ -91,7 +91,7 @@ void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
 
 void give_value(VL_STREAM *stream, int32_t value)
 {
-  if (stream->row.num_columns < 2 || stream->row.columns[1].vlm_type != VL_COLUMN_INT32)
+  if (stream->row.num_columns < 2 || stream->row.columns[1].vlm_type != VL_INT32_TYPE)
     return;
   *static_cast<int32_t *>(stream->row.storage[1]) = value;
   stream->row.values[1] = stream->row.storage[1];

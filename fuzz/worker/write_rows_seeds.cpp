@@ -17,11 +17,11 @@
 namespace
 {
 
-VL_COLUMN_DEF columns[5] = {{"ID", VL_COLUMN_INT32, 4, 0, 0, 3},
-                            {"NAME", VL_COLUMN_STRING, 20, 0, 1, 3},
-                            {"DATA", VL_COLUMN_BLOB, 0, 0, 1, 3},
-                            {"NOTE", VL_COLUMN_NCLOB, 0, 0, 1, 3},
-                            {"SHAPE", VL_COLUMN_SHAPE, 0, 0, 1, 3}};
+VL_COLUMN_DEF columns[5] = {{"ID", VL_INT32_TYPE, 4, 0, 0, 3},
+                            {"NAME", VL_STRING_TYPE, 20, 0, 1, 3},
+                            {"DATA", VL_BLOB_TYPE, 0, 0, 1, 3},
+                            {"NOTE", VL_NCLOB_TYPE, 0, 0, 1, 3},
+                            {"SHAPE", VL_SHAPE_TYPE, 0, 0, 1, 3}};
 
 struct Values {
   int32_t id = 42;

@@ -33,11 +33,11 @@ void table_free_stats_distinct(VL_STATS *statistics)
   VL_DISTINCT_STATS *distinct = statistics ? statistics->distinct : nullptr;
   if (!distinct)
     return;
-  const bool texts = distinct->type == VL_COLUMN_STRING || distinct->type == VL_COLUMN_NSTRING;
+  const bool texts = distinct->type == VL_STRING_TYPE || distinct->type == VL_NSTRING_TYPE;
   if (texts && distinct->values) {
     // Every block, the last full group's included.
     for (int32_t first = 0; first < distinct->count; first += SV_DISTINCT_TEXT_BLOCK)
-      std::free(distinct->type == VL_COLUMN_STRING
+      std::free(distinct->type == VL_STRING_TYPE
                     ? static_cast<void *>(distinct->values[first].value.text)
                     : static_cast<void *>(distinct->values[first].value.ntext));
   }

@@ -30,7 +30,7 @@ VL_ERROR_CODE bind(VL_STREAM &stream, int16_t column, void *data, int16_t *indic
     return invalid_operation;
   if (column < 1 || column > stream.row.num_columns || stream.bind_info == nullptr)
     return invalid_value;
-  if (stream.row.columns[column - 1].vlm_type == VL_COLUMN_SHAPE &&
+  if (stream.row.columns[column - 1].vlm_type == VL_SHAPE_TYPE &&
       !VLS_shape_is_live(static_cast<VL_SHAPE *>(data)))
     return invalid_shape_handle;
   stream.bind_info[column - 1] = Column_Bind{VL_COLUMN_BIND_BOUND, data, indicator};
@@ -58,24 +58,24 @@ VL_ERROR_CODE fill_column(VL_STREAM &stream, int32_t i, const Column_Bind &bind)
   *bind.indicator = VL_IND_VALUE;
   const VL_COLUMN_DEF &column = row.columns[i];
   switch (column.vlm_type) {
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     return shape_into(stream, i, static_cast<VL_SHAPE *>(bind.data));
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB: {
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE: {
     auto *lob = static_cast<VL_BLOB_INFO *>(bind.data);
     const VL_ERROR_CODE status = VLS_stream_get_lob(&stream, i, lob);
     if (status == 0 && lob->blob_length == 0)
       *bind.indicator = VL_IND_NULL;
     return status;
   }
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     if (stream.connection->release.release < release_90) {
       fill_older_raster(stream, static_cast<VL_RASTERATTR *>(bind.data), row.values[i]);
       return 0;
     }
     return VLS_stream_fill_rasterattr(&stream, i, static_cast<VL_RASTERATTR *>(bind.data));
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return VLS_stream_get_xml_value(&stream, i, static_cast<VL_XMLDOC *>(bind.data));
   default:
     copy_simple(column.vlm_type, row.values[i], column.size, bind.data);

@@ -60,31 +60,31 @@ VL_ERROR_CODE get_plain(VL_STREAM *stream, int16_t column, int32_t type, T *outp
 void fetchsteps::copy_simple(int32_t type, const void *value, int32_t size, void *target)
 {
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     std::memcpy(target, value, sizeof(int16_t));
     break;
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     std::memcpy(target, value, sizeof(int32_t));
     break;
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     std::memcpy(target, value, sizeof(float));
     break;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     std::memcpy(target, value, sizeof(double));
     break;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     std::memcpy(target, value, sizeof(int64_t));
     break;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     std::memcpy(target, value, sizeof(struct tm));
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     copy_text(static_cast<char *>(target), static_cast<const char *>(value), size);
     break;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     copy_units(static_cast<uint16_t *>(target), static_cast<const uint16_t *>(value), size);
     break;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     copy_text(static_cast<char *>(target), static_cast<const char *>(value),
               static_cast<int32_t>(uuid_length));
     break;
@@ -121,35 +121,35 @@ extern "C" VL_ERROR_CODE VLS_stream_check_get_column(VL_STREAM *stream, int32_t 
     return get_plain(stream, column, CODE, output);                                                \
   }
 
-VLS_SIMPLE_GETTER(smallint, int16_t, VL_COLUMN_INT16)
-VLS_SIMPLE_GETTER(integer, int32_t, VL_COLUMN_INT32)
-VLS_SIMPLE_GETTER(float, float, VL_COLUMN_FLOAT32)
-VLS_SIMPLE_GETTER(double, double, VL_COLUMN_FLOAT64)
-VLS_SIMPLE_GETTER(int64, int64_t, VL_COLUMN_INT64)
-VLS_SIMPLE_GETTER(date, struct tm, VL_COLUMN_DATE)
+VLS_SIMPLE_GETTER(smallint, int16_t, VL_INT16_TYPE)
+VLS_SIMPLE_GETTER(integer, int32_t, VL_INT32_TYPE)
+VLS_SIMPLE_GETTER(float, float, VL_FLOAT32_TYPE)
+VLS_SIMPLE_GETTER(double, double, VL_FLOAT64_TYPE)
+VLS_SIMPLE_GETTER(int64, int64_t, VL_INT64_TYPE)
+VLS_SIMPLE_GETTER(date, struct tm, VL_DATE_TYPE)
 
 #undef VLS_SIMPLE_GETTER
 
 extern "C" VL_ERROR_CODE VL_stream_get_string_API(VL_STREAM *stream, int16_t column, char *char_val)
 {
-  return get(stream, column, VL_COLUMN_STRING, char_val,
+  return get(stream, column, VL_STRING_TYPE, char_val,
              [char_val](const void *value, int32_t size) {
-               copy_simple(VL_COLUMN_STRING, value, size, char_val);
+               copy_simple(VL_STRING_TYPE, value, size, char_val);
              });
 }
 
 extern "C" VL_ERROR_CODE VL_stream_get_nstring_API(VL_STREAM *stream, int16_t column,
                                                    uint16_t *wchar_val)
 {
-  return get(stream, column, VL_COLUMN_NSTRING, wchar_val,
+  return get(stream, column, VL_NSTRING_TYPE, wchar_val,
              [wchar_val](const void *value, int32_t size) {
-               copy_simple(VL_COLUMN_NSTRING, value, size, wchar_val);
+               copy_simple(VL_NSTRING_TYPE, value, size, wchar_val);
              });
 }
 
 extern "C" VL_ERROR_CODE VL_stream_get_uuid_API(VL_STREAM *stream, int16_t column, char *uuid_val)
 {
-  return get(stream, column, VL_COLUMN_UUID, uuid_val, [uuid_val](const void *value, int32_t size) {
-    copy_simple(VL_COLUMN_UUID, value, size, uuid_val);
+  return get(stream, column, VL_UUID_TYPE, uuid_val, [uuid_val](const void *value, int32_t size) {
+    copy_simple(VL_UUID_TYPE, value, size, uuid_val);
   });
 }

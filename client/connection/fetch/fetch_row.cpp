@@ -56,7 +56,7 @@ VL_ERROR_CODE read_description(VL_STREAM &stream)
   if (streams::allocate_column_records(stream) != 0)
     return out_of_memory;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     if (CH_read_long(channel, &stream.column_shape_flags[i]) != 0)
       return network_error;
@@ -79,7 +79,7 @@ VL_ERROR_CODE read_row(VL_STREAM &stream)
   if (const VL_ERROR_CODE status = client_status(VLS_allocate_row_pointers(&row, 0)); status != 0)
     return status;
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type == VL_SHAPE_TYPE)
       if (const VL_ERROR_CODE status = prepare_shape_value(static_cast<VL_SHAPE *>(row.storage[i]),
                                                            stream.column_shape_flags[i], false);
           status != 0)

@@ -34,7 +34,7 @@ void drop_xml_values(Row_Pointers &row, bool owned)
   if (row.storage == nullptr)
     return;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_XML || row.storage[i] == nullptr)
+    if (row.columns[i].vlm_type != VL_XML_TYPE || row.storage[i] == nullptr)
       continue;
     auto *doc = static_cast<VL_XMLDOC *>(row.storage[i]);
     if (doc->capacity > 0 && !owned)
@@ -170,7 +170,7 @@ extern "C" VL_ERROR_CODE VLS_stream_next_buffer(VL_STREAM *stream)
       return status;
   if (has_row_headers(*stream) && stream->column_coordrefs != nullptr) {
     for (int16_t i = 0; i < stream->row.num_columns; ++i) {
-      if (stream->row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+      if (stream->row.columns[i].vlm_type != VL_SHAPE_TYPE)
         continue;
       if (const VL_ERROR_CODE status = read_row_header(*stream, i); status != 0)
         return status;

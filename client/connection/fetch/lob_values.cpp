@@ -100,7 +100,7 @@ extern "C" VL_ERROR_CODE VLS_stream_get_lob(VL_STREAM *stream, int32_t index, VL
     return status;
   if (lob->blob_length == 0)
     stream->row.indicators[index] = VL_IND_NULL;
-  else if (stream->row.columns[index].vlm_type == VL_COLUMN_NCLOB)
+  else if (stream->row.columns[index].vlm_type == VL_NCLOB_TYPE)
     VLS_wstr_from_storage(reinterpret_cast<uint16_t *>(lob->blob_buffer), lob->blob_length / 2);
   return 0;
 }
@@ -108,17 +108,17 @@ extern "C" VL_ERROR_CODE VLS_stream_get_lob(VL_STREAM *stream, int32_t index, VL
 extern "C" VL_ERROR_CODE VL_stream_get_blob_API(VL_STREAM *stream, int16_t column,
                                                 VL_BLOB_INFO *blob)
 {
-  return get_lob(stream, column, VL_COLUMN_BLOB, blob);
+  return get_lob(stream, column, VL_BLOB_TYPE, blob);
 }
 
 extern "C" VL_ERROR_CODE VL_stream_get_clob_API(VL_STREAM *stream, int16_t column,
                                                 VL_CLOB_INFO *clob)
 {
-  return get_lob(stream, column, VL_COLUMN_CLOB, clob);
+  return get_lob(stream, column, VL_CLOB_TYPE, clob);
 }
 
 extern "C" VL_ERROR_CODE VL_stream_get_nclob_API(VL_STREAM *stream, int16_t column,
                                                  VL_NCLOB_INFO *nclob)
 {
-  return get_lob(stream, column, VL_COLUMN_NCLOB, nclob);
+  return get_lob(stream, column, VL_NCLOB_TYPE, nclob);
 }

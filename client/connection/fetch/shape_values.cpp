@@ -153,7 +153,7 @@ extern "C" VL_ERROR_CODE VL_stream_get_shape_API(VL_STREAM *stream, int16_t colu
   VLS_clear_stream_error(stream);
   if (!VLS_shape_is_live(shape))
     return VLS_stream_return(stream, invalid_shape_handle, 1);
-  VL_ERROR_CODE status = VLS_stream_check_get_column(stream, column - 1, VL_COLUMN_SHAPE, shape);
+  VL_ERROR_CODE status = VLS_stream_check_get_column(stream, column - 1, VL_SHAPE_TYPE, shape);
   if (status == 0)
     status = shape_into(*stream, column - 1, shape);
   if (status == 0 && static_cast<int32_t>(shape->geometry.kind) > largest_shape_kind)

@@ -79,7 +79,7 @@ extern "C" VL_ERROR_CODE VL_stream_get_xml_API(VL_STREAM *stream, int16_t column
   if (const VL_ERROR_CODE status = VLS_stream_ok(stream); status != 0)
     return status;
   VLS_clear_stream_error(stream);
-  VL_ERROR_CODE status = VLS_stream_check_get_column(stream, column - 1, VL_COLUMN_XML, xml_val);
+  VL_ERROR_CODE status = VLS_stream_check_get_column(stream, column - 1, VL_XML_TYPE, xml_val);
   if (status == 0)
     status = VLS_stream_get_xml_value(stream, column - 1, xml_val);
   return VLS_stream_return(stream, status, 1);

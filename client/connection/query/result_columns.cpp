@@ -56,9 +56,9 @@ extern "C" VL_ERROR_CODE VLS_stream_read_result_columns(VL_STREAM *stream, int32
   stream->raster_column_id = 0;
   for (int16_t i = 0; i < row.num_columns; ++i) {
     VL_ERROR_CODE status = 0;
-    if (columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (columns[i].vlm_type == VL_SHAPE_TYPE)
       status = read_shape_column(*stream, i);
-    else if (columns[i].vlm_type == VL_COLUMN_RASTER && raster_ids != 0 &&
+    else if (columns[i].vlm_type == VL_RASTER_TYPE && raster_ids != 0 &&
              CH_read_long(channel, &stream->raster_column_id) != 0)
       status = network_error;
     if (status != 0)

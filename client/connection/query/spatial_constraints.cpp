@@ -34,7 +34,7 @@ constexpr VL_ERROR_CODE relation_syntax = -217;
 constexpr int16_t first_search_order = 1;
 constexpr int16_t last_search_order = 3; // VL_OPTIMIZE
 constexpr int32_t unused_method = 14;
-constexpr int32_t last_method = VL_SM_CBM;
+constexpr int32_t last_method = SM_CBM;
 // Relation code with dimension patterns is understood from this release.
 constexpr int32_t release_dimension_patterns = release_90;
 
@@ -64,7 +64,7 @@ VL_ERROR_CODE check_method(VL_FILTER &filter, bool vlm30)
 {
   if (filter.method < 0 || filter.method > last_method || filter.method == unused_method)
     return invalid_method;
-  if (filter.method != VL_SM_CBM)
+  if (filter.method != SM_CBM)
     return 0;
   if (vlm30)
     return not_supported;
@@ -135,7 +135,7 @@ public:
     compiled_ = true;
     for (int16_t i = 0; i < count_; ++i) {
       VL_FILTER &filter = filters_[i];
-      if (filter.method != VL_SM_CBM)
+      if (filter.method != SM_CBM)
         continue;
       GK_RELATION_CODE *code = nullptr;
       const GK_ERROR_CODE rc = GkCompareCompile(filter.relation, &code);

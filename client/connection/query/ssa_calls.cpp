@@ -99,7 +99,7 @@ VL_ERROR_CODE make_columns(VL_STREAM &stream, const VL_COORDREF &result)
   if (streams::allocate_column_records(stream) != 0)
     return out_of_memory;
   for (int16_t i = 0; i < stream.row.num_columns; ++i) {
-    if (stream.row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (stream.row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     VL_COORDREF *&slot = stream.column_coordrefs[i];
     GK_ERROR_CODE status = GkCoordRefCreate(&slot);

@@ -31,7 +31,7 @@ VL_ERROR_CODE allocate_values(VL_STREAM &stream)
   if (const VL_ERROR_CODE status = VLS_allocate_row_pointers(&row, 0); status != 0)
     return status == VLS_NO_MEMORY_INTERNAL ? out_of_memory : status;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE || stream.column_shape_flags == nullptr)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE || stream.column_shape_flags == nullptr)
       continue;
     const int32_t flags = stream.column_shape_flags[i];
     auto *shape = static_cast<VL_SHAPE *>(row.storage[i]);

@@ -110,9 +110,9 @@ VL_ERROR_CODE VL_spatialconstraint_set_predicate_API(VL_SPATIALCONSTRAINT *const
 {
   if (const VL_ERROR_CODE status = started_with(constraint); status != 0)
     return status;
-  if (predicate < 0 || predicate > VL_SM_CBM || predicate == unused_method)
+  if (predicate < 0 || predicate > SM_CBM || predicate == unused_method)
     return invalid_method;
-  if (predicate == VL_SM_CBM && predicate_spec == nullptr)
+  if (predicate == SM_CBM && predicate_spec == nullptr)
     return invalid_pointer;
   if (const VL_ERROR_CODE status = VLS_shapesource_ok(secondary_shapesrc); status != 0)
     return status;

@@ -15,12 +15,12 @@ constexpr VL_ERROR_CODE invalid_type = -53;
 bool bindable(int32_t type)
 {
   switch (type) {
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_SHAPE:
-  case VL_COLUMN_RASTER:
-  case VL_COLUMN_XML:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
+  case VL_BLOB_TYPE:
+  case VL_SHAPE_TYPE:
+  case VL_RASTER_TYPE:
+  case VL_XML_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
     return false;
   default:
     return true;

@@ -39,7 +39,7 @@ VL_ERROR_CODE row_raster(const Row_Pointers &row, const VL_ROW_RASTER **raster)
 {
   *raster = nullptr;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_RASTER)
+    if (row.columns[i].vlm_type != VL_RASTER_TYPE)
       continue;
     if (row.indicators[i] == VL_IND_NULL || row.values[i] == nullptr)
       return null_value;

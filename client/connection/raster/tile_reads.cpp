@@ -204,7 +204,7 @@ VL_ERROR_CODE get_raster(VL_STREAM &stream, int16_t column, VL_RASTERATTR *raste
 {
   const int32_t index = column - 1;
   if (const VL_ERROR_CODE status =
-          VLS_stream_check_get_column(&stream, index, VL_COLUMN_RASTER, raster);
+          VLS_stream_check_get_column(&stream, index, VL_RASTER_TYPE, raster);
       status != 0)
     return status;
   if (stream.connection->release.release >= release_90)

@@ -36,7 +36,7 @@ using writesteps::Names;
 
 VL_COLUMN_DEF system_id(const char *name)
 {
-  VL_COLUMN_DEF def = column(name, VL_COLUMN_INT32, 4);
+  VL_COLUMN_DEF def = column(name, VL_INT32_TYPE, 4);
   def.row_id_type = 1;
   return def;
 }
@@ -83,9 +83,9 @@ struct InsertStream {
 
 TEST(ColumnSetters, CheckEachValueAgainstItsColumn)
 {
-  InsertStream s({column("S", VL_COLUMN_STRING, 4), column("D", VL_COLUMN_FLOAT64, 8),
-                  system_id("OBJECTID"), column("B", VL_COLUMN_BLOB), column("N", VL_COLUMN_NCLOB),
-                  column("I", VL_COLUMN_INT32, 4)},
+  InsertStream s({column("S", VL_STRING_TYPE, 4), column("D", VL_FLOAT64_TYPE, 8),
+                  system_id("OBJECTID"), column("B", VL_BLOB_TYPE), column("N", VL_NCLOB_TYPE),
+                  column("I", VL_INT32_TYPE, 4)},
                  {}, 0, 100);
   VL_STREAM *stream = s.stream;
   const int32_t one = 1;
@@ -151,7 +151,7 @@ TEST(ColumnSetters, CheckEachValueAgainstItsColumn)
 
 TEST(ColumnSetters, ClobCopyHoldsExactlyItsLength)
 {
-  InsertStream s({column("C", VL_COLUMN_CLOB)});
+  InsertStream s({column("C", VL_CLOB_TYPE)});
   char text[] = "abc"; // ends before the length the program gives
   const VL_CLOB_INFO clob{6, text};
   ASSERT_EQ(VL_stream_set_clob(s.stream, 1, &clob), 0);
@@ -187,8 +187,8 @@ fake::Step insert_row(std::vector<VL_COLUMN_DEF> defs, std::vector<int32_t> expe
 
 TEST(ColumnSetters, SetValuesLastOneRowBindsTheOperation)
 {
-  const std::vector<VL_COLUMN_DEF> defs = {column("A", VL_COLUMN_INT32, 4),
-                                           column("B", VL_COLUMN_INT32, 4)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("A", VL_INT32_TYPE, 4),
+                                           column("B", VL_INT32_TYPE, 4)};
   InsertStream s(defs, {insert_row(defs, {7, 40}), insert_row(defs, {-1, 41})});
   VL_STREAM *stream = s.stream;
   int32_t bound = 40;
@@ -216,8 +216,8 @@ TEST(InputBinds, TheRowIdOfAnUpdateByRowIdIsNotTheProgramsToBind)
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(c.get(), &stream), 0);
   streamtest::define_query(
-      stream, {column("A", VL_COLUMN_INT32, 4), column("B", VL_COLUMN_INT32, 4),
-               column("C", VL_COLUMN_INT32, 4), column("OBJECTID", VL_COLUMN_INT32, 4)});
+      stream, {column("A", VL_INT32_TYPE, 4), column("B", VL_INT32_TYPE, 4),
+               column("C", VL_INT32_TYPE, 4), column("OBJECTID", VL_INT32_TYPE, 4)});
   ASSERT_EQ(VLS_allocate_row_pointers(&stream->row, 0), 0);
   stream->operation = VL_STREAM_OP_UPDATE_BY_ID;
   int32_t value = 1;
@@ -241,7 +241,7 @@ VL_SHAPE *point_shape(const VL_COORDREF *coordref, int32_t count = 1)
 TEST(InputShapes, ShapesAreCheckedAndStoredCompressed)
 {
   constexpr int32_t points_only = 0x2;
-  InsertStream s({column("SHAPE", VL_COLUMN_SHAPE)}, {}, points_only);
+  InsertStream s({column("SHAPE", VL_SHAPE_TYPE)}, {}, points_only);
   VL_STREAM *stream = s.stream;
   VL_COORDREF *same = nullptr;
   VL_COORDREF *other = nullptr;
@@ -288,22 +288,22 @@ TEST(DynamicBinds, ParametersGrowBeforeTheFirstExecuteOnly)
   int32_t value = 3;
   int16_t indicator = VL_IND_VALUE;
   // A fresh stream takes them for the statement to come.
-  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 3, VL_COLUMN_INT32, 4, &value, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 3, VL_INT32_TYPE, 4, &value, &indicator), 0);
   EXPECT_EQ(stream->row.num_params, 3);
   EXPECT_EQ(stream->row.param_values[0].indicator, nullptr);
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 0, VL_COLUMN_INT32, 4, &value, &indicator), -66);
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &value, nullptr), -65);
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_BLOB, 4, &value, &indicator), -53);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 0, VL_INT32_TYPE, 4, &value, &indicator), -66);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_INT32_TYPE, 4, &value, nullptr), -65);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_BLOB_TYPE, 4, &value, &indicator), -53);
   // A query whose first two positions were never bound sends nothing.
-  streamtest::define_query(stream, {column("A", VL_COLUMN_INT32, 4)});
+  streamtest::define_query(stream, {column("A", VL_INT32_TYPE, 4)});
   EXPECT_EQ(VL_stream_execute(stream), -66);
   // Once it ran, only existing positions are taken.
   stream->state = VL_STREAM_STATE_EXECUTED;
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_INT32, 4, &value, &indicator), 0);
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 4, VL_COLUMN_INT32, 4, &value, &indicator), -66);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 2, VL_INT32_TYPE, 4, &value, &indicator), 0);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 4, VL_INT32_TYPE, 4, &value, &indicator), -66);
   EXPECT_EQ(stream->row.num_params, 3);
   stream->state = VL_STREAM_STATE_FETCHING;
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &value, &indicator), -113);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_INT32_TYPE, 4, &value, &indicator), -113);
   stream->state = VL_STREAM_STATE_SET_UP;
   c.free();
   c.worker->wait_until_done();
@@ -319,7 +319,7 @@ TEST(DynamicBinds, NeedRelease90000)
   ASSERT_EQ(VL_stream_create(c.get(), &stream), 0);
   int32_t value = 3;
   int16_t indicator = VL_IND_VALUE;
-  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &value, &indicator), -88);
+  EXPECT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_INT32_TYPE, 4, &value, &indicator), -88);
 }
 
 } // namespace

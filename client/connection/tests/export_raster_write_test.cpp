@@ -126,7 +126,7 @@ VL_STREAM *fetched_row(TestConnection &c, int32_t levels = 0)
 {
   VL_STREAM *stream = nullptr;
   EXPECT_EQ(VL_stream_create(c.get(), &stream), 0);
-  streamtest::define_query(stream, {queryanswers::column("IMAGE", VL_COLUMN_RASTER)});
+  streamtest::define_query(stream, {queryanswers::column("IMAGE", VL_RASTER_TYPE)});
   EXPECT_EQ(VLS_allocate_row_pointers(&stream->row, 0), 0);
   auto *raster = static_cast<VL_ROW_RASTER *>(stream->row.storage[0]);
   raster->bands = static_cast<VL_RASBANDINFO *>(std::calloc(2, sizeof(VL_RASBANDINFO)));
@@ -149,7 +149,7 @@ void write_file(TestConnection &c, const std::string &path, int32_t version, int
   VL_STREAM *query = fetched_row(c, levels);
   VL_VLMXINFO *handle = nullptr;
   ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
-  const VL_COLUMN_DEF image = {"IMAGE", VL_COLUMN_RASTER, 0, 0, 1, 3};
+  const VL_COLUMN_DEF image = {"IMAGE", VL_RASTER_TYPE, 0, 0, 1, 3};
   ASSERT_EQ(VL_vlmxinfo_set_column_def(handle, 1, &image), 0);
   VL_RASCOLINFO *column = nullptr;
   ASSERT_EQ(VL_rascolinfo_create(&column), 0);
@@ -216,7 +216,7 @@ TEST(ExportRasterWrite, TilesFillTheLevelsGridAndTheReleaseDecidesLevelWordAndCo
 // raster column the only column.
 std::vector<fake::Step> pyramid_row(int32_t id)
 {
-  const std::vector<VL_COLUMN_DEF> image = {queryanswers::column("IMAGE", VL_COLUMN_RASTER)};
+  const std::vector<VL_COLUMN_DEF> image = {queryanswers::column("IMAGE", VL_RASTER_TYPE)};
   fake::Step query = fake::request(QueryLayer, {Long(id)}, {Long(0)});
   query.read_more = [](CHANLSYS *channel) {
     VL_QUERYINFO got{};

@@ -50,10 +50,10 @@ VL_LAYERINFO *places_layer()
   return layer;
 }
 
-const std::vector<VL_COLUMN_DEF> kColumns = {{"OWNER", VL_COLUMN_STRING, 32, 0, 1, 3},
-                                             {"COUNT", VL_COLUMN_INT32, 4, 0, 1, 3},
-                                             {"SHAPE", VL_COLUMN_SHAPE, 0, 0, 1, 3},
-                                             {"NOTE", VL_COLUMN_BLOB, 0, 0, 1, 3}};
+const std::vector<VL_COLUMN_DEF> kColumns = {{"OWNER", VL_STRING_TYPE, 32, 0, 1, 3},
+                                             {"COUNT", VL_INT32_TYPE, 4, 0, 1, 3},
+                                             {"SHAPE", VL_SHAPE_TYPE, 0, 0, 1, 3},
+                                             {"NOTE", VL_BLOB_TYPE, 0, 0, 1, 3}};
 
 // A typed description of `path` over the places layer.
 VL_FILEINFO *described(const std::string &path)
@@ -319,10 +319,10 @@ TEST(FileStreams, ValuesOfEveryTypeAndNullsComeBackAsTheyWent)
   TempFolder folder;
   VL_FILEINFO *fileinfo = described((folder.path / "values").string());
   const std::vector<VL_COLUMN_DEF> columns = {
-      {"SMALL", VL_COLUMN_INT16, 4, 0, 1, 3},     {"RATIO", VL_COLUMN_FLOAT32, 6, 2, 1, 3},
-      {"LENGTH", VL_COLUMN_FLOAT64, 15, 4, 1, 3}, {"SEEN", VL_COLUMN_DATE, 0, 0, 1, 3},
-      {"NOTE", VL_COLUMN_BLOB, 0, 0, 1, 3},       {"TITLE", VL_COLUMN_NSTRING, 10, 0, 1, 3},
-      {"TEXT", VL_COLUMN_NCLOB, 0, 0, 1, 3}};
+      {"SMALL", VL_INT16_TYPE, 4, 0, 1, 3},     {"RATIO", VL_FLOAT32_TYPE, 6, 2, 1, 3},
+      {"LENGTH", VL_FLOAT64_TYPE, 15, 4, 1, 3}, {"SEEN", VL_DATE_TYPE, 0, 0, 1, 3},
+      {"NOTE", VL_BLOB_TYPE, 0, 0, 1, 3},       {"TITLE", VL_NSTRING_TYPE, 10, 0, 1, 3},
+      {"TEXT", VL_NCLOB_TYPE, 0, 0, 1, 3}};
   ASSERT_EQ(VL_file_create(fileinfo, static_cast<int16_t>(columns.size()),
                            const_cast<VL_COLUMN_DEF *>(columns.data())),
             0);

@@ -72,7 +72,7 @@ TEST(Geocoding, ArgumentsAreRefusedWithoutARequest)
   char text[] = "Elm St";
   EXPECT_EQ(location_ssa::call_with(c.get(), locator, &stream, true, 1, {{6, text}}), -66);
   EXPECT_EQ(location_ssa::call_with(c.get(), locator, &stream, true, 1, {{0, &value}}), -66);
-  location_ssa::Arguments many(32, {VL_COLUMN_INT32, &value});
+  location_ssa::Arguments many(32, {VL_INT32_TYPE, &value});
   EXPECT_EQ(location_ssa::call_with(c.get(), locator, &stream, true, 1, many), -66);
   EXPECT_EQ(location_ssa::call_with(c.get(), locator, nullptr, true, 1, {}), -65);
   VL_LOCATORINFO stale{};
@@ -113,7 +113,7 @@ fake::Script describe_call(int32_t code, std::vector<VL_COLUMN_DEF> columns, int
     int rc = CH_read_input_desc(channel, &count, &desc) | CH_read_long(channel, &function) |
              CH_read_dynamic_string(channel, &properties) | CH_read_long(channel, &argument) |
              CH_read_string(channel, name);
-    const bool same = rc == 0 && count == 3 && desc[1].vlm_type == VL_COLUMN_STRING &&
+    const bool same = rc == 0 && count == 3 && desc[1].vlm_type == VL_STRING_TYPE &&
                       function == code && argument == 0 && std::string(name) == "geocodeext" &&
                       properties != nullptr && std::string(properties) == "Side=04\"Left\";";
     std::free(desc);
@@ -144,9 +144,9 @@ fake::Script describe_call(int32_t code, std::vector<VL_COLUMN_DEF> columns, int
 TEST(Geocoding, DescribedInputsMustComeInFourColumns)
 {
   using queryanswers::column;
-  TestConnection c(CH_KIND_SOCKET, describe_call(3, {column("Name", VL_COLUMN_STRING, 32),
-                                                     column("Required", VL_COLUMN_INT16),
-                                                     column("Alias", VL_COLUMN_STRING, 32)}));
+  TestConnection c(CH_KIND_SOCKET, describe_call(3, {column("Name", VL_STRING_TYPE, 32),
+                                                     column("Required", VL_INT16_TYPE),
+                                                     column("Alias", VL_STRING_TYPE, 32)}));
   VL_LOCATORINFO *locator = made_locator();
   ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Side", "Left"), 0);
   int32_t count = 5;
@@ -167,7 +167,7 @@ TEST(Geocoding, AFailedPluginCallKeepsItsMessageAndFreesItsStream)
 {
   using queryanswers::column;
   TestConnection c(CH_KIND_SOCKET,
-                   describe_call(4, {column("SampleShape", VL_COLUMN_SHAPE)}, -188));
+                   describe_call(4, {column("SampleShape", VL_SHAPE_TYPE)}, -188));
   VL_LOCATORINFO *locator = made_locator();
   ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Side", "Left"), 0);
   VL_COORDREF *coordref = nullptr;

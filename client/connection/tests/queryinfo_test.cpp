@@ -324,7 +324,7 @@ TEST(QueryInfo, DynamicBindsGrowWithZeroedGaps)
   Record r;
   int32_t value = 5;
   int16_t indicator = 2;
-  EXPECT_EQ(VL_queryinfo_set_dynamic_bind(r.info, 3, VL_COLUMN_INT32, 4, &value, &indicator), 0);
+  EXPECT_EQ(VL_queryinfo_set_dynamic_bind(r.info, 3, VL_INT32_TYPE, 4, &value, &indicator), 0);
   ASSERT_EQ(r->num_params, 3);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(r->param_descs[i].vlm_type, 0);

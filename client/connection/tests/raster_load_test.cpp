@@ -35,8 +35,8 @@ constexpr int32_t kId = 5;
 constexpr int32_t kType8 = 0x40; // 8-bit pixels
 constexpr int32_t kTile = 16;
 
-const std::vector<VL_COLUMN_DEF> kDefs = {column("A", VL_COLUMN_INT32, 4),
-                                          column("IMAGE", VL_COLUMN_RASTER)};
+const std::vector<VL_COLUMN_DEF> kDefs = {column("A", VL_INT32_TYPE, 4),
+                                          column("IMAGE", VL_RASTER_TYPE)};
 
 // Scanlines handed out `per_call` at a time; `short_by` of them kept back.
 struct Image {

@@ -118,7 +118,7 @@ VL_STREAM *fetched_row(TestConnection &c, const std::vector<VL_RASBANDINFO> &ban
 {
   VL_STREAM *stream = nullptr;
   EXPECT_EQ(VL_stream_create(c.get(), &stream), 0);
-  streamtest::define_query(stream, {column("IMAGE", VL_COLUMN_RASTER)});
+  streamtest::define_query(stream, {column("IMAGE", VL_RASTER_TYPE)});
   EXPECT_EQ(VLS_allocate_row_pointers(&stream->row, 0), 0);
   auto *raster = static_cast<VL_ROW_RASTER *>(stream->row.storage[0]);
   const auto n = static_cast<int32_t>(bands.size());

@@ -142,7 +142,7 @@ TEST(SpatialConstraints, ArgumentsAndFiltersAreRefusedBeforeAnythingIsSent)
       {"method 14", 1, 0, 1, [](VL_FILTER &f) { f.method = 14; }, -30},
       {"method 17", 1, 0, 1, [](VL_FILTER &f) { f.method = 17; }, -30},
       {"method -1", 1, 0, 1, [](VL_FILTER &f) { f.method = -1; }, -30},
-      {"relation without text", 1, 0, 1, [](VL_FILTER &f) { f.method = VL_SM_CBM; }, -65},
+      {"relation without text", 1, 0, 1, [](VL_FILTER &f) { f.method = SM_CBM; }, -65},
       {"no shape", 1, 0, 1, [](VL_FILTER &f) { f.filter.shape = nullptr; }, -65},
       {"not a shape", 1, 0, 1, [&](VL_FILTER &f) { f.filter.shape = &not_a_shape; }, -134},
       {"id 0", 1, 0, 1, [](VL_FILTER &f) { f = id_filter(0); }, -22},
@@ -168,7 +168,7 @@ TEST(SpatialConstraints, RelationsOnAn30ChannelAreRefusedBeforeTheirTextIsRead)
 {
   Peer peer({}, {.release = 30000, .vlm30 = 1});
   VL_FILTER filter = id_filter(3);
-  filter.method = VL_SM_CBM; // no text: the channel decides first
+  filter.method = SM_CBM; // no text: the channel decides first
   EXPECT_EQ(VL_stream_set_spatial_constraints(peer.stream, 1, 0, 1, &filter), -88);
   EXPECT_EQ(peer.sent(), 0);
 }
@@ -218,7 +218,7 @@ TEST(SpatialConstraints, CompiledRelationsNeverOutliveTheCall)
   const char *const plain = "G1 IN G2";
   const char *const dimensions = "G1 IN G2 AND RELATE(G1,G2,'2FF1FF212')";
   auto relation_sent = [](int16_t n, const VL_FILTER *f) {
-    return n == 2 && f[1].method == VL_SM_CBM && f[1].cbm_object != nullptr &&
+    return n == 2 && f[1].method == SM_CBM && f[1].cbm_object != nullptr &&
                    f[1].cbm_object[0] != '\0'
                ? 0
                : -1;
@@ -227,7 +227,7 @@ TEST(SpatialConstraints, CompiledRelationsNeverOutliveTheCall)
   // plain one goes, and then the worker refuses it.
   Peer old({constraints(1, 0, -217, relation_sent)}, {.release = 89003});
   VL_FILTER filters[2] = {id_filter(4), id_filter(5)};
-  filters[1].method = VL_SM_CBM;
+  filters[1].method = SM_CBM;
   struct Case {
     const char *text;
     VL_ERROR_CODE expected;

@@ -72,7 +72,7 @@ inline void define_query(VL_STREAM *stream, const std::vector<VL_COLUMN_DEF> &de
   stream->column_shape_flags = static_cast<int32_t *>(std::calloc(n, sizeof(int32_t)));
   stream->column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(n, sizeof(VL_COORDREF *)));
   for (size_t i = 0; i < n; ++i) {
-    if (defs[i].vlm_type != VL_COLUMN_SHAPE)
+    if (defs[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     stream->column_shape_flags[i] = shape_flags;
     GkCoordRefCreate(&stream->column_coordrefs[i]);

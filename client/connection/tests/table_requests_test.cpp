@@ -86,7 +86,7 @@ TEST(TableCreate, TheRequestsBytesAreExact)
   fake::Step create = fake::request(TableCreate, {String("PARCELS"), Short(2)}, {Long(0)});
   create.read_more = read_definitions_and_keyword(seen, keyword);
   TestConnection c(CH_KIND_SOCKET, {create});
-  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 40)};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("NAME", 5, 40)};
   ASSERT_EQ(VL_table_create(c.get(), "PARCELS", 2, columns, nullptr), 0);
 
   std::string images;
@@ -109,7 +109,7 @@ TEST(TableCreate, TheRequestsBytesAreExact)
 TEST(TableCreate, ChecksByNameCountTypeAndReleaseSendOnlyWhatTheyPass)
 {
   const std::string name159(159, 't'), name160(160, 't'), keyword32(32, 'k');
-  const VL_COLUMN_DEF id = column("ID", VL_COLUMN_INT32);
+  const VL_COLUMN_DEF id = column("ID", VL_INT32_TYPE);
   std::vector<VL_COLUMN_DEF> many(257, id);
   VL_COLUMN_DEF full_name = id; // a name that fills its field has no NUL
   std::memset(full_name.column_name, 'c', sizeof full_name.column_name);
@@ -127,13 +127,13 @@ TEST(TableCreate, ChecksByNameCountTypeAndReleaseSendOnlyWhatTheyPass)
       {"256 columns", 91003, "T", std::vector(256, id), "", 0},
       {"257 columns", 91003, "T", many, nullptr, -66},
       {"keyword of 32", 91003, "T", one(id), keyword32.c_str(), -66},
-      {"int64 to 89999", 89999, "T", one(column("BIG", VL_COLUMN_INT64)), nullptr, -88},
-      {"int64 to 90000", 90000, "T", one(column("BIG", VL_COLUMN_INT64)), nullptr, 0},
+      {"int64 to 89999", 89999, "T", one(column("BIG", VL_INT64_TYPE)), nullptr, -88},
+      {"int64 to 90000", 90000, "T", one(column("BIG", VL_INT64_TYPE)), nullptr, 0},
       {"geometry to 3019", 3019, "T", one(column("G", 20)), nullptr, -53},
       {"geometry to 3020", 3020, "T", one(column("G", 31)), nullptr, 0},
       {"two geometries", 91003, "T", {id, column("G", 20), column("H", 24)}, nullptr, -133},
-      {"shape type", 91003, "T", one(column("S", VL_COLUMN_SHAPE)), nullptr, -53},
-      {"raster type", 91003, "T", one(column("R", VL_COLUMN_RASTER)), nullptr, -53},
+      {"shape type", 91003, "T", one(column("S", VL_SHAPE_TYPE)), nullptr, -53},
+      {"raster type", 91003, "T", one(column("R", VL_RASTER_TYPE)), nullptr, -53},
       {"type 0", 91003, "T", one(column("X", 0)), nullptr, -53},
       {"type 16", 91003, "T", one(column("X", 16)), nullptr, -53},
       {"type 32", 91003, "T", one(column("X", 32)), nullptr, -53},
@@ -412,7 +412,7 @@ TEST(TableColumns, AUuidColumnIsAddedThroughTheAddColumnRequest)
                     fake::request(TableDropColumn, {String("PARCELS"), String("GID")}, {Long(0)})});
   ASSERT_EQ(VL_table_add_uuid_column(c.get(), "PARCELS", "GID"), 0);
   EXPECT_STREQ(seen.column_name, "GID");
-  EXPECT_EQ(seen.vlm_type, VL_COLUMN_UUID);
+  EXPECT_EQ(seen.vlm_type, VL_UUID_TYPE);
   EXPECT_EQ(seen.size, 40);
   EXPECT_EQ(seen.row_id_type, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE);
   EXPECT_EQ(VL_table_populate_uuid_column(c.get(), "PARCELS", "GID"), 0);
@@ -548,7 +548,7 @@ fake::Hook send_distinct_texts(std::vector<std::string> texts, int32_t longest)
 {
   return [texts, longest](CHANLSYS *channel) {
     if (CH_write_long(channel, static_cast<int32_t>(texts.size())) != 0 ||
-        CH_write_long(channel, VL_COLUMN_STRING) != 0 || CH_write_long(channel, longest) != 0)
+        CH_write_long(channel, VL_STRING_TYPE) != 0 || CH_write_long(channel, longest) != 0)
       return -1;
     int32_t rows = 1;
     for (const std::string &text : texts)
@@ -582,7 +582,7 @@ TEST(AttributeStatistics, TheMaskPicksThePartsInTheirOrder)
   TestConnection c(CH_KIND_SOCKET,
                    {statistics(0x05, {Long(0), fake::Double(1), fake::Double(100)}),
                     statistics(0x20, {Long(-1003)}, send_distinct_texts({"a", "bb", "ccc"}, 10)),
-                    statistics(0x20, {Long(0), Long(2), Long(VL_COLUMN_FLOAT32), Long(4), Long(9)}),
+                    statistics(0x20, {Long(0), Long(2), Long(VL_FLOAT32_TYPE), Long(4), Long(9)}),
                     statistics(0x01, {Long(-37)})});
   char table[] = "T";
   char *tables[] = {table};

@@ -48,8 +48,8 @@ fake::Options peer(int32_t release)
 TEST(WriteSetUp, InsertReadsTheColumnDescriptionAndPreparesTheStream)
 {
   const std::vector<VL_COLUMN_DEF> reply = {
-      column("ID", VL_COLUMN_INT32, 4), column("SHAPE", VL_COLUMN_SHAPE),
-      column("IMAGE", VL_COLUMN_RASTER), column("NAME", VL_COLUMN_STRING, 20)};
+      column("ID", VL_INT32_TYPE, 4), column("SHAPE", VL_SHAPE_TYPE),
+      column("IMAGE", VL_RASTER_TYPE), column("NAME", VL_STRING_TYPE, 20)};
   Names names({"ID", "SHAPE", "IMAGE", "NAME"});
   const std::string table(193, 't');
   TestConnection c(CH_KIND_SOCKET,
@@ -183,7 +183,7 @@ TEST(WriteSetUp, NamesAndWhereClausesTravelAsGiven)
 {
   Names insert_names({std::string(300, 'n')});
   Names named({"A"});
-  const std::vector<VL_COLUMN_DEF> reply = {column("A", VL_COLUMN_INT32, 4)};
+  const std::vector<VL_COLUMN_DEF> reply = {column("A", VL_INT32_TYPE, 4)};
   const std::string t226(226, 't');
   fake::Step update = fake::request(
       UpdateTable,
@@ -239,8 +239,8 @@ fake::Hook expect_ids(std::vector<int32_t> ids)
 TEST(WriteSetUp, UpdateRowBindsTheWorkersExtraColumnToTheProgramsRowId)
 {
   const std::vector<VL_COLUMN_DEF> reply = {
-      column("A", VL_COLUMN_INT32, 4), column("B", VL_COLUMN_INT32, 4),
-      column("C", VL_COLUMN_INT32, 4), column("OBJECTID", VL_COLUMN_INT32, 4)};
+      column("A", VL_INT32_TYPE, 4), column("B", VL_INT32_TYPE, 4),
+      column("C", VL_INT32_TYPE, 4), column("OBJECTID", VL_INT32_TYPE, 4)};
   Names names({"A", "B", "C"});
   fake::Step ordered = fake::request(UpdateOrdered, {Long(kId), String("T")}, {Long(0)});
   ordered.read_more = [ids = expect_ids({8, 3}), rest = names_sent(names.text)](CHANLSYS *ch) {

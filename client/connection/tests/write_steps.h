@@ -29,13 +29,13 @@ inline fake::Hook setup_reply(std::vector<VL_COLUMN_DEF> columns, int32_t shape_
     if (CH_write_column_def(channel, static_cast<int16_t>(columns.size()), columns.data()) != 0)
       return -1;
     for (const VL_COLUMN_DEF &def : columns)
-      if (def.vlm_type == VL_COLUMN_RASTER) {
+      if (def.vlm_type == VL_RASTER_TYPE) {
         if (CH_write_long(channel, raster_column_id) != 0)
           return -1;
         break;
       }
     for (const VL_COLUMN_DEF &def : columns)
-      if (def.vlm_type == VL_COLUMN_SHAPE &&
+      if (def.vlm_type == VL_SHAPE_TYPE &&
           queryanswers::write_shape_column(channel, shape_flags) != 0)
         return -1;
     return 0;

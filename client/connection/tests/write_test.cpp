@@ -66,7 +66,7 @@ void set_int(VL_STREAM *stream, int16_t i, int32_t value)
 
 VL_COLUMN_DEF int_column(const char *name, int16_t row_id_type = 3)
 {
-  VL_COLUMN_DEF def = column(name, VL_COLUMN_INT32, 4);
+  VL_COLUMN_DEF def = column(name, VL_INT32_TYPE, 4);
   def.row_id_type = row_id_type;
   return def;
 }
@@ -79,7 +79,7 @@ void record(const Row_Pointers &row, const Seen &seen)
   for (int16_t i = 0; i < row.num_columns; ++i)
     if (row.indicators[i] != VL_IND_VALUE)
       values.push_back(-1);
-    else if (row.columns[i].vlm_type == VL_COLUMN_STRING)
+    else if (row.columns[i].vlm_type == VL_STRING_TYPE)
       values.push_back(static_cast<int32_t>(std::strlen(static_cast<char *>(row.values[i]))));
     else
       values.push_back(*static_cast<int32_t *>(row.values[i]));
@@ -192,13 +192,13 @@ TEST(RowSend, BoundValuesAreCheckedWhenTheRowIsSent)
   VL_NCLOB_INFO odd{3, wide};
   VL_NCLOB_INFO missing{2, nullptr};
   const std::vector<Case> cases = {
-      {"string of the column size", column("S", VL_COLUMN_STRING, 4), 2, fits, 0},
-      {"string one longer", column("S", VL_COLUMN_STRING, 4), 2, too_long, -41},
-      {"indicator 0", column("S", VL_COLUMN_STRING, 4), 0, fits, -91},
-      {"value without data", column("S", VL_COLUMN_STRING, 4), 2, nullptr, -65},
-      {"negative blob length", column("B", VL_COLUMN_BLOB), 2, &negative, -41},
-      {"national clob of odd length", column("N", VL_COLUMN_NCLOB), 2, &odd, -41},
-      {"national clob without buffer", column("N", VL_COLUMN_NCLOB), 2, &missing, -41},
+      {"string of the column size", column("S", VL_STRING_TYPE, 4), 2, fits, 0},
+      {"string one longer", column("S", VL_STRING_TYPE, 4), 2, too_long, -41},
+      {"indicator 0", column("S", VL_STRING_TYPE, 4), 0, fits, -91},
+      {"value without data", column("S", VL_STRING_TYPE, 4), 2, nullptr, -65},
+      {"negative blob length", column("B", VL_BLOB_TYPE), 2, &negative, -41},
+      {"national clob of odd length", column("N", VL_NCLOB_TYPE), 2, &odd, -41},
+      {"national clob without buffer", column("N", VL_NCLOB_TYPE), 2, &missing, -41},
   };
   for (const Case &k : cases) {
     fake::Script script = {create(kId)};
@@ -274,7 +274,7 @@ TEST(BufferedWrites, ARowLargerThanAnEmptyBufferFollowsTheBufferAlone)
   // Three texts of 4000 characters do not fit a buffer of 8192 bytes.
   std::vector<VL_COLUMN_DEF> defs = {int_column("A")};
   for (const char *name : {"S1", "S2", "S3"})
-    defs.push_back(column(name, VL_COLUMN_STRING, 4000));
+    defs.push_back(column(name, VL_STRING_TYPE, 4000));
   const Seen seen = std::make_shared<Rows>();
   // The buffer that the row did not fit, then an empty one marked for the
   // row that follows it.
@@ -307,7 +307,7 @@ TEST(BufferedWrites, ARowLargerThanAnEmptyBufferFollowsTheBufferAlone)
 
 TEST(BufferedWrites, ARefusedBufferKeepsTheRowsPackedBeforeAnIncompleteRow)
 {
-  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_COLUMN_BLOB)};
+  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_BLOB_TYPE)};
   const Seen seen = std::make_shared<Rows>();
   // The second row's large object does not fit what the first row left:
   // the worker refuses the buffer that would carry its first piece.
@@ -432,7 +432,7 @@ TEST(Transactions, RollbackDropsTheBufferedRows)
 
 TEST(RowSend, LargeObjectsFollowTheRowInSegmentsAndSetCopiesAreFreed)
 {
-  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_COLUMN_BLOB)};
+  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_BLOB_TYPE)};
   const std::string bytes(130000, 'q'); // three segments
   auto received = std::make_shared<std::string>();
   fake::Step step = fake::request(ExecuteInsertTable, {Long(kId)}, {Long(0)});

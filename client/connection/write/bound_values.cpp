@@ -60,35 +60,35 @@ VL_ERROR_CODE check_value(VL_STREAM &stream, int16_t index, void *data)
   Row_Pointers &row = stream.row;
   const VL_COLUMN_DEF &column = row.columns[index];
   switch (column.vlm_type) {
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     if (const VL_ERROR_CODE status =
             VLS_process_input_shape(&stream, index, static_cast<struct VL_SHAPE *>(data));
         status != 0)
       return status;
     row.values[index] = row.storage[index];
     return 0;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return strnlen(static_cast<const char *>(data), static_cast<size_t>(column.size) + 1) >
                    static_cast<size_t>(column.size)
                ? value_too_large
                : 0;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return VLS_wstrlen(static_cast<const uint16_t *>(data)) > column.size ? value_too_large : 0;
-  case VL_COLUMN_BLOB: {
+  case VL_BLOB_TYPE: {
     const auto *blob = static_cast<const VL_BLOB_INFO *>(data);
     return check_lob(stream, blob->blob_buffer, blob->blob_length, &row.indicators[index]);
   }
-  case VL_COLUMN_CLOB: {
+  case VL_CLOB_TYPE: {
     const auto *clob = static_cast<const VL_CLOB_INFO *>(data);
     return check_lob(stream, clob->clob_buffer, clob->clob_length, &row.indicators[index]);
   }
-  case VL_COLUMN_NCLOB:
+  case VL_NCLOB_TYPE:
     return take_nclob(stream, index, *static_cast<const VL_NCLOB_INFO *>(data));
-  case VL_COLUMN_XML: {
+  case VL_XML_TYPE: {
     const auto *doc = static_cast<const VL_XMLDOC *>(data);
     return doc->length < 0 || (doc->length > 0 && doc->text == nullptr) ? value_too_large : 0;
   }
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     if (stream.write_mode != 0)
       return invalid_operation;
     return VLS_stream_check_raster_value(&stream, index);

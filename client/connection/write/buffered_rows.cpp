@@ -20,7 +20,7 @@ constexpr VL_ERROR_CODE no_memory = -999;
 
 bool is_lob(VL_COLUMN_TYPE type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 CH_COMMAND_CODE buffer_command(const VL_STREAM &stream)

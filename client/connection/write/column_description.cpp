@@ -41,7 +41,7 @@ VL_ERROR_CODE read_columns(VL_STREAM &stream)
   row.num_columns = count > 0 ? count : 0;
   stream.raster_column_id = 0;
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (columns[i].vlm_type == VL_COLUMN_RASTER)
+    if (columns[i].vlm_type == VL_RASTER_TYPE)
       return CH_read_long(channel, &stream.raster_column_id) == 0 ? 0 : network_error;
   return 0;
 }
@@ -84,7 +84,7 @@ VL_ERROR_CODE prepare_row(VL_STREAM &stream)
   for (int16_t i = 0; i < row.num_columns; ++i) {
     row.values[i] = row.storage[i];
     row.indicators[i] = VL_IND_NULL;
-    if (row.columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type == VL_SHAPE_TYPE)
       if (const VL_ERROR_CODE status = prepare_shape_storage(
               *static_cast<VL_SHAPE *>(row.storage[i]), stream.column_shape_flags[i]);
           status != 0)
@@ -117,7 +117,7 @@ extern "C" VL_ERROR_CODE VLS_stream_init_insert_update(VL_STREAM *stream, int32_
     return out_of_memory;
   row.entity_flags = stream->column_shape_flags;
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type == VL_SHAPE_TYPE)
       if (const VL_ERROR_CODE status = read_shape_column(*stream, i); status != 0)
         return status;
   if (const VL_ERROR_CODE status = prepare_row(*stream); status != 0)

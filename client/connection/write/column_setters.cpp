@@ -24,7 +24,7 @@ constexpr size_t uuid_length = 38;
 
 bool is_lob(int32_t type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 void drop_copy(VL_BLOB_INFO &copy)
@@ -85,18 +85,18 @@ VL_ERROR_CODE store(VL_STREAM &stream, int16_t index, const void *value, bool *n
   const VL_COLUMN_DEF &column = stream.row.columns[index];
   void *storage = stream.row.storage[index];
   switch (column.vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     std::memcpy(storage, value, sizeof(int16_t));
     return 0;
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_FLOAT32:
+  case VL_INT32_TYPE:
+  case VL_FLOAT32_TYPE:
     std::memcpy(storage, value, 4);
     return 0;
-  case VL_COLUMN_FLOAT64:
-  case VL_COLUMN_INT64:
+  case VL_FLOAT64_TYPE:
+  case VL_INT64_TYPE:
     std::memcpy(storage, value, 8);
     return 0;
-  case VL_COLUMN_STRING: {
+  case VL_STRING_TYPE: {
     const auto *text = static_cast<const char *>(value);
     const size_t length = strnlen(text, static_cast<size_t>(column.size) + 1);
     if (length > static_cast<size_t>(column.size))
@@ -104,31 +104,31 @@ VL_ERROR_CODE store(VL_STREAM &stream, int16_t index, const void *value, bool *n
     std::memcpy(storage, text, length + 1);
     return 0;
   }
-  case VL_COLUMN_NSTRING: {
+  case VL_NSTRING_TYPE: {
     const auto *text = static_cast<const uint16_t *>(value);
     if (VLS_wstrcount(text, -1) > column.size)
       return value_too_large;
     std::memcpy(storage, text, (static_cast<size_t>(VLS_wstrlen(text)) + 1) * sizeof(uint16_t));
     return 0;
   }
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     std::memcpy(storage, value, sizeof(struct tm));
     return 0;
-  case VL_COLUMN_UUID: {
+  case VL_UUID_TYPE: {
     const auto *text = static_cast<const char *>(value);
     const size_t length = strnlen(text, uuid_length);
     std::memset(storage, 0, uuid_length + 1);
     std::memcpy(storage, text, length);
     return 0;
   }
-  case VL_COLUMN_BLOB: {
+  case VL_BLOB_TYPE: {
     const auto &blob = *static_cast<const VL_BLOB_INFO *>(value);
     return store_lob(stream, index, blob.blob_buffer, blob.blob_length, null,
                      [&](unsigned char *bytes) {
                        std::memcpy(bytes, blob.blob_buffer, static_cast<size_t>(blob.blob_length));
                      });
   }
-  case VL_COLUMN_CLOB: {
+  case VL_CLOB_TYPE: {
     // The copy holds exactly clob_length bytes; a text that ends before
     // them is not read past its end.
     const auto &clob = *static_cast<const VL_CLOB_INFO *>(value);
@@ -140,7 +140,7 @@ VL_ERROR_CODE store(VL_STREAM &stream, int16_t index, const void *value, bool *n
                        std::memset(bytes + text, 0, size - text);
                      });
   }
-  case VL_COLUMN_NCLOB: {
+  case VL_NCLOB_TYPE: {
     const auto &nclob = *static_cast<const VL_NCLOB_INFO *>(value);
     if (nclob.nclob_length % 2 != 0)
       return value_too_large;
@@ -150,10 +150,10 @@ VL_ERROR_CODE store(VL_STREAM &stream, int16_t index, const void *value, bool *n
           VLS_wstr_to_storage(reinterpret_cast<uint16_t *>(bytes), nclob.nclob_length / 2);
         });
   }
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     return VLS_process_input_shape(&stream, index,
                                    static_cast<struct VL_SHAPE *>(const_cast<void *>(value)));
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return store_xml(*static_cast<VL_XMLDOC *>(storage), *static_cast<const VL_XMLDOC *>(value));
   default:
     return wrong_type;
@@ -202,76 +202,76 @@ extern "C" {
 VL_ERROR_CODE VL_stream_set_smallint_API(VL_STREAM *stream, int16_t column,
                                          const int16_t *short_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_INT16, short_val);
+  return VLS_stream_set_value(stream, column, VL_INT16_TYPE, short_val);
 }
 
 VL_ERROR_CODE VL_stream_set_integer_API(VL_STREAM *stream, int16_t column, const int32_t *int_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_INT32, int_val);
+  return VLS_stream_set_value(stream, column, VL_INT32_TYPE, int_val);
 }
 
 VL_ERROR_CODE VL_stream_set_float_API(VL_STREAM *stream, int16_t column, const float *float_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_FLOAT32, float_val);
+  return VLS_stream_set_value(stream, column, VL_FLOAT32_TYPE, float_val);
 }
 
 VL_ERROR_CODE VL_stream_set_double_API(VL_STREAM *stream, int16_t column, const double *double_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_FLOAT64, double_val);
+  return VLS_stream_set_value(stream, column, VL_FLOAT64_TYPE, double_val);
 }
 
 VL_ERROR_CODE VL_stream_set_string_API(VL_STREAM *stream, int16_t column, const char *string_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_STRING, string_val);
+  return VLS_stream_set_value(stream, column, VL_STRING_TYPE, string_val);
 }
 
 VL_ERROR_CODE VL_stream_set_blob_API(VL_STREAM *stream, int16_t column,
                                      const VL_BLOB_INFO *blob_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_BLOB, blob_val);
+  return VLS_stream_set_value(stream, column, VL_BLOB_TYPE, blob_val);
 }
 
 VL_ERROR_CODE VL_stream_set_date_API(VL_STREAM *stream, int16_t column, const struct tm *date_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_DATE, date_val);
+  return VLS_stream_set_value(stream, column, VL_DATE_TYPE, date_val);
 }
 
 VL_ERROR_CODE VL_stream_set_shape_API(VL_STREAM *stream, int16_t column, struct VL_SHAPE *shape_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_SHAPE, shape_val);
+  return VLS_stream_set_value(stream, column, VL_SHAPE_TYPE, shape_val);
 }
 
 VL_ERROR_CODE VL_stream_set_xml_API(VL_STREAM *stream, int16_t column, const VL_XMLDOC *xml_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_XML, xml_val);
+  return VLS_stream_set_value(stream, column, VL_XML_TYPE, xml_val);
 }
 
 VL_ERROR_CODE VL_stream_set_int64_API(VL_STREAM *stream, int16_t column, const int64_t *int64_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_INT64, int64_val);
+  return VLS_stream_set_value(stream, column, VL_INT64_TYPE, int64_val);
 }
 
 VL_ERROR_CODE VL_stream_set_uuid_API(VL_STREAM *stream, int16_t column, const char *uuid_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_UUID, uuid_val);
+  return VLS_stream_set_value(stream, column, VL_UUID_TYPE, uuid_val);
 }
 
 VL_ERROR_CODE VL_stream_set_clob_API(VL_STREAM *stream, int16_t column,
                                      const VL_CLOB_INFO *clob_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_CLOB, clob_val);
+  return VLS_stream_set_value(stream, column, VL_CLOB_TYPE, clob_val);
 }
 
 VL_ERROR_CODE VL_stream_set_nstring_API(VL_STREAM *stream, int16_t column,
                                         const uint16_t *string_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_NSTRING, string_val);
+  return VLS_stream_set_value(stream, column, VL_NSTRING_TYPE, string_val);
 }
 
 VL_ERROR_CODE VL_stream_set_nclob_API(VL_STREAM *stream, int16_t column,
                                       const VL_NCLOB_INFO *nclob_val)
 {
-  return VLS_stream_set_value(stream, column, VL_COLUMN_NCLOB, nclob_val);
+  return VLS_stream_set_value(stream, column, VL_NCLOB_TYPE, nclob_val);
 }
 
 } // extern "C"

@@ -77,7 +77,7 @@ VL_ERROR_CODE prepare_row(VL_STREAM &stream, int32_t code)
 bool holds_raster(const Row_Pointers &row)
 {
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_RASTER && row.indicators[i] == VL_IND_VALUE)
+    if (row.columns[i].vlm_type == VL_RASTER_TYPE && row.indicators[i] == VL_IND_VALUE)
       return true;
   return false;
 }
@@ -114,7 +114,7 @@ void clear_set_values(VL_STREAM &stream)
     if (stream.bind_info[i].kind != set)
       continue;
     const VL_COLUMN_TYPE type = row.columns[i].vlm_type;
-    if ((type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB) &&
+    if ((type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE) &&
         row.indicators[i] != VL_IND_NULL) {
       auto *copy = static_cast<VL_BLOB_INFO *>(row.storage[i]);
       std::free(copy->blob_buffer);

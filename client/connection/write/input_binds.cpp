@@ -34,7 +34,7 @@ VL_ERROR_CODE bind_column(VL_STREAM &stream, int16_t column, void *data, int16_t
     return invalid_value;
   if (indicator == nullptr)
     return null_pointer;
-  if (data != nullptr && stream.row.columns[index].vlm_type == VL_COLUMN_SHAPE &&
+  if (data != nullptr && stream.row.columns[index].vlm_type == VL_SHAPE_TYPE &&
       GksShapeIsActive(&static_cast<VL_SHAPE *>(data)->geometry) == 0)
     return invalid_shape;
   Column_Bind &bind = stream.bind_info[index];
@@ -46,8 +46,8 @@ VL_ERROR_CODE bind_column(VL_STREAM &stream, int16_t column, void *data, int16_t
 
 bool is_parameter_type(int32_t type)
 {
-  return type != VL_COLUMN_SHAPE && type != VL_COLUMN_RASTER && type != VL_COLUMN_BLOB &&
-         type != VL_COLUMN_XML && type != VL_COLUMN_CLOB && type != VL_COLUMN_NCLOB;
+  return type != VL_SHAPE_TYPE && type != VL_RASTER_TYPE && type != VL_BLOB_TYPE &&
+         type != VL_XML_TYPE && type != VL_CLOB_TYPE && type != VL_NCLOB_TYPE;
 }
 
 bool takes_dynamic_binds(int32_t operation)

@@ -49,7 +49,7 @@ VL_ERROR_CODE read_last_raster_id(const VL_STREAM &stream, int32_t *out)
   if (const VL_ERROR_CODE status = check_insert(stream); status != 0)
     return status;
   if (!has_column(stream.row,
-                  [](const VL_COLUMN_DEF &c) { return c.vlm_type == VL_COLUMN_RASTER; }))
+                  [](const VL_COLUMN_DEF &c) { return c.vlm_type == VL_RASTER_TYPE; }))
     return not_allowed;
   if (stream.last_raster_id <= 0)
     return out_of_sequence;

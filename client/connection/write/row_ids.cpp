@@ -36,13 +36,13 @@ extern "C" void VLS_stream_assign_rowid(VL_STREAM *stream, int16_t index)
   Row_Pointers &row = stream->row;
   void *storage = row.storage[index];
   switch (row.columns[index].vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     *static_cast<int16_t *>(storage) = static_cast<int16_t>(stream->next_rowid & 0xffff);
     break;
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     *static_cast<int32_t *>(storage) = static_cast<int32_t>(stream->next_rowid);
     break;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     *static_cast<int64_t *>(storage) = static_cast<int64_t>(stream->next_rowid);
     break;
   default:

@@ -121,7 +121,7 @@ TEST(FilterDump, IdShapeAndRelationFilters)
   strcpy(filters[1].table, "rivers");
   filters[1].filter_type = VL_SHAPE_FILTER;
   filters[1].filter.shape = reinterpret_cast<VL_SHAPE *>(shape);
-  filters[1].method = VL_SM_CBM;
+  filters[1].method = SM_CBM;
   filters[1].truth = 0;
   filters[1].cbm_object = relation;
 

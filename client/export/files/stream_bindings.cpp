@@ -83,7 +83,7 @@ VL_ERROR_CODE prepare_columns(VL_STREAM &stream, const VL_LAYERINFO &layer)
     return kOutOfMemory;
   const Row_Pointers &row = stream.row;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     stream.column_shape_flags[i] = layer.eflags;
     VL_COORDREF *&slot = stream.column_coordrefs[i];
@@ -106,7 +106,7 @@ VL_ERROR_CODE prepare_insert_row(VL_STREAM &stream)
   for (int16_t i = 0; i < row.num_columns; ++i) {
     row.values[i] = row.storage[i];
     row.indicators[i] = VL_IND_NULL;
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     auto &shape = *static_cast<VL_SHAPE *>(row.storage[i]);
     const int32_t flags = stream.column_shape_flags[i];

@@ -121,9 +121,9 @@ VL_ERROR_CODE vlmx_open::describe_target(VL_VLMXINFO *handle, const char *table,
     // Names from the file reach the new table only as plain identifiers.
     if ((rc = VLS_vlmxfile_legal_column_name(&column, handle->message_stream)) != 0)
       return rc;
-    if (column.vlm_type != VL_COLUMN_SHAPE && column.vlm_type != VL_COLUMN_RASTER)
+    if (column.vlm_type != VL_SHAPE_TYPE && column.vlm_type != VL_RASTER_TYPE)
       continue;
-    column.vlm_type = VL_COLUMN_INT32;
+    column.vlm_type = VL_INT32_TYPE;
     column.size = 0;
     column.decimal_digits = 0;
     column.nulls_allowed = 1;

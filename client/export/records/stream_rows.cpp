@@ -142,12 +142,12 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_read_stream_row(VL_VLMXINFO *handle, Row_P
     void *value = handle->values[i];
     row->indicators[j] = handle->indicators[i];
     switch (type) {
-    case VL_COLUMN_SHAPE:
+    case VL_SHAPE_TYPE:
       value = handle->shape;
       break;
-    case VL_COLUMN_BLOB:
-    case VL_COLUMN_CLOB:
-    case VL_COLUMN_NCLOB: {
+    case VL_BLOB_TYPE:
+    case VL_CLOB_TYPE:
+    case VL_NCLOB_TYPE: {
       const auto *blob = static_cast<const VLMX_BLOB *>(value);
       VL_BLOB_INFO &lent = map.lobs[static_cast<size_t>(j)];
       lent.blob_length = blob->length;
@@ -155,14 +155,14 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_read_stream_row(VL_VLMXINFO *handle, Row_P
       value = &lent;
       break;
     }
-    case VL_COLUMN_XML:
+    case VL_XML_TYPE:
       if (row->indicators[j] != VL_IND_NULL) {
         if (const VL_ERROR_CODE rc = lend_xml(map, j, *static_cast<VL_XMLDOC *>(value)); rc != 0)
           return rc;
       }
       value = &map.documents[static_cast<size_t>(j)];
       break;
-    case VL_COLUMN_RASTER:
+    case VL_RASTER_TYPE:
       return refuse_type("VLS_vlmxfile_read_stream_row", type);
     default:
       break;
@@ -206,21 +206,21 @@ VL_ERROR_CODE take_value(VL_VLMXINFO *handle, Row_Pointers *row, int16_t i, int1
   const int32_t type = handle->column_defs[i].vlm_type;
   void *source = row->values[j];
   switch (type) {
-  case VL_COLUMN_SHAPE: {
+  case VL_SHAPE_TYPE: {
     const int32_t flags = row->entity_flags != nullptr ? row->entity_flags[j] : 0;
     if (handle->shape == nullptr)
       return -65;
     *value = handle->shape;
     return VLS_stream_unpack_shape(nullptr, static_cast<VL_SHAPE *>(source), flags, handle->shape);
   }
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB: {
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE: {
     const auto *lob = static_cast<const VL_BLOB_INFO *>(source);
     map.file_lobs[static_cast<size_t>(i)] = {lob->blob_length, lob->blob_buffer};
     *value = &map.file_lobs[static_cast<size_t>(i)];
     return 0;
   }
-  case VL_COLUMN_NCLOB: {
+  case VL_NCLOB_TYPE: {
     // Rows hold wide text in storage order; files take it in host order.
     const auto *lob = static_cast<const VL_BLOB_INFO *>(source);
     const int32_t length =
@@ -238,7 +238,7 @@ VL_ERROR_CODE take_value(VL_VLMXINFO *handle, Row_Pointers *row, int16_t i, int1
     *value = &map.file_lobs[static_cast<size_t>(i)];
     return 0;
   }
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     return refuse_type("VLS_vlmxfile_write_stream_row", type);
   default:
     *value = source;

@@ -158,28 +158,28 @@ struct RandomRow {
   static void *fill(Cell &cell, int32_t type, bool with_anno, Random &random)
   {
     switch (type) {
-    case VL_COLUMN_INT16:
+    case VL_INT16_TYPE:
       cell.i16 = random.bits<int16_t>();
       return &cell.i16;
-    case VL_COLUMN_INT32:
+    case VL_INT32_TYPE:
       cell.i32 = random.bits<int32_t>();
       return &cell.i32;
-    case VL_COLUMN_FLOAT32:
+    case VL_FLOAT32_TYPE:
       cell.f32 = random.bits<float>();
       return &cell.f32;
-    case VL_COLUMN_FLOAT64:
+    case VL_FLOAT64_TYPE:
       cell.f64 = random.bits<double>();
       return &cell.f64;
-    case VL_COLUMN_INT64:
+    case VL_INT64_TYPE:
       cell.i64 = random.bits<int64_t>();
       return &cell.i64;
-    case VL_COLUMN_STRING:
+    case VL_STRING_TYPE:
       cell.text = random.text(random.below(kColumnSize + 1));
       return cell.text.data();
-    case VL_COLUMN_UUID:
+    case VL_UUID_TYPE:
       cell.text = random.text(random.below(41));
       return cell.text.data();
-    case VL_COLUMN_DATE: {
+    case VL_DATE_TYPE: {
       int *fields[] = {&cell.date.tm_sec,  &cell.date.tm_min,  &cell.date.tm_hour,
                        &cell.date.tm_mday, &cell.date.tm_mon,  &cell.date.tm_year,
                        &cell.date.tm_wday, &cell.date.tm_yday, &cell.date.tm_isdst};
@@ -187,10 +187,10 @@ struct RandomRow {
         *field = random.bits<int32_t>();
       return &cell.date;
     }
-    case VL_COLUMN_SHAPE:
+    case VL_SHAPE_TYPE:
       fill_shape(cell, with_anno, random);
       return &cell.shape;
-    case VL_COLUMN_RASTER:
+    case VL_RASTER_TYPE:
       cell.bands.resize(static_cast<size_t>(random.below(4)));
       for (VL_RASBANDINFO &band : cell.bands) {
         band = VL_RASBANDINFO{};
@@ -211,7 +211,7 @@ struct RandomRow {
       cell.raster.num_bands = static_cast<int32_t>(cell.bands.size());
       cell.raster.band_capacity = random.bits<int32_t>();
       return &cell.raster;
-    case VL_COLUMN_XML: {
+    case VL_XML_TYPE: {
       const int32_t length = random.below(90);
       // Bytes beyond the length in a grown buffer, and a sixth byte with
       // bit 0x02 set, never travel.
@@ -223,7 +223,7 @@ struct RandomRow {
       cell.doc.capacity = random.chance(50) ? length + 8 : length;
       return &cell.doc;
     }
-    case VL_COLUMN_NSTRING:
+    case VL_NSTRING_TYPE:
       cell.units.resize(static_cast<size_t>(random.below(kColumnSize)));
       for (uint16_t &unit : cell.units)
         unit = static_cast<uint16_t>(1 + random.below(0xfffe));
@@ -276,7 +276,7 @@ struct ReadRow {
     row.row_ids = row_ids.data();
     EXPECT_EQ(VLS_allocate_row_pointers(&row, 0), 0);
     for (int16_t c = 0; c < row.num_columns; ++c) {
-      if (list.type(c) == VL_COLUMN_SHAPE && list.with_anno[static_cast<size_t>(c)]) {
+      if (list.type(c) == VL_SHAPE_TYPE && list.with_anno[static_cast<size_t>(c)]) {
         EXPECT_EQ(VLS_anno_create(&static_cast<VL_SHAPE *>(row.storage[c])->anno), 0);
       }
     }
@@ -314,26 +314,26 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
   const void *got = read.values[c];
   ASSERT_NE(got, nullptr);
   switch (read.columns[c].vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     EXPECT_EQ(bytes_of(got, 2), bytes_of(value, 2));
     break;
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_FLOAT32:
+  case VL_INT32_TYPE:
+  case VL_FLOAT32_TYPE:
     EXPECT_EQ(bytes_of(got, 4), bytes_of(value, 4));
     break;
-  case VL_COLUMN_FLOAT64:
-  case VL_COLUMN_INT64:
+  case VL_FLOAT64_TYPE:
+  case VL_INT64_TYPE:
     EXPECT_EQ(bytes_of(got, 8), bytes_of(value, 8));
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     EXPECT_STREQ(static_cast<const char *>(got), value ? static_cast<const char *>(value) : "");
     break;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     EXPECT_EQ(std::string(static_cast<const char *>(got)),
               std::string(static_cast<const char *>(value),
                           strnlen(static_cast<const char *>(value), 38)));
     break;
-  case VL_COLUMN_DATE: {
+  case VL_DATE_TYPE: {
     const auto *a = static_cast<const struct tm *>(value);
     const auto *b = static_cast<const struct tm *>(got);
     EXPECT_EQ(std::vector<int>({a->tm_sec, a->tm_min, a->tm_hour, a->tm_mday, a->tm_mon, a->tm_year,
@@ -342,7 +342,7 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
                                 b->tm_wday, b->tm_yday, b->tm_isdst}));
     break;
   }
-  case VL_COLUMN_SHAPE: {
+  case VL_SHAPE_TYPE: {
     const auto *a = static_cast<const VL_SHAPE *>(value);
     const auto *b = static_cast<const VL_SHAPE *>(got);
     EXPECT_EQ(b->geometry.reserved[1], a->geometry.reserved[1]);
@@ -362,7 +362,7 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
               bytes_of(a->compressed, static_cast<size_t>(size)));
     break;
   }
-  case VL_COLUMN_RASTER: {
+  case VL_RASTER_TYPE: {
     if (release < 89001)
       break; // an older peer's word leaves the band array alone
     const auto *a = static_cast<const VL_ROW_RASTER *>(value);
@@ -372,7 +372,7 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
       EXPECT_EQ(band_image(b->bands[i]), band_image(a->bands[i])) << "band " << i;
     break;
   }
-  case VL_COLUMN_XML: {
+  case VL_XML_TYPE: {
     const auto *a = static_cast<const VL_XMLDOC *>(value);
     const auto *b = static_cast<const VL_XMLDOC *>(got);
     const int32_t travels = a && a->text && a->length > 0 ? a->length : 0;
@@ -383,7 +383,7 @@ inline void expect_value(const RandomRow &sent, const Row_Pointers &read, int16_
     }
     break;
   }
-  case VL_COLUMN_NSTRING: {
+  case VL_NSTRING_TYPE: {
     const auto *a = static_cast<const uint16_t *>(value);
     const auto *b = static_cast<const uint16_t *>(got);
     size_t n = 0;

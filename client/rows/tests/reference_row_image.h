@@ -49,19 +49,19 @@ constexpr int32_t kBandValuesSize = 10 * 4 + 2 * 8 + 2 * 4 + 4 * 8;
 template <typename Io> int64_t value_size(int32_t type, const void *value, int32_t release)
 {
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return Io::short_size;
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_FLOAT32:
+  case VL_INT32_TYPE:
+  case VL_FLOAT32_TYPE:
     return 4;
-  case VL_COLUMN_FLOAT64:
-  case VL_COLUMN_INT64:
+  case VL_FLOAT64_TYPE:
+  case VL_INT64_TYPE:
     return 8;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return Io::text_size(text_length(static_cast<const char *>(value), INT32_MAX - 8));
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return Io::date_size;
-  case VL_COLUMN_SHAPE: {
+  case VL_SHAPE_TYPE: {
     const auto *shape = static_cast<const VL_SHAPE *>(value);
     int64_t size = 4 + 4 + Io::short_size + 4;
     if (!shape)
@@ -70,16 +70,16 @@ template <typename Io> int64_t value_size(int32_t type, const void *value, int32
       size += Io::text_size(text_length(shape->anno->text, VL_ANNO_TEXT_SIZE - 1));
     return size + Io::raw_size(VLS_get_compressed_buffer_size(shape));
   }
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     if (release < rowvalues::kBandListRelease)
       return 4;
     return 4 + int64_t{band_count(static_cast<const VL_ROW_RASTER *>(value))} *
                    (kBandValuesSize + Io::band_name_size);
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return 4 + Io::raw_size(xml_bytes(static_cast<const VL_XMLDOC *>(value)));
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     return Io::uuid_size;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return 4 + Io::units_size(units_length(static_cast<const uint16_t *>(value)) + 1);
   default:
     return 0; // large objects
@@ -91,7 +91,7 @@ template <typename Io> int64_t row_size(const Row_Pointers *row, int32_t release
   int64_t size = int64_t{row->num_columns} * Io::short_size + int64_t{row->num_row_ids} * 4;
   for (int16_t c = 0; c < row->num_columns; ++c) {
     const int32_t type = row->columns[c].vlm_type;
-    if (type < VL_COLUMN_INT16 || type > VL_COLUMN_NCLOB)
+    if (type < VL_INT16_TYPE || type > VL_NCLOB_TYPE)
       return -1;
     if (row->indicators[c] == VL_IND_VALUE)
       size += value_size<Io>(type, row->values[c], release);
@@ -117,35 +117,35 @@ template <typename Io>
 VL_ERROR_CODE put_value(Io &io, int32_t type, const void *value, int32_t release)
 {
   const bool optional =
-      type == VL_COLUMN_STRING || type == VL_COLUMN_XML || type == VL_COLUMN_NSTRING;
+      type == VL_STRING_TYPE || type == VL_XML_TYPE || type == VL_NSTRING_TYPE;
   if (!value && !optional)
     return -66;
   bool ok = true;
   switch (type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     ok = io.i16(*static_cast<const int16_t *>(value));
     break;
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     ok = io.i32(*static_cast<const int32_t *>(value));
     break;
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     ok = io.f32(*static_cast<const float *>(value));
     break;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     ok = io.f64(*static_cast<const double *>(value));
     break;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     ok = io.i64(*static_cast<const int64_t *>(value));
     break;
-  case VL_COLUMN_STRING: {
+  case VL_STRING_TYPE: {
     const char *text = value ? static_cast<const char *>(value) : "";
     ok = io.text(text, text_length(text, INT32_MAX - 8));
     break;
   }
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     ok = io.date(static_cast<const struct tm *>(value));
     break;
-  case VL_COLUMN_SHAPE: {
+  case VL_SHAPE_TYPE: {
     const auto *shape = static_cast<const VL_SHAPE *>(value);
     const int32_t size = VLS_get_compressed_buffer_size(shape);
     ok = io.u32(shape->geometry.reserved[1]) && io.i32(shape->geometry.numPoints) &&
@@ -155,7 +155,7 @@ VL_ERROR_CODE put_value(Io &io, int32_t type, const void *value, int32_t release
          io.i32(size) && io.raw(shape->compressed, size);
     break;
   }
-  case VL_COLUMN_RASTER: {
+  case VL_RASTER_TYPE: {
     const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
     if (release < rowvalues::kBandListRelease) {
       ok = io.i32(raster->band_capacity);
@@ -167,7 +167,7 @@ VL_ERROR_CODE put_value(Io &io, int32_t type, const void *value, int32_t release
       ok = put_band(io, raster->bands[i]);
     break;
   }
-  case VL_COLUMN_XML: {
+  case VL_XML_TYPE: {
     const auto *doc = static_cast<const VL_XMLDOC *>(value);
     if (doc && doc->length > 0 && !doc->text)
       return -66;
@@ -175,10 +175,10 @@ VL_ERROR_CODE put_value(Io &io, int32_t type, const void *value, int32_t release
     ok = io.i32(count) && io.raw(count > 0 ? doc->text : nullptr, count);
     break;
   }
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     ok = io.uuid(static_cast<const char *>(value));
     break;
-  case VL_COLUMN_NSTRING: {
+  case VL_NSTRING_TYPE: {
     static const uint16_t empty = 0;
     const auto *units = value ? static_cast<const uint16_t *>(value) : &empty;
     const int32_t count = units_length(units) + 1;

@@ -56,7 +56,7 @@ std::string sent_bytes(SB_Buffer *buffer, size_t count)
 TEST(RowBuffer, NativeRowHasItsGoldenBytes)
 {
   Buffer fill(SB_TYPE_FILL, 100, SB_NATIVE);
-  TestRow row({VL_COLUMN_INT16, VL_COLUMN_STRING});
+  TestRow row({VL_INT16_TYPE, VL_STRING_TYPE});
   *row.own<int16_t>(0) = 5;
   std::strcpy(row.own<char>(1), "ab");
   ASSERT_EQ(SB_put_row(&row.row, 0, fill.b), 0);
@@ -76,9 +76,9 @@ TEST(RowBuffer, NativeRowHasItsGoldenBytes)
 struct AllTypes {
   static constexpr int kRows = 12;
   static constexpr int kNullRow = 3;
-  TestRow row{{VL_COLUMN_INT16, VL_COLUMN_INT32, VL_COLUMN_FLOAT32, VL_COLUMN_FLOAT64,
-               VL_COLUMN_STRING, VL_COLUMN_DATE, VL_COLUMN_SHAPE, VL_COLUMN_RASTER,
-               VL_COLUMN_XML, VL_COLUMN_INT64, VL_COLUMN_UUID, VL_COLUMN_NSTRING, VL_COLUMN_BLOB},
+  TestRow row{{VL_INT16_TYPE, VL_INT32_TYPE, VL_FLOAT32_TYPE, VL_FLOAT64_TYPE,
+               VL_STRING_TYPE, VL_DATE_TYPE, VL_SHAPE_TYPE, VL_RASTER_TYPE,
+               VL_XML_TYPE, VL_INT64_TYPE, VL_UUID_TYPE, VL_NSTRING_TYPE, VL_BLOB_TYPE},
               2};
   enum { I16, I32, F32, F64, STR, DATE, SHAPE, RASTER, XML, I64, UUID, NSTR, BLOB };
 
@@ -262,7 +262,7 @@ TEST(RowBuffer, OversizedRowGoesOutOfBand)
   for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
     SCOPED_TRACE(encoding);
     Buffer fill(SB_TYPE_FILL, 40, encoding);
-    TestRow row({VL_COLUMN_STRING}, 0, 100);
+    TestRow row({VL_STRING_TYPE}, 0, 100);
     std::memset(row.own<char>(0), 'x', 60);
     EXPECT_EQ(SB_put_row(&row.row, 0, fill.b), SB_OUT_OF_BAND);
     EXPECT_EQ(SB_is_out_of_band(fill.b), 1);
@@ -276,8 +276,8 @@ TEST(RowBuffer, OversizedRowGoesOutOfBand)
   }
   // The same row in a buffer that already holds one is "full" instead.
   Buffer fill(SB_TYPE_FILL, 40, SB_NATIVE);
-  TestRow small({VL_COLUMN_INT32});
-  TestRow big({VL_COLUMN_STRING}, 0, 100);
+  TestRow small({VL_INT32_TYPE});
+  TestRow big({VL_STRING_TYPE}, 0, 100);
   std::memset(big.own<char>(0), 'x', 60);
   ASSERT_EQ(SB_put_row(&small.row, 0, fill.b), 0);
   EXPECT_EQ(SB_put_row(&big.row, 0, fill.b), SB_FULL);
@@ -290,7 +290,7 @@ TEST(RowBuffer, OutOfBandBufferTellsTheReader)
   pair.round_trip(
       [](CHANLSYS *channel) {
         Buffer fill(SB_TYPE_FILL, 40, SB_XDR);
-        TestRow row({VL_COLUMN_STRING}, 0, 100);
+        TestRow row({VL_STRING_TYPE}, 0, 100);
         std::memset(row.own<char>(0), 'x', 60);
         if (SB_put_row(&row.row, 0, fill.b) != SB_OUT_OF_BAND)
           return -1;
@@ -298,7 +298,7 @@ TEST(RowBuffer, OutOfBandBufferTellsTheReader)
       },
       [](CHANLSYS *channel) {
         Buffer read(SB_TYPE_READ, 40, SB_XDR, channel);
-        TestRow row({VL_COLUMN_STRING}, 0, 100);
+        TestRow row({VL_STRING_TYPE}, 0, 100);
         ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
         EXPECT_EQ(SB_get_row(read.b, &row.row), SB_OUT_OF_BAND);
       });
@@ -325,7 +325,7 @@ TEST(RowBuffer, LargeObjectsOfZeroSixtyThousandAndOneMoreBytes)
       pair.round_trip(
           [&](CHANLSYS *channel) {
             Buffer fill(SB_TYPE_FILL, capacity, encoding);
-            TestRow row({VL_COLUMN_INT32, VL_COLUMN_BLOB});
+            TestRow row({VL_INT32_TYPE, VL_BLOB_TYPE});
             *row.own<int32_t>(0) = 9;
             if (SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW)
               return -1;
@@ -339,7 +339,7 @@ TEST(RowBuffer, LargeObjectsOfZeroSixtyThousandAndOneMoreBytes)
           },
           [&](CHANLSYS *channel) {
             Buffer read(SB_TYPE_READ, capacity, encoding, channel);
-            TestRow row({VL_COLUMN_INT32, VL_COLUMN_BLOB});
+            TestRow row({VL_INT32_TYPE, VL_BLOB_TYPE});
             ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
             ASSERT_EQ(SB_get_row(read.b, &row.row), 0);
             EXPECT_EQ(*row.value<int32_t>(0), 9);
@@ -370,7 +370,7 @@ TEST(RowBuffer, PieceThatNoLongerFitsLeavesAPartialColumn)
     pair.round_trip(
         [&](CHANLSYS *channel) {
           Buffer fill(SB_TYPE_FILL, 100, encoding);
-          TestRow row({VL_COLUMN_BLOB, VL_COLUMN_CLOB});
+          TestRow row({VL_BLOB_TYPE, VL_CLOB_TYPE});
           if (SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW ||
               SB_put_blob(50, piece.data(), 0, 2, fill.b) != 0 ||
               SB_put_blob(50, piece.data(), 0, 2, fill.b) != SB_FULL ||
@@ -380,7 +380,7 @@ TEST(RowBuffer, PieceThatNoLongerFitsLeavesAPartialColumn)
         },
         [&](CHANLSYS *channel) {
           Buffer read(SB_TYPE_READ, 100, encoding, channel);
-          TestRow row({VL_COLUMN_BLOB, VL_COLUMN_CLOB});
+          TestRow row({VL_BLOB_TYPE, VL_CLOB_TYPE});
           ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
           EXPECT_EQ(SB_get_partial_blob_column_id(read.b), 0);
           ASSERT_EQ(SB_get_row(read.b, &row.row), 0);
@@ -428,7 +428,7 @@ TEST(RowBuffer, PiecesWrittenInPlaceMatchCopiedPieces)
       SCOPED_TRACE(std::string(c.name) + (encoding == SB_XDR ? " XDR" : " native"));
       Buffer copied(SB_TYPE_FILL, c.capacity, encoding);
       Buffer in_place(SB_TYPE_FILL, c.capacity, encoding);
-      TestRow row({VL_COLUMN_BLOB, VL_COLUMN_CLOB});
+      TestRow row({VL_BLOB_TYPE, VL_CLOB_TYPE});
       ASSERT_EQ(SB_put_row(&row.row, 0, copied.b), SB_BLOBS_FOLLOW);
       ASSERT_EQ(SB_put_row(&row.row, 0, in_place.b), SB_BLOBS_FOLLOW);
       int seed = 1;
@@ -466,7 +466,7 @@ TEST(RowBuffer, PartialValueIsCompletedInTheCallersBlock)
   pair.round_trip(
       [&](CHANLSYS *channel) {
         Buffer fill(SB_TYPE_FILL, 200, SB_NATIVE);
-        TestRow row({VL_COLUMN_BLOB});
+        TestRow row({VL_BLOB_TYPE});
         if (SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW ||
             SB_put_blob(10, first.data(), 0, SB_LAST_PIECE, fill.b) != 0 ||
             SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW ||
@@ -478,7 +478,7 @@ TEST(RowBuffer, PartialValueIsCompletedInTheCallersBlock)
       },
       [&](CHANLSYS *channel) {
         Buffer read(SB_TYPE_READ, 200, SB_NATIVE, channel);
-        TestRow row({VL_COLUMN_BLOB});
+        TestRow row({VL_BLOB_TYPE});
         VL_BLOB_INFO *value = row.own<VL_BLOB_INFO>(0);
         value->blob_buffer = static_cast<unsigned char *>(std::calloc(1, VLS_BLOB_SEGMENT_SIZE));
         value->blob_length = VLS_BLOB_SEGMENT_SIZE;
@@ -558,7 +558,7 @@ TEST(RowBuffer, DamagedNativeRowsAreRefused)
         },
         [&](CHANLSYS *channel) {
           Buffer read(SB_TYPE_READ, 64, SB_NATIVE, channel);
-          TestRow row({VL_COLUMN_STRING});
+          TestRow row({VL_STRING_TYPE});
           ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
           EXPECT_EQ(SB_get_row(read.b, &row.row), -10);
         });
@@ -571,10 +571,10 @@ TEST(RowBuffer, PresentValueWithoutARecordIsRefused)
 {
   for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
     for (VL_COLUMN_TYPE type :
-         {VL_COLUMN_INT32, VL_COLUMN_DATE, VL_COLUMN_SHAPE, VL_COLUMN_RASTER, VL_COLUMN_UUID}) {
+         {VL_INT32_TYPE, VL_DATE_TYPE, VL_SHAPE_TYPE, VL_RASTER_TYPE, VL_UUID_TYPE}) {
       SCOPED_TRACE(std::to_string(encoding) + " type " + std::to_string(type));
       Buffer fill(SB_TYPE_FILL, 200, encoding);
-      TestRow row({VL_COLUMN_INT16, type});
+      TestRow row({VL_INT16_TYPE, type});
       row.row.values[1] = nullptr;
       EXPECT_EQ(SB_put_row(&row.row, 0, fill.b), -66);
       EXPECT_EQ(SB_get_bytes_used(fill.b), 0);
@@ -604,7 +604,7 @@ TEST(RowBuffer, ShapeLengthPastTheBlockIsRefusedBeforeAllocating)
         },
         [&](CHANLSYS *channel) {
           Buffer read(SB_TYPE_READ, 64, encoding_of(kind), channel);
-          TestRow row({VL_COLUMN_SHAPE});
+          TestRow row({VL_SHAPE_TYPE});
           ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
           EXPECT_EQ(SB_get_row(read.b, &row.row), -10);
           EXPECT_EQ(row.own<VL_SHAPE>(0)->compressed_capacity, 0);
@@ -631,7 +631,7 @@ TEST(RowBuffer, XmlValuesTravelExactlyTheirLength)
       SCOPED_TRACE(std::to_string(encoding) + " " + std::to_string(c.capacity));
       std::string storage = c.text + std::string(8, 'Z');
       Buffer fill(SB_TYPE_FILL, 200, encoding);
-      TestRow row({VL_COLUMN_XML});
+      TestRow row({VL_XML_TYPE});
       VL_XMLDOC *doc = row.own<VL_XMLDOC>(0);
       VL_XMLDOC saved = *doc;
       doc->text = storage.data();
@@ -645,7 +645,7 @@ TEST(RowBuffer, XmlValuesTravelExactlyTheirLength)
       pair.round_trip([&](CHANLSYS *channel) { return SB_send_buffer(channel, fill.b); },
                       [&](CHANLSYS *channel) {
                         Buffer read(SB_TYPE_READ, 200, encoding, channel);
-                        TestRow back({VL_COLUMN_XML});
+                        TestRow back({VL_XML_TYPE});
                         ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
                         ASSERT_EQ(SB_get_row(read.b, &back.row), 0);
                         const VL_XMLDOC *got = back.value<VL_XMLDOC>(0);
@@ -660,7 +660,7 @@ TEST(RowBuffer, XmlValuesTravelExactlyTheirLength)
 TEST(RowBuffer, StatusesOfMisuse)
 {
   Buffer fill(SB_TYPE_FILL, 100, SB_NATIVE);
-  TestRow row({VL_COLUMN_INT32, VL_COLUMN_BLOB});
+  TestRow row({VL_INT32_TYPE, VL_BLOB_TYPE});
   ASSERT_EQ(SB_put_row(&row.row, 0, fill.b), SB_BLOBS_FOLLOW);
   EXPECT_EQ(SB_set_type(fill.b, SB_TYPE_READ), -1);
   EXPECT_EQ(SB_get_row(fill.b, &row.row), SB_WRONG_TYPE);
@@ -688,7 +688,7 @@ TEST(RowBuffer, PositionFollowsTheImage)
   for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
     SCOPED_TRACE(encoding);
     Buffer fill(SB_TYPE_FILL, 64, encoding);
-    TestRow row({VL_COLUMN_INT32});
+    TestRow row({VL_INT32_TYPE});
     ASSERT_EQ(SB_put_row(&row.row, 0, fill.b), 0);
     int32_t at = -1;
     EXPECT_EQ(SB_get_position(fill.b, &at), encoding == SB_XDR ? 8 : 6);
@@ -702,7 +702,7 @@ TEST(RowBuffer, PositionFollowsTheImage)
 // The fill check: past the threshold or at the row limit the buffer is full.
 TEST(RowBuffer, CheckHonoursThresholdAndRowLimit)
 {
-  TestRow row({VL_COLUMN_INT32});
+  TestRow row({VL_INT32_TYPE});
   Buffer by_limit(SB_TYPE_FILL, 100, SB_NATIVE, nullptr, 100, 2);
   EXPECT_EQ(SB_put_row(&row.row, 1, by_limit.b), 0);
   EXPECT_EQ(SB_put_row(&row.row, 1, by_limit.b), 0);
@@ -729,8 +729,8 @@ TEST(RowBuffer, ListsTakingTurnsKeepTheirImages)
 {
   for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
     SCOPED_TRACE(encoding);
-    TestRow a({VL_COLUMN_INT32, VL_COLUMN_STRING});
-    TestRow b({VL_COLUMN_STRING, VL_COLUMN_INT32});
+    TestRow a({VL_INT32_TYPE, VL_STRING_TYPE});
+    TestRow b({VL_STRING_TYPE, VL_INT32_TYPE});
     *a.own<int32_t>(0) = 7;
     std::strcpy(a.own<char>(1), "abc");
     std::strcpy(b.own<char>(0), "wxyz");
@@ -762,7 +762,7 @@ TEST(RowBuffer, CoordinateReferenceBeforeARow)
     pair.round_trip(
         [&](CHANLSYS *channel) {
           Buffer fill(SB_TYPE_FILL, 1000, encoding);
-          TestRow row({VL_COLUMN_INT32});
+          TestRow row({VL_INT32_TYPE});
           *row.own<int32_t>(0) = 77;
           VL_COORDREF ref{};
           ref.falseX = -180;
@@ -781,7 +781,7 @@ TEST(RowBuffer, CoordinateReferenceBeforeARow)
         },
         [&](CHANLSYS *channel) {
           Buffer read(SB_TYPE_READ, 1000, encoding, channel);
-          TestRow row({VL_COLUMN_INT32});
+          TestRow row({VL_INT32_TYPE});
           ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
           VL_COORDREF ref{};
           int32_t prefix = 0;

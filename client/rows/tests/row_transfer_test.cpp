@@ -38,10 +38,10 @@ TEST_P(RowTransferKinds, OutOfBandRowWithEveryColumnType)
 {
   enum { I16, I32, F32, F64, STR, DATE, SHAPE, RASTER, XML, I64, UUID, NSTR, BLOB, NUL };
   auto make = [] {
-    return new TestRow({VL_COLUMN_INT16, VL_COLUMN_INT32, VL_COLUMN_FLOAT32, VL_COLUMN_FLOAT64,
-                        VL_COLUMN_STRING, VL_COLUMN_DATE, VL_COLUMN_SHAPE, VL_COLUMN_RASTER,
-                        VL_COLUMN_XML, VL_COLUMN_INT64, VL_COLUMN_UUID, VL_COLUMN_NSTRING,
-                        VL_COLUMN_BLOB, VL_COLUMN_INT32},
+    return new TestRow({VL_INT16_TYPE, VL_INT32_TYPE, VL_FLOAT32_TYPE, VL_FLOAT64_TYPE,
+                        VL_STRING_TYPE, VL_DATE_TYPE, VL_SHAPE_TYPE, VL_RASTER_TYPE,
+                        VL_XML_TYPE, VL_INT64_TYPE, VL_UUID_TYPE, VL_NSTRING_TYPE,
+                        VL_BLOB_TYPE, VL_INT32_TYPE},
                        1);
   };
   const std::string blob = pattern(70000, 5);
@@ -121,13 +121,13 @@ TEST(RowTransfer, NullColumnsSendOnlyTheirIndicator)
 {
   SocketPair pair;
   CHANLSYS *channel = CH_create(CH_KIND_SOCKET, 0, &pair.near, nullptr);
-  TestRow values({VL_COLUMN_INT32, VL_COLUMN_INT16});
+  TestRow values({VL_INT32_TYPE, VL_INT16_TYPE});
   values.row.indicators[0] = VL_IND_NULL;
   *values.own<int16_t>(1) = 5;
   EXPECT_EQ(VLS_write_out_of_band_row(channel, &values.row), 0);
   EXPECT_EQ(pair.receive_at_far(8), std::string("\2\0\1\0\2\0\5\0", 8));
 
-  TestRow blob_only({VL_COLUMN_INT32, VL_COLUMN_BLOB}, 1);
+  TestRow blob_only({VL_INT32_TYPE, VL_BLOB_TYPE}, 1);
   blob_only.row.indicators[0] = VL_IND_NULL;
   blob_only.row.row_ids[0] = 9;
   EXPECT_EQ(VLS_write_out_of_band_row(channel, &blob_only.row), -3004);
@@ -144,7 +144,7 @@ TEST(RowTransfer, RasterBandsOnlyForPeersThatKnowThem)
     SocketPair pair;
     CHANLSYS *channel = CH_create(CH_KIND_SOCKET, 0, &pair.near, nullptr);
     CH_set_release(channel, release);
-    TestRow row({VL_COLUMN_RASTER, VL_COLUMN_INT32});
+    TestRow row({VL_RASTER_TYPE, VL_INT32_TYPE});
     *row.own<int32_t>(1) = 6;
     EXPECT_EQ(VLS_write_out_of_band_row(channel, &row.row), 0);
     const std::string head("\2\0\2\0\2\0", 6);
@@ -302,10 +302,10 @@ TEST(RowTransfer, LargeObjectLengthThatCannotBeCountedIsRefused)
 
 TEST(RowTransfer, ParametersRoundTrip)
 {
-  VL_INPUT_DESC defs[] = {{VL_COLUMN_INT16, 0},   {VL_COLUMN_INT32, 0},   {VL_COLUMN_FLOAT32, 0},
-                          {VL_COLUMN_FLOAT64, 0}, {VL_COLUMN_STRING, 10}, {VL_COLUMN_DATE, 0},
-                          {VL_COLUMN_INT64, 0},   {VL_COLUMN_UUID, 0},    {VL_COLUMN_NSTRING, 4},
-                          {VL_COLUMN_INT32, 0}};
+  VL_INPUT_DESC defs[] = {{VL_INT16_TYPE, 0},   {VL_INT32_TYPE, 0},   {VL_FLOAT32_TYPE, 0},
+                          {VL_FLOAT64_TYPE, 0}, {VL_STRING_TYPE, 10}, {VL_DATE_TYPE, 0},
+                          {VL_INT64_TYPE, 0},   {VL_UUID_TYPE, 0},    {VL_NSTRING_TYPE, 4},
+                          {VL_INT32_TYPE, 0}};
   auto make = [&](Row_Pointers &row) {
     row.num_params = 10;
     row.param_defs = defs;
@@ -358,7 +358,7 @@ TEST(RowTransfer, ParametersRoundTrip)
 TEST(RowTransfer, UnknownTypesAreRefused)
 {
   VL_COLUMN_DEF columns[2] = {};
-  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].vlm_type = VL_INT32_TYPE;
   columns[1].vlm_type = 16;
   Row_Pointers row{};
   row.num_columns = 2;
@@ -367,7 +367,7 @@ TEST(RowTransfer, UnknownTypesAreRefused)
   EXPECT_EQ(row.storage, nullptr);
   EXPECT_EQ(row.indicators, nullptr);
 
-  VL_INPUT_DESC defs[] = {{VL_COLUMN_INT32, 0}, {VL_COLUMN_BLOB, 0}};
+  VL_INPUT_DESC defs[] = {{VL_INT32_TYPE, 0}, {VL_BLOB_TYPE, 0}};
   row.num_params = 2;
   row.param_defs = defs;
   EXPECT_EQ(VLS_allocate_parameter_pointers(&row), -107);
@@ -378,9 +378,9 @@ TEST(RowTransfer, UnknownTypesAreRefused)
 // a channel string can carry.
 TEST(RowTransfer, RowStorageBySize)
 {
-  TestRow row({VL_COLUMN_BLOB, VL_COLUMN_STRING}, 0, 10);
+  TestRow row({VL_BLOB_TYPE, VL_STRING_TYPE}, 0, 10);
   VL_COLUMN_DEF columns[1] = {};
-  columns[0].vlm_type = VL_COLUMN_CLOB;
+  columns[0].vlm_type = VL_CLOB_TYPE;
   Row_Pointers with_blocks{};
   with_blocks.num_columns = 1;
   with_blocks.columns = columns;
@@ -392,8 +392,8 @@ TEST(RowTransfer, RowStorageBySize)
   VLS_free_row_pointers(&with_blocks);
   EXPECT_EQ(with_blocks.values, nullptr);
   EXPECT_EQ(row.own<VL_BLOB_INFO>(0)->blob_buffer, nullptr);
-  EXPECT_EQ(VLS_row_value_size(VL_COLUMN_STRING, 10), VLS_ROW_STRING_ROOM);
-  EXPECT_EQ(VLS_row_value_size(VL_COLUMN_STRING, 5000), 5001);
+  EXPECT_EQ(VLS_row_value_size(VL_STRING_TYPE, 10), VLS_ROW_STRING_ROOM);
+  EXPECT_EQ(VLS_row_value_size(VL_STRING_TYPE, 5000), 5001);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ VL_ERROR_CODE VLS_connection_export_gcdrule_file_proc(VL_CONNECTION *handle,
     status = VL_queryinfo_set_where_clause(made, row_condition);
   if (status == 0)
     status = bound.bind([&](int16_t position, std::string &text) {
-      return VL_queryinfo_set_dynamic_bind(made, position, VL_COLUMN_STRING,
+      return VL_queryinfo_set_dynamic_bind(made, position, VL_STRING_TYPE,
                                            static_cast<int32_t>(text.size()), text.data(),
                                            &bound.indicator);
     });
@@ -213,7 +213,7 @@ VL_ERROR_CODE VL_connection_delete_gcdrule_file(VL_CONNECTION *handle, const cha
   VL_ERROR_CODE status = VL_stream_delete_table(stream.get(), table, row_condition);
   if (status == 0)
     status = bound.bind([&](int16_t position, std::string &text) {
-      return VL_stream_set_dynamic_bind(stream.get(), position, VL_COLUMN_STRING,
+      return VL_stream_set_dynamic_bind(stream.get(), position, VL_STRING_TYPE,
                                         static_cast<int32_t>(text.size()), text.data(),
                                         &bound.indicator);
     });

@@ -42,7 +42,7 @@ VL_ERROR_CODE call(VL_CONNECTION *connection, VL_LOCATORINFO *locator, int32_t o
   int32_t code = operation;
   char empty[] = "";
   return call_once(connection, locator, location_ssa::locator_manager,
-                   {{VL_COLUMN_INT32, &code}, {VL_COLUMN_STRING, empty}});
+                   {{VL_INT32_TYPE, &code}, {VL_STRING_TYPE, empty}});
 }
 
 } // namespace locator_manager
@@ -84,7 +84,7 @@ VL_ERROR_CODE VL_stream_locate_table_API(VL_STREAM *stream, const char *table, c
       where_text.assign(where, where + std::strlen(where) + 1);
     status = location_ssa::call_with(
         stream->connection, locator, &stream, true, location_ssa::locate_table,
-        {{VL_COLUMN_STRING, table_text.data()}, {VL_COLUMN_STRING, where_text.data()}});
+        {{VL_STRING_TYPE, table_text.data()}, {VL_STRING_TYPE, where_text.data()}});
   }
   return VLS_stream_return(stream, status, 0);
 }
@@ -96,7 +96,7 @@ VL_ERROR_CODE VL_locator_refresh(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
   if (name != nullptr)
     text.assign(name, name + std::strlen(name) + 1);
   return call_once(handle, locator, location_ssa::locator_manager,
-                   {{VL_COLUMN_INT32, &operation}, {VL_COLUMN_STRING, text.data()}});
+                   {{VL_INT32_TYPE, &operation}, {VL_STRING_TYPE, text.data()}});
 }
 
 } // extern "C"

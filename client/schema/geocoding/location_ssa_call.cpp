@@ -77,8 +77,8 @@ VL_ERROR_CODE call(VL_CONNECTION *connection, VL_LOCATORINFO *locator, VL_STREAM
   status = property_string(*locator, &description);
   if (status == 0) {
     int32_t code = function_code;
-    std::vector<VL_INPUT_DESC> pairs{{VL_COLUMN_INT32, 0},
-                                     {VL_COLUMN_STRING, static_cast<int32_t>(description.size())}};
+    std::vector<VL_INPUT_DESC> pairs{{VL_INT32_TYPE, 0},
+                                     {VL_STRING_TYPE, static_cast<int32_t>(description.size())}};
     std::vector<void *> pointers{&code, description.data()};
     for (int32_t i = 0; i < arg_count; ++i) {
       pairs.push_back(kinds[i]);
@@ -120,10 +120,10 @@ VL_ERROR_CODE call_with(VL_CONNECTION *connection, VL_LOCATORINFO *locator, VL_S
   std::vector<VL_INPUT_DESC> kinds;
   std::vector<void *> values;
   for (const auto &[kind, value] : arguments) {
-    if (kind < VL_COLUMN_INT16 || kind > last_kind)
+    if (kind < VL_INT16_TYPE || kind > last_kind)
       return invalid_value;
     const auto *text = static_cast<const char *>(value);
-    kinds.push_back({kind, kind == VL_COLUMN_STRING && text != nullptr
+    kinds.push_back({kind, kind == VL_STRING_TYPE && text != nullptr
                                ? static_cast<int32_t>(std::strlen(text))
                                : 0});
     values.push_back(value);

@@ -124,7 +124,7 @@ VL_ERROR_CODE VL_locator_describe_output_API(VL_CONNECTION *handle, VL_LOCATORIN
   char empty[] = "";
   if (const VL_ERROR_CODE status =
           location_ssa::call_with(handle, locator, &stream, false, location_ssa::single_locate,
-                                  {{VL_COLUMN_STRING, empty}});
+                                  {{VL_STRING_TYPE, empty}});
       status != 0)
     return status;
   const HeldStream held(stream);
@@ -166,13 +166,13 @@ VL_ERROR_CODE VL_locator_describe_inputs(VL_CONNECTION *handle, VL_LOCATORINFO *
   int32_t no_argument = 0;
   if (const VL_ERROR_CODE status =
           location_ssa::call_with(handle, locator, &stream, true, location_ssa::describe_inputs,
-                                  {{VL_COLUMN_INT32, &no_argument}});
+                                  {{VL_INT32_TYPE, &no_argument}});
       status != 0)
     return status;
   const HeldStream held(stream);
   if (const VL_ERROR_CODE status = columns_are(
-          stream, {column_of(VL_COLUMN_STRING, name_size), column_of(VL_COLUMN_INT16, 0),
-                   column_of(VL_COLUMN_INT32, 0), column_of(VL_COLUMN_STRING, name_size)});
+          stream, {column_of(VL_STRING_TYPE, name_size), column_of(VL_INT16_TYPE, 0),
+                   column_of(VL_INT32_TYPE, 0), column_of(VL_STRING_TYPE, name_size)});
       status != 0)
     return status;
   std::vector<std::string> read_names, read_aliases;
@@ -245,11 +245,11 @@ VL_ERROR_CODE VL_locator_describe_shape(VL_CONNECTION *handle, VL_LOCATORINFO *l
   int32_t no_argument = 0;
   if (const VL_ERROR_CODE status =
           location_ssa::call_with(handle, locator, &stream, true, location_ssa::describe_shape,
-                                  {{VL_COLUMN_INT32, &no_argument}});
+                                  {{VL_INT32_TYPE, &no_argument}});
       status != 0)
     return status;
   const HeldStream held(stream);
-  if (const VL_ERROR_CODE status = columns_are(stream, {column_of(VL_COLUMN_SHAPE, 0)});
+  if (const VL_ERROR_CODE status = columns_are(stream, {column_of(VL_SHAPE_TYPE, 0)});
       status != 0)
     return status;
   if (const VL_ERROR_CODE status = VL_stream_fetch(stream); status != 0)

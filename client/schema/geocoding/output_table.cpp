@@ -128,7 +128,7 @@ VL_ERROR_CODE create_output_table(VL_CONNECTION *connection, VL_LOCATORINFO *loc
   // outputs take the DBMS's own width.
   for (int16_t i = 0; i < output_count; ++i) {
     VL_COLUMN_DEF column = output[i];
-    if (column.vlm_type >= VL_COLUMN_INT16 && column.vlm_type <= VL_COLUMN_FLOAT64) {
+    if (column.vlm_type >= VL_INT16_TYPE && column.vlm_type <= VL_FLOAT64_TYPE) {
       column.size = 0;
       column.decimal_digits = 0;
     }
@@ -141,7 +141,7 @@ VL_ERROR_CODE create_output_table(VL_CONNECTION *connection, VL_LOCATORINFO *loc
     names.emplace_back(columns[i].column_name, strnlen(columns[i].column_name, longest_name));
   std::string shape_column;
   for (size_t i = columns.size(); i-- > 0;)
-    if (columns[i].vlm_type == VL_COLUMN_SHAPE) {
+    if (columns[i].vlm_type == VL_SHAPE_TYPE) {
       shape_column = names[i - num_keys];
       columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(i));
       break;

@@ -37,7 +37,7 @@ VL_ERROR_CODE locate(VL_CONNECTION *connection, VL_LOCATORINFO *locator, const c
   VL_STREAM *stream = nullptr;
   const VL_ERROR_CODE status = location_ssa::call_with(
       connection, locator, &stream, true, location_ssa::locate_table,
-      {{VL_COLUMN_STRING, table.data()}, {VL_COLUMN_STRING, condition.data()}});
+      {{VL_STRING_TYPE, table.data()}, {VL_STRING_TYPE, condition.data()}});
   if (stream != nullptr)
     VL_stream_free(stream);
   return status;

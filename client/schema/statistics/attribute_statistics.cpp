@@ -31,7 +31,7 @@ constexpr int32_t longest_distinct_text = CH_STRING_BUFFER_SIZE - 1;
 
 bool is_text(int32_t type)
 {
-  return type == VL_COLUMN_STRING || type == VL_COLUMN_NSTRING;
+  return type == VL_STRING_TYPE || type == VL_NSTRING_TYPE;
 }
 
 // The checks both variants make of the column, mask and bound.
@@ -95,15 +95,15 @@ VL_ERROR_CODE read_ntext(CHANLSYS *channel, int32_t longest, std::vector<unsigne
 VL_ERROR_CODE read_value(CHANLSYS *channel, int32_t type, int32_t longest, Arrived &value)
 {
   switch (type) {
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return CH_read_long(channel, &value.entry.value.integer) == 0 ? 0 : network_error;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return CH_read_lfloat(channel, &value.entry.value.number) == 0 ? 0 : network_error;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return read_text(channel, longest, value.text);
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return CH_read_date(channel, &value.entry.value.date) == 0 ? 0 : network_error;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return read_ntext(channel, longest, value.text);
   default:
     return 0;
@@ -124,7 +124,7 @@ VL_ERROR_CODE keep(const std::vector<Arrived> &arrived, int32_t longest,
   unsigned char *block = nullptr;
   size_t slot = 0;
   if (is_text(distinct.type)) {
-    const size_t unit = distinct.type == VL_COLUMN_STRING ? sizeof(char) : sizeof(uint16_t);
+    const size_t unit = distinct.type == VL_STRING_TYPE ? sizeof(char) : sizeof(uint16_t);
     slot = (static_cast<size_t>(longest) + 1) * unit;
     if (arrived.size() > SIZE_MAX / slot ||
         (block = static_cast<unsigned char *>(std::calloc(arrived.size(), slot))) == nullptr) {
@@ -138,7 +138,7 @@ VL_ERROR_CODE keep(const std::vector<Arrived> &arrived, int32_t longest,
       continue;
     unsigned char *at = block + i * slot;
     std::memcpy(at, arrived[i].text.data(), std::min(arrived[i].text.size(), slot));
-    if (distinct.type == VL_COLUMN_STRING)
+    if (distinct.type == VL_STRING_TYPE)
       values[i].value.text = reinterpret_cast<char *>(at);
     else
       values[i].value.ntext = reinterpret_cast<uint16_t *>(at);
@@ -310,7 +310,7 @@ extern "C" void VL_table_free_stats_API(VL_STATS *stats)
     return;
   if (VL_DISTINCT_STATS *distinct = stats->distinct; distinct != nullptr) {
     if (is_text(distinct->type) && distinct->values != nullptr && distinct->count > 0)
-      std::free(distinct->type == VL_COLUMN_STRING
+      std::free(distinct->type == VL_STRING_TYPE
                     ? static_cast<void *>(distinct->values[0].value.text)
                     : static_cast<void *>(distinct->values[0].value.ntext));
     std::free(distinct->values);

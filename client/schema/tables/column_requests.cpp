@@ -188,7 +188,7 @@ extern "C" VL_ERROR_CODE VL_table_add_uuid_column_API(VL_CONNECTION *handle, con
     std::memcpy(definition.column_name, column, length);
   }
   if (status == 0) {
-    definition.vlm_type = VL_COLUMN_UUID;
+    definition.vlm_type = VL_UUID_TYPE;
     definition.size = uuid_size;
     definition.row_id_type = 3;
     status = VL_table_add_column(handle, table, &definition);

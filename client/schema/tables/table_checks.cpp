@@ -49,9 +49,9 @@ bool is_geometry_type(int32_t type)
 
 VL_ERROR_CODE column_type(int32_t type, int32_t release, int32_t geometry_columns)
 {
-  if (type >= VL_COLUMN_INT16 && type <= VL_COLUMN_DATE)
+  if (type >= VL_INT16_TYPE && type <= VL_DATE_TYPE)
     return 0;
-  if (type >= VL_COLUMN_XML && type <= VL_COLUMN_NCLOB)
+  if (type >= VL_XML_TYPE && type <= VL_NCLOB_TYPE)
     return release > last_release_before_90 ? 0 : not_supported_by_release;
   if (!is_geometry_type(type) || release <= last_release_without_geometry_columns)
     return unsupported_type;

@@ -94,7 +94,7 @@ TEST(FilterValues, ArraysRoundTripInEveryFormAndEncoding)
   std::strcpy(filters[0].id_table, "RIVERS");
   filters[1] = sf.filter;
   filters[2] = sf.filter;
-  filters[2].method = VL_SM_CBM;
+  filters[2].method = SM_CBM;
   char relation[] = "T*F**F***";
   filters[2].cbm_object = relation;
   using Write = int (*)(SO_IO *, int16_t, const VL_FILTER *);

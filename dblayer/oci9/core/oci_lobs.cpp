@@ -13,9 +13,9 @@ void charset_of(const DB_INSTANCE *instance, int32_t column_type, ub2 &id, ub1 &
 {
   id = 0;
   form = SQLCS_IMPLICIT;
-  if (column_type == VL_COLUMN_CLOB || column_type == VL_COLUMN_NCLOB) {
+  if (column_type == VL_CLOB_TYPE || column_type == VL_NCLOB_TYPE) {
     id = static_cast<ub2>(instance->utf16_id);
-    if (column_type == VL_COLUMN_NCLOB)
+    if (column_type == VL_NCLOB_TYPE)
       form = SQLCS_NCHAR;
   }
 }

@@ -74,7 +74,7 @@ VL_ERROR_CODE DB_registered_table_create_indexes(DB_INSTANCE *instance,
                                                  const VL_INDEX_DEF *indexes, const char *keyword);
 
 /* Adds the column to the business table and, when multiversioned, to the
- * adds table; a NOT NULL VL_COLUMN_UUID column is filled with a distinct
+ * adds table; a NOT NULL VL_UUID_TYPE column is filled with a distinct
  * UUID per row (an adds row takes its business row's) and made NOT NULL on
  * both. A failed adds step drops the column from the business table again.
  * The multiversion view, when there is one, is made again. */
@@ -86,7 +86,7 @@ VL_ERROR_CODE DB_registered_table_add_column(DB_INSTANCE *instance, const VL_REG
  * column is added back to the business table so both stay alike. */
 VL_ERROR_CODE DB_registered_table_drop_column(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                               const VL_COLUMN_DEF *column);
-/* Fills a new NOT NULL VL_COLUMN_UUID column of `table` with the nil UUID
+/* Fills a new NOT NULL VL_UUID_TYPE column of `table` with the nil UUID
  * placeholder and makes it NOT NULL. -53 for another type or a nullable
  * column; -51 (recorded). */
 VL_ERROR_CODE S_alter_uuid_column(DB_INSTANCE *instance, const VL_REGINFO *registration,

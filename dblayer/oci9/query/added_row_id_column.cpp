@@ -61,7 +61,7 @@ void insert_column(DB_QUERY_FETCH *fetch, int16_t at, const char *name, int32_t 
   VL_COLUMN_DEF &column = fetch->columns[at];
   column = VL_COLUMN_DEF{};
   std::snprintf(column.column_name, sizeof column.column_name, "%s", name);
-  column.vlm_type = VL_COLUMN_INT32;
+  column.vlm_type = VL_INT32_TYPE;
   column.size = 10;
   column.row_id_type = system_row_id ? 1 : 2;
   fetch->fetch_sizes[at] = sizeof(int32_t);
@@ -81,7 +81,7 @@ int32_t db_maybe_add_rowid_column(DB_STREAM *stream)
   if (!fetch || !registration.rowid_column[0])
     return 0;
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
-    if (fetch->columns[i].vlm_type == VL_COLUMN_INT32 &&
+    if (fetch->columns[i].vlm_type == VL_INT32_TYPE &&
         db_is_row_id_column(stream, &registration, &fetch->columns[i])) {
       stream->row_id_position = i;
       return 0;

@@ -48,7 +48,7 @@ void mark_row_ids(DB_STREAM *stream, const VL_REGINFO *registration, DB_QUERY_FE
     return;
   }
   for (int16_t i = 0; i < fetch->count; ++i) {
-    if (fetch->columns[i].vlm_type == VL_COLUMN_INT32 &&
+    if (fetch->columns[i].vlm_type == VL_INT32_TYPE &&
         same_name(fetch->columns[i].column_name,
                   stream->auto_log.loginfo.registration.rowid_column)) {
       stream->row_id_position = i;
@@ -69,8 +69,8 @@ int16_t blob_identity_columns(const DB_STREAM *stream)
 
 bool numeric(int32_t type)
 {
-  return type == VL_COLUMN_INT16 || type == VL_COLUMN_INT32 || type == VL_COLUMN_INT64 ||
-         type == VL_COLUMN_FLOAT32 || type == VL_COLUMN_FLOAT64;
+  return type == VL_INT16_TYPE || type == VL_INT32_TYPE || type == VL_INT64_TYPE ||
+         type == VL_FLOAT32_TYPE || type == VL_FLOAT64_TYPE;
 }
 
 // Shape and raster columns among the integer columns: the layer's spatial
@@ -88,26 +88,26 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_
   const int32_t feature_item = query ? query->feature_column_item : -1;
   for (int16_t i = 0; i < fetch->visible; ++i) {
     VL_COLUMN_DEF &column = fetch->columns[i];
-    if (!numeric(column.vlm_type) && column.vlm_type != VL_COLUMN_SHAPE)
+    if (!numeric(column.vlm_type) && column.vlm_type != VL_SHAPE_TYPE)
       continue;
     int32_t special = column.vlm_type;
     if (stream->layer && i != feature_item && db_is_spatial_column(stream, column.column_name)) {
-      special = VL_COLUMN_SHAPE;
+      special = VL_SHAPE_TYPE;
       column.size = 0;
       column.decimal_digits = 0;
       fetch->shape_position = i;
       if (layers)
         layers[i] = stream->layer;
     } else if (db_is_raster_column(stream, column.column_name)) {
-      special = VL_COLUMN_RASTER;
+      special = VL_RASTER_TYPE;
       column.size = 0;
       fetch->raster_position = i;
     } else if (stream->xml_handle && db_is_xml_column(stream, column.column_name, i)) {
-      special = VL_COLUMN_XML;
+      special = VL_XML_TYPE;
     }
     if (special == column.vlm_type)
       continue;
-    if (column.vlm_type != VL_COLUMN_SHAPE) {
+    if (column.vlm_type != VL_SHAPE_TYPE) {
       fetch->fetch_types[i] = SQLT_INT;
       fetch->fetch_sizes[i] = sizeof(int32_t);
     }

@@ -113,12 +113,12 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
   fetch->lob_offsets[i] = 0;
   switch (type) {
   case SQLT_INT:
-    if (column.vlm_type == VL_COLUMN_RASTER) {
+    if (column.vlm_type == VL_RASTER_TYPE) {
       int32_t raster_id = 0;
       std::memcpy(&raster_id, element, sizeof raster_id);
       return db_row_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
     }
-    if (column.vlm_type == VL_COLUMN_XML) {
+    if (column.vlm_type == VL_XML_TYPE) {
       int32_t doc_id = 0;
       std::memcpy(&doc_id, element, sizeof doc_id);
       return db_extract_xml_column(stream, i, doc_id, static_cast<VL_XMLDOC *>(value));
@@ -131,7 +131,7 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
   case SQLT_STR: {
     // Up to the terminator, which the row storage keeps: one byte, two for
     // UTF-16.
-    const size_t unit = column.vlm_type == VL_COLUMN_NSTRING ? 2 : 1;
+    const size_t unit = column.vlm_type == VL_NSTRING_TYPE ? 2 : 1;
     size_t length = 0;
     while (length + unit < static_cast<size_t>(size) &&
            (element[length] != 0 || (unit == 2 && element[length + 1] != 0))) {
@@ -142,7 +142,7 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
     return 0;
   }
   case SQLT_VNU: {
-    if (column.vlm_type != VL_COLUMN_INT64) {
+    if (column.vlm_type != VL_INT64_TYPE) {
       std::memcpy(value, element, static_cast<size_t>(size));
       return 0;
     }
@@ -234,7 +234,7 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
   uint32_t amount = static_cast<uint32_t>(piece_size);
   const int32_t type = fetch->columns[column].vlm_type;
   // CLOB amounts count UTF-16 units.
-  const bool units = type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  const bool units = type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
   if (units)
     amount /= 2;
   const int32_t status = db_sda_LOB_read(sda, fetch->locators[column][fetch->current], buffer,

@@ -53,18 +53,18 @@ void DB_stream_set_parameter_info(DB_STREAM *stream, int32_t count, VL_INPUT_DES
   stream->parameter_values = values;
   for (int32_t i = 0; i < count; ++i) {
     switch (descriptions[i].vlm_type) {
-    case VL_COLUMN_INT16:
+    case VL_INT16_TYPE:
       descriptions[i].size = 2;
       break;
-    case VL_COLUMN_INT32:
-    case VL_COLUMN_FLOAT32:
+    case VL_INT32_TYPE:
+    case VL_FLOAT32_TYPE:
       descriptions[i].size = 4;
       break;
-    case VL_COLUMN_FLOAT64:
-    case VL_COLUMN_INT64:
+    case VL_FLOAT64_TYPE:
+    case VL_INT64_TYPE:
       descriptions[i].size = 8;
       break;
-    case VL_COLUMN_DATE:
+    case VL_DATE_TYPE:
       descriptions[i].size = 7;
       break;
     default:
@@ -92,29 +92,29 @@ int32_t db_stream_set_parameter_values(DB_STREAM *stream, DB_SDA *statement)
     void *value = stream->parameter_values[i];
     ParameterBind bind{};
     switch (type) {
-    case VL_COLUMN_INT16:
+    case VL_INT16_TYPE:
       bind = {SQLT_INT, 2, value, false};
       break;
-    case VL_COLUMN_INT32:
+    case VL_INT32_TYPE:
       bind = {SQLT_INT, 4, value, false};
       break;
-    case VL_COLUMN_FLOAT32:
+    case VL_FLOAT32_TYPE:
       bind = {SQLT_FLT, 4, value, false};
       break;
-    case VL_COLUMN_FLOAT64:
+    case VL_FLOAT64_TYPE:
       bind = {SQLT_FLT, 8, value, false};
       break;
-    case VL_COLUMN_STRING:
+    case VL_STRING_TYPE:
       bind = {SQLT_CHR, static_cast<int32_t>(std::strlen(static_cast<const char *>(value))), value,
               false};
       break;
-    case VL_COLUMN_DATE: {
+    case VL_DATE_TYPE: {
       uint8_t *date = stream->parameter_dates + static_cast<size_t>(i) * DB_DATE_SIZE;
       db_vlm_date_to_dbms(*static_cast<const struct tm *>(value), date);
       bind = {SQLT_DAT, DB_DATE_SIZE, date, false};
       break;
     }
-    case VL_COLUMN_INT64: {
+    case VL_INT64_TYPE: {
       uint8_t *varnum = stream->parameter_varnums + static_cast<size_t>(i) * DB_VARNUM_SIZE;
       int64_t number;
       std::memcpy(&number, value, sizeof number);
@@ -122,10 +122,10 @@ int32_t db_stream_set_parameter_values(DB_STREAM *stream, DB_SDA *statement)
       bind = {SQLT_VNU, DB_VARNUM_SIZE, varnum, false};
       break;
     }
-    case VL_COLUMN_UUID:
+    case VL_UUID_TYPE:
       bind = {SQLT_CHR, 38, value, false};
       break;
-    case VL_COLUMN_NSTRING: {
+    case VL_NSTRING_TYPE: {
       const auto *units = static_cast<const uint16_t *>(value);
       int32_t length = 0;
       while (units[length] != 0)

@@ -20,7 +20,7 @@ namespace
 
 void make_shape(VL_COLUMN_DEF &column)
 {
-  column.vlm_type = VL_COLUMN_SHAPE;
+  column.vlm_type = VL_SHAPE_TYPE;
   column.size = 0;
   column.decimal_digits = 0;
 }
@@ -40,7 +40,7 @@ int32_t db_find_spatial_column(DB_INSTANCE *instance, int32_t count, VL_COLUMN_D
   db_parse_table_name(instance, table, instance->user_name, nullptr, owner, name);
   std::vector<int32_t> candidates;
   for (int32_t i = 0; i < count; ++i) {
-    if (columns[i].vlm_type != VL_COLUMN_INT32)
+    if (columns[i].vlm_type != VL_INT32_TYPE)
       continue;
     if (db_is_table_cached(instance, nullptr, owner, name, columns[i].column_name)) {
       make_shape(columns[i]);
@@ -107,9 +107,9 @@ int32_t db_find_raster_column(DB_INSTANCE *instance, int32_t count, VL_COLUMN_DE
   }
   for (int32_t i = 0; i < count; ++i) {
     VL_COLUMN_DEF &column = columns[i];
-    if (column.vlm_type == VL_COLUMN_INT32 &&
+    if (column.vlm_type == VL_INT32_TYPE &&
         strcasecmp(column.column_name, raster_column.raster_column) == 0) {
-      column.vlm_type = VL_COLUMN_RASTER;
+      column.vlm_type = VL_RASTER_TYPE;
       column.size = 0;
       column.decimal_digits = 0;
     }

@@ -47,9 +47,9 @@ int32_t from_registry(const VL_COLUMNINFO *list, int16_t count, const VL_REGINFO
     column.row_id_type = 3;
     if (registration) {
       column.row_id_type = row_id_kind(registered.column_flags);
-    } else if (column.vlm_type == VL_COLUMN_SHAPE || column.vlm_type == VL_COLUMN_RASTER ||
-               column.vlm_type == VL_COLUMN_XML) {
-      column.vlm_type = VL_COLUMN_INT32;
+    } else if (column.vlm_type == VL_SHAPE_TYPE || column.vlm_type == VL_RASTER_TYPE ||
+               column.vlm_type == VL_XML_TYPE) {
+      column.vlm_type = VL_INT32_TYPE;
     }
   }
   *columns = out;

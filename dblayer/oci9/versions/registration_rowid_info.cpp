@@ -33,7 +33,7 @@ bool view_has_integer_column(DB_INSTANCE *instance, const VL_REGINFO &view, cons
       std::string("SELECT ") + column + " FROM " + view.owner + "." + view.table_name;
   VL_COLUMN_DEF described{};
   return S_instance_describe_column(instance, sql.c_str(), &described) == 0 &&
-         described.vlm_type == VL_COLUMN_INT32;
+         described.vlm_type == VL_INT32_TYPE;
 }
 
 } // namespace

@@ -44,7 +44,7 @@ int32_t check_rowid_type(DB_INSTANCE *instance, const std::string &sql)
                      "DB_registration_verify_table::Error mapping rowid column data-type\n");
   }
   db_sda_free(&stream.attribute);
-  if (mapped.vlm_type == VL_COLUMN_INT32)
+  if (mapped.vlm_type == VL_INT32_TYPE)
     return 0;
   return db_is_unconstrained_number(column) && column.nullable == 0 ? 0 : kInvalidType;
 }

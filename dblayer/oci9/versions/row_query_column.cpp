@@ -34,8 +34,8 @@ int32_t row_id_holds_integers(DB_INSTANCE *instance, const VL_REGINFO *registrat
     return status;
   }
   const VL_COLUMN_DEF &c = columns[0];
-  *integers = c.vlm_type == VL_COLUMN_INT16 || c.vlm_type == VL_COLUMN_INT32 ||
-              (c.vlm_type == VL_COLUMN_FLOAT64 && c.size == kNumberDigits);
+  *integers = c.vlm_type == VL_INT16_TYPE || c.vlm_type == VL_INT32_TYPE ||
+              (c.vlm_type == VL_FLOAT64_TYPE && c.size == kNumberDigits);
   std::free(columns);
   return 0;
 }

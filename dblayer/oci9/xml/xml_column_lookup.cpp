@@ -322,9 +322,9 @@ int32_t db_find_xml_column(DB_INSTANCE *instance, const VL_REGINFO *registration
   for (int32_t i = 0; i < count; ++i) {
     VL_COLUMN_DEF &column = columns[i];
     for (int32_t e = 0; e < found; ++e) {
-      if (column.vlm_type == VL_COLUMN_INT32 &&
+      if (column.vlm_type == VL_INT32_TYPE &&
           std::strcmp(column.column_name, entries[e]->column) == 0) {
-        column.vlm_type = VL_COLUMN_XML;
+        column.vlm_type = VL_XML_TYPE;
         column.size = 0;
         column.decimal_digits = 0;
       }

@@ -132,7 +132,7 @@ TEST_F(Catalogue, MetadataRowsAreAddedListedAndDeletedByOneCondition)
   VL_table_delete(connection, kTable);
   VL_COLUMN_DEF id{};
   std::strcpy(id.column_name, "ID");
-  id.vlm_type = VL_COLUMN_INT32;
+  id.vlm_type = VL_INT32_TYPE;
   id.nulls_allowed = 1;
   id.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
   ASSERT_EQ(VL_table_create(connection, kTable, 1, &id, nullptr), 0) << connection->error.err_msg1;

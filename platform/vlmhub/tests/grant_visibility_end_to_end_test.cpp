@@ -67,7 +67,7 @@ protected:
     VL_table_delete(owner, kTable);
     VL_COLUMN_DEF id{};
     std::strcpy(id.column_name, "ID");
-    id.vlm_type = VL_COLUMN_INT32;
+    id.vlm_type = VL_INT32_TYPE;
     id.nulls_allowed = 1;
     id.row_id_type = 3;
     ASSERT_EQ(VL_table_create(owner, kTable, 1, &id, nullptr), 0) << owner->error.err_msg1;

@@ -47,7 +47,7 @@ VL_COLUMN_DEF integer_column(const char *name)
 {
   VL_COLUMN_DEF column{};
   std::snprintf(column.column_name, sizeof column.column_name, "%s", name);
-  column.vlm_type = VL_COLUMN_INT32;
+  column.vlm_type = VL_INT32_TYPE;
   column.nulls_allowed = 1;
   column.row_id_type = 3;
   return column;

@@ -544,14 +544,14 @@ struct Generation
 // again.
 Generation first_generation()
 {
-  return {{column_definition("ID", VL_COLUMN_INT32),
-           column_definition("NAME", VL_COLUMN_STRING, 20),
-           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  return {{column_definition("ID", VL_INT32_TYPE),
+           column_definition("NAME", VL_STRING_TYPE, 20),
+           column_definition("SHAPE", VL_INT32_TYPE)}};
 }
 Generation second_generation()
 {
-  return {{column_definition("ID", VL_COLUMN_INT32), column_definition("AREA", VL_COLUMN_FLOAT64),
-           column_definition("CODE", VL_COLUMN_INT16), column_definition("SHAPE", VL_COLUMN_INT32)}};
+  return {{column_definition("ID", VL_INT32_TYPE), column_definition("AREA", VL_FLOAT64_TYPE),
+           column_definition("CODE", VL_INT16_TYPE), column_definition("SHAPE", VL_INT32_TYPE)}};
 }
 
 // The SQL that makes `table` with the generation's columns.
@@ -563,13 +563,13 @@ std::string create_statement(const char *table, const Generation &generation)
       sql += ", ";
     sql += column.column_name;
     switch (column.vlm_type) {
-    case VL_COLUMN_INT16:
+    case VL_INT16_TYPE:
       sql += " NUMBER(4)";
       break;
-    case VL_COLUMN_FLOAT64:
+    case VL_FLOAT64_TYPE:
       sql += " NUMBER(38,8)";
       break;
-    case VL_COLUMN_STRING:
+    case VL_STRING_TYPE:
       sql += " VARCHAR2(" + std::to_string(column.size) + ")";
       break;
     default:
@@ -616,12 +616,12 @@ void write_generation(VL_CONNECTION *connection, VL_STREAM *stream, const char *
       const int32_t type = written[k].vlm_type;
       if (layer && k == count - 1) {
         ASSERT_EQ(VL_stream_set_shape(stream, position, rectangle), 0);
-      } else if (type == VL_COLUMN_INT32) {
+      } else if (type == VL_INT32_TYPE) {
         ASSERT_EQ(VL_stream_set_integer(stream, position, &row), 0);
-      } else if (type == VL_COLUMN_INT16) {
+      } else if (type == VL_INT16_TYPE) {
         int16_t value = static_cast<int16_t>(row * 7);
         ASSERT_EQ(VL_stream_set_smallint(stream, position, &value), 0);
-      } else if (type == VL_COLUMN_FLOAT64) {
+      } else if (type == VL_FLOAT64_TYPE) {
         double value = row * 1.5;
         ASSERT_EQ(VL_stream_set_double(stream, position, &value), 0);
       } else {
@@ -654,7 +654,7 @@ std::vector<std::string> read_two_columns(VL_CONNECTION *connection, const char 
     int32_t id = 0;
     char text[64] = "";
     EXPECT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
-    if (generation.columns[1].vlm_type == VL_COLUMN_FLOAT64) {
+    if (generation.columns[1].vlm_type == VL_FLOAT64_TYPE) {
       double value = 0;
       EXPECT_EQ(VL_stream_get_double(stream, 2, &value), 0);
       std::snprintf(text, sizeof text, "%.1f", value);
@@ -678,19 +678,19 @@ TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
 {
   const Generation first = first_generation();
   const Generation second = second_generation();
-  const Generation renamed{{column_definition("ID", VL_COLUMN_INT32),
-                            column_definition("AREA", VL_COLUMN_FLOAT64),
-                            column_definition("GEOM", VL_COLUMN_INT32)}};
-  const Generation numbered{{column_definition("ID", VL_COLUMN_INT32),
-                             column_definition("NAME", VL_COLUMN_STRING, 20),
-                             column_definition("OBJECTID", VL_COLUMN_INT32, 0,
+  const Generation renamed{{column_definition("ID", VL_INT32_TYPE),
+                            column_definition("AREA", VL_FLOAT64_TYPE),
+                            column_definition("GEOM", VL_INT32_TYPE)}};
+  const Generation numbered{{column_definition("ID", VL_INT32_TYPE),
+                             column_definition("NAME", VL_STRING_TYPE, 20),
+                             column_definition("OBJECTID", VL_INT32_TYPE, 0,
                                                VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
-                             column_definition("SHAPE", VL_COLUMN_INT32)}};
-  const Generation renumbered{{column_definition("ID", VL_COLUMN_INT32),
-                               column_definition("AREA", VL_COLUMN_FLOAT64),
-                               column_definition("FID", VL_COLUMN_INT32, 0,
+                             column_definition("SHAPE", VL_INT32_TYPE)}};
+  const Generation renumbered{{column_definition("ID", VL_INT32_TYPE),
+                               column_definition("AREA", VL_FLOAT64_TYPE),
+                               column_definition("FID", VL_INT32_TYPE, 0,
                                                  VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
-                               column_definition("SHAPE", VL_COLUMN_INT32)}};
+                               column_definition("SHAPE", VL_INT32_TYPE)}};
   struct Case
   {
     const char *table;
@@ -779,8 +779,8 @@ TEST_F(LayerRequests, ARefusedQueryInAStateLeavesTheStreamToTheNextOperation)
   VL_layer_delete(connection, table, "SHAPE");
   VL_table_delete(connection, table);
   VL_COLUMN_DEF columns[] = {
-      column_definition("OBJECTID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
-      column_definition("NAME", VL_COLUMN_STRING, 20), column_definition("SHAPE", VL_COLUMN_INT32)};
+      column_definition("OBJECTID", VL_INT32_TYPE, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+      column_definition("NAME", VL_STRING_TYPE, 20), column_definition("SHAPE", VL_INT32_TYPE)};
   ASSERT_EQ(VL_table_create(connection, table, 3, columns, nullptr), 0) << connection->error.err_msg1;
   VL_REGINFO *registration = nullptr;
   ASSERT_EQ(VL_reginfo_create(&registration), 0);
@@ -1027,12 +1027,12 @@ VL_ERROR_CODE execute_with_value(VL_STREAM *stream, VL_ERROR_CODE status)
 TEST_F(TwoConnections, EveryRequestNamingColumnsFindsTheNewColumnsOfATableTheOtherMadeAgain)
 {
   const Generation first{
-      {column_definition("OLD_ID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
-       column_definition("NAME", VL_COLUMN_STRING, 20),
-       column_definition("SHAPE", VL_COLUMN_INT32)}};
+      {column_definition("OLD_ID", VL_INT32_TYPE, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+       column_definition("NAME", VL_STRING_TYPE, 20),
+       column_definition("SHAPE", VL_INT32_TYPE)}};
   const Generation second{
-      {column_definition("ID", VL_COLUMN_INT32, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
-       column_definition("AREA", VL_COLUMN_FLOAT64), column_definition("SHAPE", VL_COLUMN_INT32)}};
+      {column_definition("ID", VL_INT32_TYPE, 0, VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+       column_definition("AREA", VL_FLOAT64_TYPE), column_definition("SHAPE", VL_INT32_TYPE)}};
   auto make = [&](VL_CONNECTION *maker, const char *table, const Generation &generation) {
     const auto count = static_cast<int16_t>(generation.columns.size());
     ASSERT_EQ(VL_table_create(maker, table, count, generation.columns.data(), nullptr), 0)

@@ -37,7 +37,7 @@ protected:
   int32_t make_layer(const char *table, bool load_only)
   {
     VL_table_delete(connection, table); // what an earlier run left
-    static const VL_COLUMN_DEF columns[] = {{"ID", VL_COLUMN_INT32, 0, 0, 0, 3}};
+    static const VL_COLUMN_DEF columns[] = {{"ID", VL_INT32_TYPE, 0, 0, 0, 3}};
     EXPECT_EQ(VL_table_create(connection, table, 1, columns, nullptr), 0)
         << connection->error.err_msg1;
     VL_COORDREF *coordref = nullptr;

@@ -330,12 +330,12 @@ TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
   VL_STREAM *stream = fetch_raster("E2E_RASTER_3X2", &raster);
   VL_COLUMN_DEF described{};
   ASSERT_EQ(VL_stream_describe_column(stream, 1, &described), 0);
-  EXPECT_EQ(described.vlm_type, VL_COLUMN_RASTER);
+  EXPECT_EQ(described.vlm_type, VL_RASTER_TYPE);
   int16_t count = 0;
   VL_COLUMN_DEF *table_columns = nullptr;
   ASSERT_EQ(VL_table_describe(connection, "E2E_RASTER_3X2", &count, &table_columns), 0);
   ASSERT_EQ(count, 2);
-  EXPECT_EQ(table_columns[1].vlm_type, VL_COLUMN_RASTER);
+  EXPECT_EQ(table_columns[1].vlm_type, VL_RASTER_TYPE);
   VL_table_free_descriptions(table_columns);
   int32_t width = 0, height = 0, bands = 0;
   EXPECT_EQ(VL_rasterattr_get_image_size(raster, &width, &height, &bands), 0);

@@ -146,7 +146,7 @@ protected:
       // registration's id.
       VL_COLUMN_DEF id{};
       std::strcpy(id.column_name, "ID");
-      id.vlm_type = VL_COLUMN_INT32;
+      id.vlm_type = VL_INT32_TYPE;
       id.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
       ASSERT_EQ(VL_table_create(connection, table, 1, &id, nullptr), 0)
           << connection->error.err_msg1;
@@ -231,7 +231,7 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     char *changed[] = {shape_column};
     ASSERT_EQ(VL_stream_update_table(stream, storage.table, 1, changed, "ID = ?"), 0);
     int16_t indicator = VL_IND_VALUE;
-    ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &key, &indicator), 0);
+    ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_INT32_TYPE, 4, &key, &indicator), 0);
     ASSERT_EQ(VL_stream_set_shape(stream, 1, point), 0);
     const VL_ERROR_CODE updated = VL_stream_execute(stream);
     VL_ERROR e{};

@@ -244,7 +244,7 @@ protected:
     VL_COLUMN_DEF second{};
     if (with_shape) {
       EXPECT_EQ(VL_stream_describe_column(stream, 2, &second), 0);
-      if (second.vlm_type != VL_COLUMN_SHAPE)
+      if (second.vlm_type != VL_SHAPE_TYPE)
         *shapes = -1;
     }
     VL_ERROR_CODE status = 0;

@@ -67,8 +67,8 @@ TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
 {
   VL_table_delete(connection, "E2E_LOTS");
   VL_table_delete(connection, kTable);
-  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 20),
-                                   column("AREA", VL_COLUMN_FLOAT64)};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("NAME", 5, 20),
+                                   column("AREA", VL_FLOAT64_TYPE)};
   ASSERT_EQ(VL_table_create(connection, kTable, 3, columns, nullptr), 0)
       << connection->error.err_msg1;
   const VL_COLUMN_DEF extra = column("OWNER_NAME", 5, 30);
@@ -110,9 +110,9 @@ TEST_F(TableRequests, ATableLivesFromCreationToRemoval)
 {
   VL_table_delete(connection, "E2E_FIVE");
   VL_table_delete(connection, "E2E_FIVE_RENAMED");
-  VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 20),
-                             column("AREA", VL_COLUMN_FLOAT64), column("SMALL", VL_COLUMN_INT16),
-                             column("BORN", VL_COLUMN_DATE)};
+  VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("NAME", 5, 20),
+                             column("AREA", VL_FLOAT64_TYPE), column("SMALL", VL_INT16_TYPE),
+                             column("BORN", VL_DATE_TYPE)};
   ASSERT_EQ(VL_table_create(connection, "E2E_FIVE", 5, columns, nullptr), 0)
       << connection->error.err_msg1;
   int16_t count = 0;
@@ -204,8 +204,8 @@ TEST_F(TableRequests, BinaryColumnsTakeTheKeywordsTypeAndOneLongRawATable)
 {
   VL_table_delete(connection, "E2E_BYTES");
   VL_table_delete(connection, "E2E_TWO_LONGS");
-  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("B1", VL_COLUMN_BLOB),
-                                   column("B2", VL_COLUMN_BLOB)};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("B1", VL_BLOB_TYPE),
+                                   column("B2", VL_BLOB_TYPE)};
   ASSERT_EQ(VL_table_create(connection, "E2E_BYTES", 2, columns, nullptr), 0)
       << connection->error.err_msg1;
   EXPECT_EQ(stored_type("E2E_BYTES", "B1"), "LONG RAW");
@@ -283,7 +283,7 @@ TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
 
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_STRING_TYPE, 20, name, &indicator), 0);
   ASSERT_EQ(VL_stream_query(stream, 1, columns, &construct), 0);
   EXPECT_EQ(first_id(stream), 2);
   std::strcpy(name, "one");
@@ -295,7 +295,7 @@ TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
   ASSERT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
   ASSERT_EQ(VL_queryinfo_set_columns(query, 1, columns), 0);
   ASSERT_EQ(VL_queryinfo_set_where_clause(query, where), 0);
-  ASSERT_EQ(VL_queryinfo_set_dynamic_bind(query, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  ASSERT_EQ(VL_queryinfo_set_dynamic_bind(query, 1, VL_STRING_TYPE, 20, name, &indicator), 0);
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   ASSERT_EQ(VL_stream_query_with_info(stream, query), 0);
   EXPECT_EQ(first_id(stream), 1);
@@ -307,7 +307,7 @@ TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   ASSERT_EQ(VL_stream_delete_table(stream, "E2E_NAMES", where), 0);
   std::strcpy(name, "O'Brien");
-  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_STRING_TYPE, 20, name, &indicator), 0);
   EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
   EXPECT_EQ(VL_stream_execute(stream), -1002);
   VL_stream_free(stream);
@@ -396,7 +396,7 @@ TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLink)
 TEST_F(TableRequests, AMetadataDeleteWhoseConditionIsTwoClausesDeletesNothing)
 {
   VL_table_delete(connection, kTable);
-  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE)};
   ASSERT_EQ(VL_table_create(connection, kTable, 1, columns, nullptr), 0)
       << connection->error.err_msg1;
   VL_METADATAINFO record{};

@@ -240,8 +240,8 @@ TEST_F(VersionedLayerRequests, AVersionedAndAPlainTableJoinInAState)
   ASSERT_NO_FATAL_FAILURE(make_layer_table(connection, "E2E_VL_VERS", VL_STORAGE_VLMBINARY, coordref));
   ASSERT_NO_FATAL_FAILURE(insert_rows("E2E_VL_VERS", 1, 2, true));
   ASSERT_EQ(register_rowids(connection, "E2E_VL_VERS", true), 0) << error_of(connection);
-  const VL_COLUMN_DEF plain[] = {column("E2E_ID", VL_COLUMN_INT32, 10),
-                                 column("LABEL", VL_COLUMN_STRING, 20)};
+  const VL_COLUMN_DEF plain[] = {column("E2E_ID", VL_INT32_TYPE, 10),
+                                 column("LABEL", VL_STRING_TYPE, 20)};
   ASSERT_EQ(VL_table_create(connection, "E2E_VL_PLAIN", 2, const_cast<VL_COLUMN_DEF *>(plain),
                             nullptr),
             0)

@@ -86,10 +86,10 @@ inline VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
 // The table: E2E_ID, NAME and, for a layer in a feature table, SHAPE.
 inline void make_table(VL_CONNECTION *connection, const char *table, int32_t storage)
 {
-  std::vector<VL_COLUMN_DEF> columns = {column("E2E_ID", VL_COLUMN_INT32, 10),
-                                        column("NAME", VL_COLUMN_STRING, 20)};
+  std::vector<VL_COLUMN_DEF> columns = {column("E2E_ID", VL_INT32_TYPE, 10),
+                                        column("NAME", VL_STRING_TYPE, 20)};
   if (!in_sql_type(storage))
-    columns.push_back(column("SHAPE", VL_COLUMN_INT32, 10));
+    columns.push_back(column("SHAPE", VL_INT32_TYPE, 10));
   ASSERT_EQ(VL_table_create(connection, table, static_cast<int16_t>(columns.size()),
                             columns.data(), nullptr),
             0)

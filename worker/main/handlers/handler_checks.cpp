@@ -28,7 +28,7 @@ VL_ERROR_CODE check_int64_columns(const Server_Connection *conn, const VL_COLUMN
   if (conn->server_info && conn->server_info->Int64_types)
     return 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (columns[i].vlm_type == VL_COLUMN_INT64)
+    if (columns[i].vlm_type == VL_INT64_TYPE)
       return -53;
   }
   return 0;

@@ -16,19 +16,19 @@ constexpr int32_t kMin = 0x1, kAverage = 0x2, kMax = 0x4, kStdDev = 0x8, kCount 
 void write_value(Reply &reply, int32_t type, const VL_DISTINCT_VALUE &entry)
 {
   switch (type) {
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     reply.long_value(entry.value.integer);
     break;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     reply.lfloat(entry.value.number);
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     reply.string(entry.value.text ? entry.value.text : "");
     break;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     reply.record(CH_write_date, entry.value.date);
     break;
-  case VL_COLUMN_NSTRING: {
+  case VL_NSTRING_TYPE: {
     static const uint16_t empty = 0;
     reply.record(CH_write_nstring, entry.value.ntext ? *entry.value.ntext : empty);
     break;
@@ -64,7 +64,7 @@ int answer_statistics(Server_Connection *conn, VL_ERROR_CODE status, int32_t mas
       return reply.result();
     }
     reply.long_value(distinct->count).long_value(distinct->type);
-    const bool texts = distinct->type == VL_COLUMN_STRING || distinct->type == VL_COLUMN_NSTRING;
+    const bool texts = distinct->type == VL_STRING_TYPE || distinct->type == VL_NSTRING_TYPE;
     if (distinct->count > 0 && texts)
       reply.long_value(longest);
     for (int32_t i = 0; i < distinct->count && reply.ok(); ++i) {

@@ -56,11 +56,11 @@ VL_ERROR_CODE remove_complex_column(Server_Connection *conn, const char *table, 
                                     int32_t type)
 {
   switch (type) {
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     return rastercolumn_remove(conn, table, column, 1);
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     return layer_remove(conn, table, column, 1);
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return xmlcolumn_delete(conn, table, column);
   default:
     return 0;
@@ -76,7 +76,7 @@ VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_CO
   return change_table(conn, table, {}, [&](const VL_REGINFO &registration, bool registered) {
     if (!registered)
       return dbms(conn, DB_table_add_column(conn->dbms, table, column));
-    if (column->vlm_type == VL_COLUMN_XML)
+    if (column->vlm_type == VL_XML_TYPE)
       return kInvalidType;
     // The adds table takes the column too; a NOT NULL UUID column is filled.
     if (VL_ERROR_CODE status =
@@ -87,7 +87,7 @@ VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_CO
     // a UUID column is recorded by its definition, since the database
     // describes it as text.
     return register_columns_updated(conn->registry, table,
-                                    column->vlm_type == VL_COLUMN_UUID ? column : nullptr);
+                                    column->vlm_type == VL_UUID_TYPE ? column : nullptr);
   });
 }
 
@@ -102,7 +102,7 @@ VL_ERROR_CODE table_drop_column(Server_Connection *conn, const char *table, cons
     if (VL_ERROR_CODE status = remove_complex_column(conn, table, column, type); status != 0)
       return status;
     // An XML column's removal drops the column itself.
-    if (type == VL_COLUMN_XML)
+    if (type == VL_XML_TYPE)
       return VL_ERROR_CODE{0};
     VL_COLUMN_DEF dropped{};
     std::snprintf(dropped.column_name, sizeof dropped.column_name, "%s", column);

@@ -20,7 +20,7 @@ extern "C" VL_ERROR_CODE table_create(Server_Connection *conn, const char *table
     return kBadArgument;
   // XML columns come through the XML column operations only.
   for (int32_t i = 0; i < count; ++i)
-    if (columns[i].vlm_type == VL_COLUMN_XML)
+    if (columns[i].vlm_type == VL_XML_TYPE)
       return kInvalidType;
   VL_ERROR_CODE status = DB_table_create(conn->dbms, table, static_cast<int16_t>(count), columns,
                                          keyword ? keyword : "", DB_TABLE_KIND_BUSINESS);

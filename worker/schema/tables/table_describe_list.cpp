@@ -87,10 +87,10 @@ VL_ERROR_CODE table_describe(Server_Connection *conn, const char *table, int16_t
     return failed(conn, status);
   if (conn->peer_release < kFirstReleaseWithNewTypes) {
     for (int16_t i = 0; i < *count; ++i) {
-      if ((*columns)[i].vlm_type == VL_COLUMN_INT64)
-        (*columns)[i].vlm_type = VL_COLUMN_FLOAT64;
-      else if ((*columns)[i].vlm_type == VL_COLUMN_UUID)
-        (*columns)[i].vlm_type = VL_COLUMN_STRING;
+      if ((*columns)[i].vlm_type == VL_INT64_TYPE)
+        (*columns)[i].vlm_type = VL_FLOAT64_TYPE;
+      else if ((*columns)[i].vlm_type == VL_UUID_TYPE)
+        (*columns)[i].vlm_type = VL_STRING_TYPE;
     }
   }
   return 0;

@@ -32,7 +32,7 @@ VL_ERROR_CODE find_uuid_column(Server_Connection *conn, const char *table, const
     return status;
   VL_ERROR_CODE status = kInvalidUuidColumn;
   for (int16_t i = 0; i < count; ++i)
-    if (columns[i].vlm_type == VL_COLUMN_UUID && strcasecmp(columns[i].column_name, column) == 0) {
+    if (columns[i].vlm_type == VL_UUID_TYPE && strcasecmp(columns[i].column_name, column) == 0) {
       status = 0;
       break;
     }

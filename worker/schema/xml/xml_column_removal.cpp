@@ -36,7 +36,7 @@ VL_ERROR_CODE xml_column_names(Server_Connection *conn, const char *table,
 bool has_xml_column(const VL_COLUMN_DEF *columns, int16_t count)
 {
   for (int16_t i = 0; i < count; ++i)
-    if (columns[i].vlm_type == VL_COLUMN_XML)
+    if (columns[i].vlm_type == VL_XML_TYPE)
       return true;
   return false;
 }
@@ -53,7 +53,7 @@ VL_ERROR_CODE remove_table_xml_columns(Server_Connection *conn, const char *tabl
   VL_COLUMN_DEF *columns = nullptr;
   VL_ERROR_CODE result = xml_column_names(conn, table, registration, &count, &columns);
   for (int16_t i = 0; result == 0 && i < count; ++i) {
-    if (columns[i].vlm_type != VL_COLUMN_XML)
+    if (columns[i].vlm_type != VL_XML_TYPE)
       continue;
     VL_XMLCOLUMNINFO stored{};
     VL_ERROR_CODE status = DB_xmlcolumn_get_info(conn->dbms, table, columns[i].column_name,
@@ -81,7 +81,7 @@ VL_ERROR_CODE empty_table_xml_columns(Server_Connection *conn, const char *table
   VL_COLUMN_DEF *columns = nullptr;
   VL_ERROR_CODE status = xml_column_names(conn, table, registration, &count, &columns);
   for (int16_t i = 0; status == 0 && i < count; ++i) {
-    if (columns[i].vlm_type != VL_COLUMN_XML)
+    if (columns[i].vlm_type != VL_XML_TYPE)
       continue;
     const char *name = columns[i].column_name;
     VL_XMLCOLUMNINFO stored{};

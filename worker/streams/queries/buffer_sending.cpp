@@ -24,7 +24,7 @@ VL_ERROR_CODE write_plugin_coordrefs(CHANLSYS *channel, Server_Stream *stream)
 {
   const SV_PLUGIN &plugin = stream->plugin;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
-    if (stream->row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (stream->row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     if (CH_write_long(channel, plugin.ssa_shape_flags) != 0)
       return kNetworkError;
@@ -53,7 +53,7 @@ bool sendable_blob(const Server_Stream *stream, int16_t column)
   if (column < 0 || column >= stream->row.num_columns || !stream->row.indicators)
     return false;
   const int32_t type = stream->row.columns[column].vlm_type;
-  return (type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB) &&
+  return (type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE) &&
          stream->row.indicators[column] == VL_IND_VALUE;
 }
 
@@ -96,7 +96,7 @@ VL_ERROR_CODE send_blob_on_socket(Server_Stream *stream, CHANLSYS *channel, int1
   VL_ERROR_CODE status = 0;
   if (sendable_blob(stream, column)) {
     auto &blob = *static_cast<VL_BLOB_INFO *>(stream->row.storage[column]);
-    const bool wide = stream->row.columns[column].vlm_type == VL_COLUMN_NCLOB;
+    const bool wide = stream->row.columns[column].vlm_type == VL_NCLOB_TYPE;
     for (bool last = false; !last;) {
       if ((status = stream_read_blob_piece(stream, column)) != 0)
         break;

@@ -43,7 +43,7 @@ VL_ERROR_CODE attach_annotation(Server_Stream *stream)
   Row_Pointers &row = stream->row;
   for (int16_t i = 0; stream->column_layers && i < row.num_columns; ++i) {
     const VL_LAYERINFO *layer = stream->column_layers[i];
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE || !layer ||
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE || !layer ||
         (layer->eflags & VL_ENTITY_ANNOTATION) == 0)
       continue;
     auto *shape = static_cast<VL_SHAPE *>(row.storage[i]);
@@ -70,11 +70,11 @@ VL_ERROR_CODE describe_for_release(Server_Stream *stream)
     return kNoMemory;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
     VL_COLUMN_DEF &column = stream->row.columns[i];
-    if (column.vlm_type == VL_COLUMN_INT64) {
-      column.vlm_type = VL_COLUMN_FLOAT64;
+    if (column.vlm_type == VL_INT64_TYPE) {
+      column.vlm_type = VL_FLOAT64_TYPE;
       stream->column_flags[i] = SV_COLUMN_INT64_AS_FLOAT;
-    } else if (column.vlm_type == VL_COLUMN_UUID) {
-      column.vlm_type = VL_COLUMN_STRING;
+    } else if (column.vlm_type == VL_UUID_TYPE) {
+      column.vlm_type = VL_STRING_TYPE;
     }
   }
   return 0;
@@ -295,11 +295,11 @@ VL_ERROR_CODE send_query_results(CHANLSYS *channel, Server_Stream *stream)
     return kNetworkError;
   for (int16_t i = 0; i < row.num_columns; ++i) {
     const int32_t type = row.columns[i].vlm_type;
-    if (type == VL_COLUMN_SHAPE) {
+    if (type == VL_SHAPE_TYPE) {
       const VL_LAYERINFO *layer = stream->column_layers ? stream->column_layers[i] : nullptr;
       if (const VL_ERROR_CODE status = write_shape_column(channel, layer); status != 0)
         return status;
-    } else if (type == VL_COLUMN_RASTER) {
+    } else if (type == VL_RASTER_TYPE) {
       int32_t rastercolumn_id = 0;
       DB_stream_get_rastercolumn_id(stream->dbms_stream, &rastercolumn_id);
       if (CH_write_long(channel, rastercolumn_id) != 0)

@@ -23,7 +23,7 @@ constexpr int32_t kFinalCallTries = 3;
 
 bool is_large_object(int32_t type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 VL_BLOB_INFO &blob_of(Server_Stream *stream, int16_t column)
@@ -154,7 +154,7 @@ VL_ERROR_CODE put_plugin_coordrefs(Server_Stream *stream, CHANLSYS *channel, int
 {
   SV_PLUGIN &plugin = stream->plugin;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
-    if (stream->row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (stream->row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     if ((plugin.ssa_shape_flags & SB_COORDREF_FOLLOWS) != 0)
       if (const VL_ERROR_CODE status = VLS_prepare_coordsys_for_transmission(plugin.ssa_coordref);
@@ -180,7 +180,7 @@ VL_ERROR_CODE put_piece_in_place(Server_Stream *stream, int16_t column, SB_Buffe
   *put = false;
   void *room = nullptr;
   if (blob_of(stream, column).blob_length >= 0 ||
-      stream->row.columns[column].vlm_type == VL_COLUMN_NCLOB ||
+      stream->row.columns[column].vlm_type == VL_NCLOB_TYPE ||
       SB_blob_room(buffer, column, SV_BLOB_PIECE_SIZE, &room) != 0)
     return 0;
   int32_t length = 0;
@@ -215,7 +215,7 @@ VL_ERROR_CODE load_blob_pieces(Server_Stream *stream, SB_Buffer *buffer)
       if (const VL_ERROR_CODE status = stream_read_blob_piece(stream, i); status != 0)
         return status;
       const bool last = blob.blob_length < SV_BLOB_PIECE_SIZE || stream->plugin.ssa_loaded;
-      const bool wide = row.columns[i].vlm_type == VL_COLUMN_NCLOB;
+      const bool wide = row.columns[i].vlm_type == VL_NCLOB_TYPE;
       auto *units = reinterpret_cast<uint16_t *>(blob.blob_buffer);
       if (wide)
         VLS_wstr_to_storage(units, blob.blob_length / 2);

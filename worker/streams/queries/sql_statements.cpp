@@ -31,7 +31,7 @@ extern "C" VL_ERROR_CODE prepare_sql(Server_Stream *stream, const char *sql)
   if (status != 0)
     return stream_dbms_failure(stream, status);
   for (int16_t i = 0; i < stream->row.num_columns; ++i)
-    if (stream->row.columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (stream->row.columns[i].vlm_type == VL_SHAPE_TYPE)
       return kObjectColumn;
   status = stream_get_buffers(stream, 2);
   if (status == 0 && stream->row.num_columns > 0) {

@@ -62,7 +62,7 @@ struct BlobRow {
     snprintf(conn.temp_path, sizeof conn.temp_path, "%s", folder.c_str());
     conn.blob_memory = 1000;
     stream.connection = &conn;
-    const int32_t types[] = {VL_COLUMN_INT32, VL_COLUMN_BLOB, VL_COLUMN_BLOB};
+    const int32_t types[] = {VL_INT32_TYPE, VL_BLOB_TYPE, VL_BLOB_TYPE};
     for (int i = 0; i < 3; ++i)
       columns[i].vlm_type = types[i];
     stream.row.num_columns = 3;

@@ -32,14 +32,14 @@ VL_ERROR_CODE S_setup_xml_columns(Server_Stream *stream, const char *table)
   const Row_Pointers &row = stream->row;
   bool any = false;
   for (int16_t i = 0; i < row.num_columns && !any; ++i)
-    any = row.columns[i].vlm_type == VL_COLUMN_XML;
+    any = row.columns[i].vlm_type == VL_XML_TYPE;
   if (!any)
     return 0;
   stream->xml_column_ids = static_cast<int32_t *>(std::calloc(row.num_columns, sizeof(int32_t)));
   if (!stream->xml_column_ids)
     return kNoMemory;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_XML)
+    if (row.columns[i].vlm_type != VL_XML_TYPE)
       continue;
     VL_XMLCOLUMNINFO info{};
     const VL_ERROR_CODE status =
@@ -58,7 +58,7 @@ VL_ERROR_CODE S_new_xml_ids(Server_Stream *stream)
   if (!stream->xml_column_ids)
     return 0;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_XML || !row.values[i])
+    if (row.columns[i].vlm_type != VL_XML_TYPE || !row.values[i])
       continue;
     auto *document = static_cast<VL_XMLDOC *>(row.values[i]);
     document->doc_id = 0;

@@ -18,7 +18,7 @@ VL_ERROR_CODE verify_shapes(Server_Stream *stream)
 {
   Row_Pointers &row = stream->row;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE || row.indicators[i] != VL_IND_VALUE)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE || row.indicators[i] != VL_IND_VALUE)
       continue;
     const VL_ERROR_CODE status =
         S_verify_row_shape(static_cast<VL_SHAPE *>(row.values[i]), nullptr);

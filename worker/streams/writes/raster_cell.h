@@ -16,7 +16,7 @@ namespace raster_cell
 inline int16_t raster_column(const Row_Pointers &row)
 {
   for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_RASTER)
+    if (row.columns[i].vlm_type == VL_RASTER_TYPE)
       return i;
   return -1;
 }

@@ -27,7 +27,7 @@ constexpr VL_ERROR_CODE kFileError = -79;
 
 bool is_lob(VL_COLUMN_TYPE type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 VL_BLOB_INFO *lob_record(Row_Pointers &row, int16_t column)
@@ -93,7 +93,7 @@ void S_free_row_lobs(int32_t free_xml, Row_Pointers *row)
   for (int16_t i = 0; i < row->num_columns; ++i) {
     if (!row->storage || !row->storage[i])
       continue;
-    if (free_xml && row->columns[i].vlm_type == VL_COLUMN_XML) {
+    if (free_xml && row->columns[i].vlm_type == VL_XML_TYPE) {
       auto *document = static_cast<VL_XMLDOC *>(row->storage[i]);
       if (document->capacity > 0)
         std::free(document->text);
@@ -204,13 +204,13 @@ VL_ERROR_CODE S_receive_row(CHANLSYS *channel, Server_Stream *stream, int32_t *h
   VL_ERROR_CODE shape_status = 0;
   for (int16_t i = 0; i < row.num_columns; ++i) {
     const VL_COLUMN_TYPE type = row.columns[i].vlm_type;
-    if (type == VL_COLUMN_SHAPE && row.indicators[i] == VL_IND_VALUE && shape_status == 0)
+    if (type == VL_SHAPE_TYPE && row.indicators[i] == VL_IND_VALUE && shape_status == 0)
       shape_status = S_verify_row_shape(static_cast<VL_SHAPE *>(row.values[i]), nullptr);
     else if (is_lob(type))
       *has_lob = 1;
-    else if (type == VL_COLUMN_XML)
+    else if (type == VL_XML_TYPE)
       *has_xml = 1;
-    else if (type == VL_COLUMN_RASTER && has_raster)
+    else if (type == VL_RASTER_TYPE && has_raster)
       *has_raster = 1;
   }
   // The large objects follow the row whatever became of its shapes.
@@ -218,7 +218,7 @@ VL_ERROR_CODE S_receive_row(CHANLSYS *channel, Server_Stream *stream, int32_t *h
     if ((status = S_receive_direct_blobs(channel, stream, 0)) != 0)
       return status;
     for (int16_t i = 0; i < row.num_columns; ++i) {
-      if (row.columns[i].vlm_type != VL_COLUMN_NCLOB || row.indicators[i] == VL_IND_NULL)
+      if (row.columns[i].vlm_type != VL_NCLOB_TYPE || row.indicators[i] == VL_IND_NULL)
         continue;
       auto *value = static_cast<VL_BLOB_INFO *>(row.values[i]);
       VLS_wstr_from_storage(reinterpret_cast<uint16_t *>(value->blob_buffer),
@@ -244,9 +244,9 @@ VL_ERROR_CODE S_take_buffered_row(CHANLSYS *channel, Server_Stream *stream, SB_B
     if (row.indicators[i] != VL_IND_VALUE)
       continue;
     const VL_COLUMN_TYPE type = row.columns[i].vlm_type;
-    if (type == VL_COLUMN_SHAPE && failed == 0) {
+    if (type == VL_SHAPE_TYPE && failed == 0) {
       failed = S_verify_row_shape(static_cast<VL_SHAPE *>(row.values[i]), nullptr);
-    } else if (type == VL_COLUMN_XML) {
+    } else if (type == VL_XML_TYPE) {
       *has_xml = 1;
     } else if (is_lob(type)) {
       *has_lob = 1;
@@ -268,7 +268,7 @@ VL_ERROR_CODE S_take_buffered_row(CHANLSYS *channel, Server_Stream *stream, SB_B
     return stream->error.vlm_error;
   }
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_NCLOB || row.indicators[i] != VL_IND_VALUE)
+    if (row.columns[i].vlm_type != VL_NCLOB_TYPE || row.indicators[i] != VL_IND_VALUE)
       continue;
     auto *value = static_cast<VL_BLOB_INFO *>(row.values[i]);
     VLS_wstr_from_storage(reinterpret_cast<uint16_t *>(value->blob_buffer), value->blob_length / 2);

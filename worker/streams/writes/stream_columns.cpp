@@ -66,7 +66,7 @@ VL_ERROR_CODE attach_layers(Server_Stream *stream, const char *table)
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
   for (int16_t i = 0; i < row.num_columns; ++i) {
-    if (row.columns[i].vlm_type != VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type != VL_SHAPE_TYPE)
       continue;
     VL_LAYERINFO *layer = nullptr;
     const VL_ERROR_CODE status =
@@ -123,7 +123,7 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
     VL_COLUMN_DEF &id = columns[count - 1];
     std::snprintf(id.column_name, sizeof id.column_name, "%s",
                   names[count - 1] ? names[count - 1] : "");
-    id.vlm_type = VL_COLUMN_INT32;
+    id.vlm_type = VL_INT32_TYPE;
     id.size = 4;
     id.row_id_type = 3;
   }
@@ -151,7 +151,7 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
 extern "C" VL_ERROR_CODE S_refuse_raster_columns(const Server_Stream *stream)
 {
   for (int16_t i = 0; i < stream->row.num_columns; ++i)
-    if (stream->row.columns[i].vlm_type == VL_COLUMN_RASTER)
+    if (stream->row.columns[i].vlm_type == VL_RASTER_TYPE)
       return -83;
   return 0;
 }

@@ -75,12 +75,12 @@ extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection, 
   char keyword_column[] = "KEYWORD";
   char config_column[] = "CONFIG_STRING";
   char *columns[] = {keyword_column, config_column};
-  VL_ERROR_CODE status = VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING,
+  VL_ERROR_CODE status = VL_stream_set_dynamic_bind(stream, 1, VL_STRING_TYPE,
                                                     static_cast<int32_t>(parameter_name.size()),
                                                     parameter_name.data(), &parameter_bound);
   if (status == 0)
     status =
-        VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_STRING, static_cast<int32_t>(wanted.size()),
+        VL_stream_set_dynamic_bind(stream, 2, VL_STRING_TYPE, static_cast<int32_t>(wanted.size()),
                                    wanted.data(), &keyword_bound);
   if (status == 0)
     status = VL_stream_query(stream, 2, columns, &construct);

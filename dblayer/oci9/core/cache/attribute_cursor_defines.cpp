@@ -122,7 +122,7 @@ int32_t define_all(DB_STREAM *stream, AttributeDefines &defines, const DB_QUERY_
                                    static_cast<uint32_t>(size), nullptr) != 0) {
       return define_failure(stream, "S_bind_attr_columns OCI Define Error (%d).\n");
     }
-    if (fetch.columns[i].vlm_type == VL_COLUMN_NSTRING &&
+    if (fetch.columns[i].vlm_type == VL_NSTRING_TYPE &&
         db_sda_set_define_unicode_attrs(stream->instance, sda, position) != 0) {
       return define_failure(stream, "S_bind_attr_columns set OCI Define attribute Error (%d).\n");
     }

@@ -124,10 +124,10 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, int
     const bool object_column = stream->layer && (stream->layer->eflags & DB_LAYER_SDO_COLUMN) != 0;
     for (int32_t i = 0; i < count; ++i) {
       VL_COLUMN_DEF &column = columns[i];
-      const bool candidate = column.vlm_type == VL_COLUMN_INT32 ||
-                             (column.vlm_type == VL_COLUMN_SHAPE && object_column);
+      const bool candidate = column.vlm_type == VL_INT32_TYPE ||
+                             (column.vlm_type == VL_SHAPE_TYPE && object_column);
       if (candidate && db_is_spatial_column(stream, column.column_name)) {
-        column.vlm_type = VL_COLUMN_SHAPE;
+        column.vlm_type = VL_SHAPE_TYPE;
         column.size = 0;
         column.decimal_digits = 0;
         layers[i] = stream->layer;
@@ -138,7 +138,7 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, int
     for (int32_t i = 0; i < count; ++i) {
       VL_COLUMN_DEF &column = columns[i];
       if (db_is_raster_column(stream, column.column_name)) {
-        column.vlm_type = VL_COLUMN_RASTER;
+        column.vlm_type = VL_RASTER_TYPE;
         column.size = 0;
         column.decimal_digits = 0;
       }

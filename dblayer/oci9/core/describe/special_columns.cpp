@@ -24,19 +24,19 @@ struct PseudoColumn {
 // In the order a name is matched: the first ten are measures fetched as
 // floats, the last three integers.
 constexpr PseudoColumn kPseudoColumns[] = {
-    {"AREA", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"LEN", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"EMINX", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"EMAXX", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"EMINY", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"EMAXY", VL_COLUMN_FLOAT64, 19, 0, SQLT_FLT},
-    {"EMINZ", VL_COLUMN_FLOAT64, 19, 1, SQLT_FLT},
-    {"EMAXZ", VL_COLUMN_FLOAT64, 19, 1, SQLT_FLT},
-    {"MIN_MEASURE", VL_COLUMN_FLOAT64, 19, 1, SQLT_FLT},
-    {"MAX_MEASURE", VL_COLUMN_FLOAT64, 19, 1, SQLT_FLT},
-    {"FID", VL_COLUMN_INT32, 10, 0, SQLT_INT},
-    {"NUMOFPTS", VL_COLUMN_INT32, 10, 0, SQLT_INT},
-    {"ENTITY", VL_COLUMN_INT32, 10, 0, SQLT_INT},
+    {"AREA", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"LEN", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"EMINX", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"EMAXX", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"EMINY", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"EMAXY", VL_FLOAT64_TYPE, 19, 0, SQLT_FLT},
+    {"EMINZ", VL_FLOAT64_TYPE, 19, 1, SQLT_FLT},
+    {"EMAXZ", VL_FLOAT64_TYPE, 19, 1, SQLT_FLT},
+    {"MIN_MEASURE", VL_FLOAT64_TYPE, 19, 1, SQLT_FLT},
+    {"MAX_MEASURE", VL_FLOAT64_TYPE, 19, 1, SQLT_FLT},
+    {"FID", VL_INT32_TYPE, 10, 0, SQLT_INT},
+    {"NUMOFPTS", VL_INT32_TYPE, 10, 0, SQLT_INT},
+    {"ENTITY", VL_INT32_TYPE, 10, 0, SQLT_INT},
 };
 
 constexpr size_t kAreaIndex = 0;
@@ -87,7 +87,7 @@ void db_set_vlm_col_info(DB_INSTANCE *, const char *name, VL_COLUMN_DEF *column,
       continue;
     *column = VL_COLUMN_DEF{};
     std::snprintf(column->column_name, sizeof column->column_name, "%s", special);
-    column->vlm_type = VL_COLUMN_INT32;
+    column->vlm_type = VL_INT32_TYPE;
     column->size = 10;
     column->row_id_type = 3;
     *fetch_size = 4;

@@ -42,7 +42,7 @@ int32_t shape_position(const DB_STREAM *stream)
   if (row.shape_column >= 0)
     return row.shape_column;
   for (int32_t i = row.column_count - 1; i >= 0 && row.columns; --i)
-    if (row.columns[i].vlm_type == VL_COLUMN_SHAPE)
+    if (row.columns[i].vlm_type == VL_SHAPE_TYPE)
       return i;
   return -1;
 }

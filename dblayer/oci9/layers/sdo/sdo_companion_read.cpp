@@ -57,7 +57,7 @@ int32_t read_value(DB_STREAM *stream, OCILobLocator *locator, std::vector<uint8_
     return 0;
   uint32_t amount = length;
   const int32_t status = db_sda_LOB_read(&stream->attribute, locator, value.data(), length, 1,
-                                         &amount, VL_COLUMN_BLOB);
+                                         &amount, VL_BLOB_TYPE);
   if (status != 0 || amount != length)
     return read_failure(stream);
   return 0;

@@ -42,28 +42,28 @@ struct Layout {
 
 bool text_type(int32_t type)
 {
-  return type == VL_COLUMN_STRING || type == VL_COLUMN_NSTRING;
+  return type == VL_STRING_TYPE || type == VL_NSTRING_TYPE;
 }
 
 int32_t choose_layout(const DB_PARAM_DESC &d, Layout *layout)
 {
   if (d.data_type == DB_ORACLE_NUMBER) {
     if ((d.scale == 0 && d.precision > 0 && d.precision <= 9) || d.precision == 38)
-      *layout = {VL_COLUMN_INT32, 4, 5000, SQLT_INT, 0};
+      *layout = {VL_INT32_TYPE, 4, 5000, SQLT_INT, 0};
     else
-      *layout = {VL_COLUMN_FLOAT64, 8, 2500, SQLT_FLT, 0};
+      *layout = {VL_FLOAT64_TYPE, 8, 2500, SQLT_FLT, 0};
     return 0;
   }
   if (d.data_type == DB_ORACLE_VARCHAR2 || d.data_type == kOracleChar) {
     const int32_t width = d.data_size;
     const bool national = d.charset_form == kNationalForm;
     const int32_t size = (width + 1) * (national ? 2 : 1);
-    *layout = {national ? VL_COLUMN_NSTRING : VL_COLUMN_STRING, size,
+    *layout = {national ? VL_NSTRING_TYPE : VL_STRING_TYPE, size,
                std::max(1, kBudget / (width + 1)), SQLT_STR, width};
     return 0;
   }
   if (d.data_type == kOracleDate) {
-    *layout = {VL_COLUMN_DATE, kDateSize, 2857, SQLT_DAT, 0};
+    *layout = {VL_DATE_TYPE, kDateSize, 2857, SQLT_DAT, 0};
     return 0;
   }
   return DB_STATS_NO_DISTINCT;
@@ -72,22 +72,22 @@ int32_t choose_layout(const DB_PARAM_DESC &d, Layout *layout)
 int32_t compare_values(const Layout &layout, const uint8_t *a, const uint8_t *b)
 {
   switch (layout.type) {
-  case VL_COLUMN_INT32: {
+  case VL_INT32_TYPE: {
     int32_t x, y;
     std::memcpy(&x, a, 4);
     std::memcpy(&y, b, 4);
     return x == y ? 0 : 1;
   }
-  case VL_COLUMN_FLOAT64: {
+  case VL_FLOAT64_TYPE: {
     double x, y;
     std::memcpy(&x, a, 8);
     std::memcpy(&y, b, 8);
     return x == y ? 0 : 1;
   }
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return std::strncmp(reinterpret_cast<const char *>(a), reinterpret_cast<const char *>(b),
                         layout.width);
-  case VL_COLUMN_NSTRING: {
+  case VL_NSTRING_TYPE: {
     const auto *x = reinterpret_cast<const uint16_t *>(a);
     const auto *y = reinterpret_cast<const uint16_t *>(b);
     for (int32_t i = 0; i < layout.width; ++i) {
@@ -117,17 +117,17 @@ public:
     VL_DISTINCT_VALUE &entry = list_->values[list_->count++];
     entry.rows = 1;
     switch (layout_.type) {
-    case VL_COLUMN_INT32:
+    case VL_INT32_TYPE:
       std::memcpy(&entry.value.integer, value, 4);
       break;
-    case VL_COLUMN_FLOAT64:
+    case VL_FLOAT64_TYPE:
       std::memcpy(&entry.value.number, value, 8);
       break;
-    case VL_COLUMN_STRING:
+    case VL_STRING_TYPE:
       std::memcpy(entry.value.text, value, layout_.width);
       entry.value.text[layout_.width] = '\0';
       break;
-    case VL_COLUMN_NSTRING:
+    case VL_NSTRING_TYPE:
       std::memcpy(entry.value.ntext, value, layout_.width * 2);
       entry.value.ntext[layout_.width] = 0;
       break;
@@ -153,13 +153,13 @@ private:
     if (!text_type(layout_.type))
       return 0;
     const std::size_t characters = static_cast<std::size_t>(layout_.width) + 1;
-    const std::size_t unit = layout_.type == VL_COLUMN_NSTRING ? 2 : 1;
+    const std::size_t unit = layout_.type == VL_NSTRING_TYPE ? 2 : 1;
     auto *block = static_cast<uint8_t *>(std::calloc(kGrowth, characters * unit));
     if (!block)
       return -12;
     for (int32_t i = 0; i < kGrowth; ++i) {
       uint8_t *slot = block + i * characters * unit;
-      if (layout_.type == VL_COLUMN_STRING)
+      if (layout_.type == VL_STRING_TYPE)
         values[list_->count + i].value.text = reinterpret_cast<char *>(slot);
       else
         values[list_->count + i].value.ntext = reinterpret_cast<uint16_t *>(slot);
@@ -189,7 +189,7 @@ int32_t count_values(DB_SDA *sda, const Layout &layout, int32_t max_distinct,
   int32_t status = db_sda_define_array_by_pos(sda, 1, buffer.data(), layout.value_size,
                                               layout.oracle_type, nulls.data(), nullptr,
                                               layout.value_size, nullptr);
-  if (status == 0 && layout.type == VL_COLUMN_NSTRING)
+  if (status == 0 && layout.type == VL_NSTRING_TYPE)
     status = db_sda_set_define_unicode_attrs(sda->instance, sda, 1);
   if (status != 0)
     return fetch_failure(sda);
@@ -230,7 +230,7 @@ void db_stats_free_distinct(VL_DISTINCT_STATS *list)
     return;
   if (text_type(list->type) && list->values)
     for (int32_t first = 0; first < list->count; first += kGrowth)
-      std::free(list->type == VL_COLUMN_STRING ? static_cast<void *>(list->values[first].value.text)
+      std::free(list->type == VL_STRING_TYPE ? static_cast<void *>(list->values[first].value.text)
                                                : list->values[first].value.ntext);
   std::free(list->values);
   std::free(list);

@@ -90,14 +90,14 @@ int32_t check_column(DB_INSTANCE *instance, const DB_PARAM_DESC &param, VL_LAYER
     return status;
   }
   if (!is_sdo(layer->eflags)) {
-    if (column.vlm_type != VL_COLUMN_INT32)
+    if (column.vlm_type != VL_INT32_TYPE)
       return DB_LAYER_WRONG_COLUMN_TYPE;
     return column.nulls_allowed ? 0 : DB_LAYER_COLUMN_NOT_NULL;
   }
   const bool sql_type_asked = (layer->eflags & DB_LAYER_STORAGE_SQL_TYPE) != 0;
-  if (column.vlm_type != VL_COLUMN_SHAPE && (sql_type_asked || column.vlm_type != VL_COLUMN_INT32))
+  if (column.vlm_type != VL_SHAPE_TYPE && (sql_type_asked || column.vlm_type != VL_INT32_TYPE))
     return DB_LAYER_WRONG_COLUMN_TYPE;
-  if (column.vlm_type == VL_COLUMN_SHAPE && strcasecmp(param.type_name, "SDO_TOPO_GEOMETRY") == 0)
+  if (column.vlm_type == VL_SHAPE_TYPE && strcasecmp(param.type_name, "SDO_TOPO_GEOMETRY") == 0)
     layer->eflags = (layer->eflags & ~DB_LAYER_STORAGE_SDO) | DB_LAYER_STORAGE_TOPOLOGY;
   return 0;
 }

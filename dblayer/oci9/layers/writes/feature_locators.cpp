@@ -162,7 +162,7 @@ int32_t db_feature_LOB_write(DB_STREAM *stream, DB_SDA *statement, int32_t row, 
     return 0;
   auto amount = static_cast<uint32_t>(length);
   return db_sda_LOB_write(statement, stream->feature_lob.locators[row], const_cast<void *>(data),
-                          amount, 1, &amount, VL_COLUMN_BLOB);
+                          amount, 1, &amount, VL_BLOB_TYPE);
 }
 
 void db_feature_locators_free(DB_FEATURE_LOCATORS *locators)

@@ -59,14 +59,14 @@ void db_settle_attr_fetch_types(DB_STREAM *stream)
     if (i == geometry_constant) {
       type = SQLT_INT;
       size = sizeof(int32_t);
-    } else if (column.vlm_type == VL_COLUMN_FLOAT64 && (type == SQLT_VNU || type == SQLT_INT)) {
+    } else if (column.vlm_type == VL_FLOAT64_TYPE && (type == SQLT_VNU || type == SQLT_INT)) {
       type = SQLT_FLT;
       size = 8;
-    } else if (column.vlm_type == VL_COLUMN_INT64) {
+    } else if (column.vlm_type == VL_INT64_TYPE) {
       type = SQLT_VNU;
       size = DB_VARNUM_SIZE;
-    } else if (column.vlm_type == VL_COLUMN_NSTRING) {
-      size = VLS_row_value_size(VL_COLUMN_NSTRING, column.size); // UTF-16 with its terminator
+    } else if (column.vlm_type == VL_NSTRING_TYPE) {
+      size = VLS_row_value_size(VL_NSTRING_TYPE, column.size); // UTF-16 with its terminator
     }
   }
 }
@@ -232,7 +232,7 @@ int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
                                    fetch->indicators[i], fetch->lengths[i],
                                    static_cast<uint32_t>(size), fetch->return_codes[i]) != 0)
       return define_failure(stream, sda, "db_init_attr_array OCI Define Error (%d).\n");
-    if (fetch->columns[i].vlm_type == VL_COLUMN_NSTRING &&
+    if (fetch->columns[i].vlm_type == VL_NSTRING_TYPE &&
         db_sda_set_define_unicode_attrs(stream->instance, sda, position) != 0)
       return define_failure(stream, sda,
                             "db_init_attr_array set OCI Define attribute Error (%d).\n");

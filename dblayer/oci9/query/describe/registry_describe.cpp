@@ -73,11 +73,11 @@ int32_t add_registered(SelectDescription &entry, Described &out, const VL_COLUMN
   int32_t size = 0, type = 0;
   if (int32_t status = db_map_dbtype_and_dbsize(&registered, &size, &type); status != 0)
     return status;
-  if (registered.vlm_type == VL_COLUMN_SHAPE)
+  if (registered.vlm_type == VL_SHAPE_TYPE)
     entry.shape_position = position;
-  else if (registered.vlm_type == VL_COLUMN_RASTER)
+  else if (registered.vlm_type == VL_RASTER_TYPE)
     entry.raster_position = position;
-  else if (registered.vlm_type == VL_COLUMN_XML)
+  else if (registered.vlm_type == VL_XML_TYPE)
     entry.xml_positions.push_back(position);
   if (registered.column_flags & DB_COLUMN_ROW_ID) {
     if (entry.row_id_position >= 0 && entry.row_id_position != position)
@@ -140,7 +140,7 @@ int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entr
       entry.flags |= DB_DESC_PARENTHESES;
   const char *shape_column = nullptr;
   for (const VL_COLUMNINFO &column : registered)
-    if (column.vlm_type == VL_COLUMN_SHAPE)
+    if (column.vlm_type == VL_SHAPE_TYPE)
       shape_column = column.column_name;
   const bool has_shape_column = shape_column != nullptr;
   int32_t extra = 0;

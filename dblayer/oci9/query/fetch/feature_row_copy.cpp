@@ -198,7 +198,7 @@ int32_t read_rest(DB_STREAM *stream, DB_SDA *statement, OCILobLocator *locator,
     }
     auto amount = static_cast<uint32_t>(total - got);
     status = db_sda_LOB_read(statement, locator, value.data() + got, amount, 1, &amount,
-                             VL_COLUMN_BLOB);
+                             VL_BLOB_TYPE);
     if (status != 0 && (status != 99 || !wkb)) {
       return statement_failure(stream, statement, read_error(statement));
     }
@@ -223,7 +223,7 @@ int32_t copy_lob(DB_STREAM *stream, int32_t row)
   uint32_t amount = 0;
   const int32_t status = db_sda_LOB_read(statement, locator, f.points.data(),
                                          static_cast<uint32_t>(f.points.size()), 1, &amount,
-                                         VL_COLUMN_BLOB);
+                                         VL_BLOB_TYPE);
   if (status != 0 && status != 99) {
     return statement_failure(stream, statement, read_error(statement));
   }

@@ -161,7 +161,7 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
       stream->row_id_position = first_free;
       if (entry && !(entry->flags & DB_DESC_ROW_ID)) {
         const int16_t kind = (registration.flags & DB_REG_SYSTEM_ROW_ID) ? 1 : 2;
-        describe_at(*entry, first_free, registration.rowid_column, VL_COLUMN_INT32, 4, 0, kind,
+        describe_at(*entry, first_free, registration.rowid_column, VL_INT32_TYPE, 4, 0, kind,
                     kOracleInteger);
         entry->row_id_text = table + "." + registration.rowid_column;
         entry->row_id_position = first_free;
@@ -176,7 +176,7 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
         columns.cad_added = 1;
         columns.cad_position = position;
         if (entry && !(entry->flags & DB_DESC_CAD)) {
-          describe_at(*entry, position, "VL_ANNO_CAD_DATA", VL_COLUMN_BLOB, kCadSize, 1, 3,
+          describe_at(*entry, position, "VL_ANNO_CAD_DATA", VL_BLOB_TYPE, kCadSize, 1, 3,
                       kOracleBlob);
           entry->cad_position = position;
           entry->flags |= DB_DESC_CAD;
@@ -187,7 +187,7 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
         append(qualifier + ".VL_ANNO_TEXT");
         columns.text_position = position;
         if (entry && !(entry->flags & DB_DESC_ANNO_TEXT)) {
-          describe_at(*entry, position, "VL_ANNO_TEXT", VL_COLUMN_STRING, kTextSize, 1, 3,
+          describe_at(*entry, position, "VL_ANNO_TEXT", VL_STRING_TYPE, kTextSize, 1, 3,
                       kOracleString);
           entry->text_position = position;
           entry->flags |= DB_DESC_ANNO_TEXT;

@@ -227,8 +227,8 @@ bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filte
   // XML and raster columns are marked by what the describe finds.
   for (int32_t i = 0; i < entry->described_count; ++i) {
     const int32_t type = entry->columns[static_cast<size_t>(i)].vlm_type;
-    if ((!stream->layer && type == VL_COLUMN_SHAPE) || type == VL_COLUMN_XML ||
-        type == VL_COLUMN_RASTER) {
+    if ((!stream->layer && type == VL_SHAPE_TYPE) || type == VL_XML_TYPE ||
+        type == VL_RASTER_TYPE) {
       return false;
     }
   }

@@ -95,7 +95,7 @@ int32_t rebuild_with_geometry(DB_STREAM *stream, int32_t kind)
   VL_COLUMN_DEF &column = fetch->columns[position];
   column = VL_COLUMN_DEF{};
   std::snprintf(column.column_name, sizeof column.column_name, "%s", stream->spatial_column);
-  column.vlm_type = VL_COLUMN_SHAPE;
+  column.vlm_type = VL_SHAPE_TYPE;
   fetch->fetch_types[position] = SQLT_INT; // its array stays unused: the section takes the objects
   fetch->fetch_sizes[position] = sizeof(int32_t);
   fetch->attribute_columns = static_cast<int16_t>(position + 1);

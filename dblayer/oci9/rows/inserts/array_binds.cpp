@@ -19,7 +19,7 @@ int32_t db_bind_insert_array_column(DB_STREAM *stream, int32_t k, bool *attribut
       status != 0) {
     return status;
   }
-  if (stream->row_values.columns[k].vlm_type != VL_COLUMN_NSTRING)
+  if (stream->row_values.columns[k].vlm_type != VL_NSTRING_TYPE)
     return 0;
   const int32_t status =
       db_sda_set_bind_unicode_attrs(stream->instance, statement, size, 0, name, 0, SQLCS_NCHAR);

@@ -29,7 +29,7 @@ int16_t shape_column_of(const DB_STREAM *stream, int16_t count, const VL_COLUMN_
   if (stream->spatial_column[0] == '\0')
     return -1;
   for (int16_t k = 0; k < count; ++k) {
-    if (columns[k].vlm_type == VL_COLUMN_SHAPE)
+    if (columns[k].vlm_type == VL_SHAPE_TYPE)
       return k;
   }
   return -1;
@@ -71,7 +71,7 @@ int32_t init_arrays(DB_STREAM *stream, int16_t count, const VL_COLUMN_DEF *colum
   int32_t row_bytes = 0;
   for (int16_t k = 0; k < count; ++k) {
     sizes[k] = db_value_slot_size(&columns[k], 0);
-    row_bytes += columns[k].vlm_type == VL_COLUMN_SHAPE ? kShapeElementBytes : sizes[k];
+    row_bytes += columns[k].vlm_type == VL_SHAPE_TYPE ? kShapeElementBytes : sizes[k];
   }
   return S_allocate_insert_array(stream, sizes.data(), columns, row_bytes);
 }
@@ -96,15 +96,15 @@ extern "C" VL_ERROR_CODE DB_stream_init_array_insert(DB_STREAM *stream, int16_t 
   bool xml = false;
   for (int16_t k = 0; k < column_count; ++k) {
     const int32_t type = columns[k].vlm_type;
-    if (type < VL_COLUMN_INT16 || type > VL_COLUMN_NCLOB) {
+    if (type < VL_INT16_TYPE || type > VL_NCLOB_TYPE) {
       VLS_print_vlmerr(instance->log, 0, "DB_init_array_insert::Invalid column data type (%d)\n",
                        type);
       return -114;
     }
     if (db_is_lob_column_type(type))
       inserts.has_lob = 1;
-    xml = xml || type == VL_COLUMN_XML;
-    one_row = one_row || db_is_lob_column_type(type) || type == VL_COLUMN_RASTER || xml;
+    xml = xml || type == VL_XML_TYPE;
+    one_row = one_row || db_is_lob_column_type(type) || type == VL_RASTER_TYPE || xml;
   }
   if (stream->companions.on)
     inserts.has_lob = 1;

@@ -27,36 +27,36 @@ int64_t round_up(int64_t bytes)
 bool array_form(const DB_STREAM *stream, const VL_COLUMN_DEF &column, int32_t *size, uint16_t *type)
 {
   switch (column.vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     *size = 2, *type = SQLT_INT;
     return true;
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_XML:
+  case VL_INT32_TYPE:
+  case VL_XML_TYPE:
     *size = 4, *type = SQLT_INT;
     return true;
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     *size = 4, *type = SQLT_FLT;
     return true;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     *size = 8, *type = SQLT_FLT;
     return true;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     *size = column.size, *type = SQLT_CHR;
     return true;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     *size = DB_DATE_SIZE, *type = SQLT_DAT;
     return true;
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     // A shape kept as SDO_GEOMETRY travels in the SDO buffers.
     *size = stream->sdo.on ? 0 : 4, *type = SQLT_INT;
     return true;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     *size = DB_VARNUM_SIZE, *type = SQLT_VNU;
     return true;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     *size = 38, *type = SQLT_CHR;
     return true;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     *size = column.size * 4 + 2, *type = SQLT_CHR;
     return true;
   default:
@@ -71,7 +71,7 @@ template <typename T> T *zeroed(int64_t count)
 
 bool is_sdo_shape(const DB_STREAM *stream, int32_t k)
 {
-  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_COLUMN_SHAPE;
+  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_SHAPE_TYPE;
 }
 
 } // namespace
@@ -112,7 +112,7 @@ int32_t S_allocate_insert_array(DB_STREAM *stream, const int32_t *slot_sizes,
       return -114;
     }
     needed +=
-        columns[k].vlm_type == VL_COLUMN_SHAPE ? round_up(capacity * 4) : capacity * slot_sizes[k];
+        columns[k].vlm_type == VL_SHAPE_TYPE ? round_up(capacity * 4) : capacity * slot_sizes[k];
     array.indicators[k] = zeroed<int16_t>(capacity);
     array.lengths[k] = zeroed<uint16_t>(capacity);
     if (!array.indicators[k] || !array.lengths[k]) {
@@ -137,7 +137,7 @@ int32_t S_allocate_insert_array(DB_STREAM *stream, const int32_t *slot_sizes,
     array.areas[k] = at;
     values.slots[k] = at;
     at +=
-        columns[k].vlm_type == VL_COLUMN_SHAPE ? round_up(capacity * 4) : capacity * slot_sizes[k];
+        columns[k].vlm_type == VL_SHAPE_TYPE ? round_up(capacity * 4) : capacity * slot_sizes[k];
   }
   for (int32_t k = 0; k < count; ++k) {
     if (is_sdo_shape(stream, k))

@@ -54,13 +54,13 @@ int32_t db_row_id_of_row(const DB_STREAM *stream, const int16_t *indicators, voi
     return 0;
   const void *value = values[k];
   switch (stream->row_values.columns[k].vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return *static_cast<const int16_t *>(value);
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return *static_cast<const int32_t *>(value);
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     return truncated(*static_cast<const float *>(value));
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return truncated(*static_cast<const double *>(value));
   default:
     return 0;
@@ -123,7 +123,7 @@ int32_t db_buffer_row_values(DB_STREAM *stream, const int16_t *indicators, void 
   for (int16_t k = 0; k < rv.column_count; ++k) {
     auto *element = static_cast<unsigned char *>(rv.slots[k]);
     const bool shape_value =
-        rv.columns[k].vlm_type == VL_COLUMN_SHAPE && indicators[k] != VL_IND_NULL;
+        rv.columns[k].vlm_type == VL_SHAPE_TYPE && indicators[k] != VL_IND_NULL;
     if (shape_value && stream->sdo.on) {
       ++array.sdo_rows_buffered;
       ++array.sdo_rows_since_commit;

@@ -19,7 +19,7 @@ namespace
 
 bool is_sdo_shape(const DB_STREAM *stream, int32_t k)
 {
-  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_COLUMN_SHAPE;
+  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_SHAPE_TYPE;
 }
 
 // An edit cache statement serves several streams in turn: the stream's own

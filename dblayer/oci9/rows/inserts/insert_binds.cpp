@@ -55,11 +55,11 @@ int32_t db_bind_insert_columns(DB_STREAM *stream)
         shift = 1;
       continue;
     }
-    if (column.vlm_type == VL_COLUMN_RASTER) {
+    if (column.vlm_type == VL_RASTER_TYPE) {
       if (int32_t status = db_bind_insert_raster(stream); status != 0)
         return status;
     }
-    if (column.vlm_type == VL_COLUMN_SHAPE && stream->layer_storage_kind != 0) {
+    if (column.vlm_type == VL_SHAPE_TYPE && stream->layer_storage_kind != 0) {
       if (stream->layer_storage_kind & kFeatureTableKinds) {
         if (int32_t status = db_bind_insert_update_feature(stream, k, rv.slots[k], 1);
             status != 0) {

@@ -38,7 +38,7 @@ bool has_xml_column(const DB_STREAM *stream)
 {
   const DB_ROW_VALUES &rv = stream->row_values;
   for (int16_t k = 0; k < rv.column_count; ++k) {
-    if (rv.columns[k].vlm_type == VL_COLUMN_XML)
+    if (rv.columns[k].vlm_type == VL_XML_TYPE)
       return true;
   }
   return false;
@@ -124,7 +124,7 @@ int32_t bind_row_values(DB_STREAM *stream, bool *lob_write)
         statement->returned.rows_expected = 1;
         *lob_write = true;
       }
-    } else if (type == VL_COLUMN_SHAPE && rv.indicators[k] != -1 &&
+    } else if (type == VL_SHAPE_TYPE && rv.indicators[k] != -1 &&
                stream->layer_storage_kind == DB_LAYER_STORAGE_SDO) {
       stream->sdo.current_shape = static_cast<VL_SHAPE *>(rv.slots[k]);
       if (int32_t status = db_sqltype_buffer_feature(stream); status != 0)

@@ -39,7 +39,7 @@ int32_t S_insert_attr_LOBS(DB_STREAM *stream, void *const *values)
     }
     const void *data = nullptr;
     int32_t length = 0;
-    int32_t type = VL_COLUMN_BLOB;
+    int32_t type = VL_BLOB_TYPE;
     if (is_cad_column(stream, k)) {
       const unsigned char *cad = nullptr;
       if (int32_t status = db_build_cad_value(stream, &cad, &length); status != 0)

@@ -23,7 +23,7 @@ bool business_row_needed(const DB_STREAM *stream)
   if (values.column_count != 2)
     return true;
   const int32_t type = values.columns[0].vlm_type;
-  return type != VL_COLUMN_SHAPE && type != VL_COLUMN_XML;
+  return type != VL_SHAPE_TYPE && type != VL_XML_TYPE;
 }
 
 void release_feature_statements(DB_STREAM *stream)

@@ -28,7 +28,7 @@ int32_t last_shape_column(const DB_ROW_VALUES &values)
 {
   int32_t shape = -1;
   for (int32_t k = 0; k < values.column_count; ++k) {
-    if (values.columns[k].vlm_type == VL_COLUMN_SHAPE)
+    if (values.columns[k].vlm_type == VL_SHAPE_TYPE)
       shape = k;
   }
   return shape;
@@ -39,7 +39,7 @@ int32_t last_value(const DB_STREAM *stream)
 {
   const DB_ROW_VALUES &values = stream->row_values;
   const int32_t k = values.column_count - 1;
-  if (values.columns[k].vlm_type == VL_COLUMN_INT16)
+  if (values.columns[k].vlm_type == VL_INT16_TYPE)
     return *static_cast<const int16_t *>(values.slots[k]);
   return *static_cast<const int32_t *>(values.slots[k]);
 }

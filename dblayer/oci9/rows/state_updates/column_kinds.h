@@ -8,11 +8,11 @@
 // A large value, read and written whole.
 inline bool db_is_lob_column_type(int32_t type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 
 // A shape, raster or XML column: the table holds an id standing for it.
 inline bool db_is_id_held_column_type(int32_t type)
 {
-  return type == VL_COLUMN_SHAPE || type == VL_COLUMN_RASTER || type == VL_COLUMN_XML;
+  return type == VL_SHAPE_TYPE || type == VL_RASTER_TYPE || type == VL_XML_TYPE;
 }

@@ -88,7 +88,7 @@ int32_t take_update(DB_STREAM *stream, const VL_REGINFO *registration, int16_t c
   std::snprintf(stream->layer_table, sizeof stream->layer_table, "%s", registration->table_name);
 
   for (int16_t i = 0; i < column_count; ++i) {
-    if (columns[i].vlm_type != VL_COLUMN_RASTER)
+    if (columns[i].vlm_type != VL_RASTER_TYPE)
       continue;
     char table[DB_QUALIFIED_NAME_SIZE];
     DB_table_make_name(registration->owner, registration->table_name, table);
@@ -104,7 +104,7 @@ int32_t take_update(DB_STREAM *stream, const VL_REGINFO *registration, int16_t c
     break;
   }
   for (int16_t i = 0; i < column_count; ++i) {
-    if (columns[i].vlm_type == VL_COLUMN_XML)
+    if (columns[i].vlm_type == VL_XML_TYPE)
       return db_init_insert_update_xml_handle(stream, stream->layer_owner, stream->layer_table);
   }
   return 0;
@@ -127,7 +127,7 @@ void set_row_mode(DB_STREAM *stream, int16_t column_count, const VL_COLUMN_DEF *
   DB_STATE_UPDATE *context = stream->state_update;
   context->row_mode = 1;
   for (int16_t i = 0; i < column_count; ++i) {
-    if (columns[i].vlm_type == VL_COLUMN_SHAPE) {
+    if (columns[i].vlm_type == VL_SHAPE_TYPE) {
       context->spatial_index = i;
       break;
     }

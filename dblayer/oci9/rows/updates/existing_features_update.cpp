@@ -54,7 +54,7 @@ public:
     features_ = shape_ && stream_->layer && !stream_->sdo.on;
     removal_ = shape_ && shape_column >= 0 && indicators_[shape_column] == VL_IND_NULL;
     const bool only_shape = values.column_count == 1 && shape_column == 0 && features_;
-    const bool only_xml = values.column_count == 1 && values.columns[0].vlm_type == VL_COLUMN_XML;
+    const bool only_xml = values.column_count == 1 && values.columns[0].vlm_type == VL_XML_TYPE;
     business_row_ = !only_shape && !only_xml;
     for (int32_t x = 0; x < xml_count_; ++x) {
       const int32_t k = stream_->update.xml_columns[x].column_index;

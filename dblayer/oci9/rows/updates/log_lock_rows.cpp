@@ -41,9 +41,9 @@ int32_t fill_logfile(DB_STREAM *stream, const char *tables, const char *where)
   for (int32_t p = 0; p < count; ++p) {
     const int32_t type = stream->parameter_descs[p].vlm_type;
     const void *value = stream->parameter_values[p];
-    if (type == VL_COLUMN_INT16)
+    if (type == VL_INT16_TYPE)
       values.push_back(*static_cast<const int16_t *>(value));
-    else if (type == VL_COLUMN_INT32)
+    else if (type == VL_INT32_TYPE)
       values.push_back(*static_cast<const int32_t *>(value));
     else
       return -114;

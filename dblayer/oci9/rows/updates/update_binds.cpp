@@ -43,9 +43,9 @@ bool db_update_writes_xml(const DB_STREAM *stream, const int32_t *xml_flags, int
 int32_t S_bind_update_values(DB_STREAM *stream, int32_t include_shape, const int32_t *xml_flags)
 {
   return bind_values(stream, [&](int32_t k, int32_t type) {
-    if (type == VL_COLUMN_SHAPE)
+    if (type == VL_SHAPE_TYPE)
       return include_shape && !stream->sdo.on;
-    if (type == VL_COLUMN_XML)
+    if (type == VL_XML_TYPE)
       return db_update_writes_xml(stream, xml_flags, k);
     return true;
   });
@@ -54,5 +54,5 @@ int32_t S_bind_update_values(DB_STREAM *stream, int32_t include_shape, const int
 int32_t db_bind_update_values_all(DB_STREAM *stream)
 {
   return bind_values(
-      stream, [&](int32_t, int32_t type) { return type != VL_COLUMN_SHAPE || !stream->sdo.on; });
+      stream, [&](int32_t, int32_t type) { return type != VL_SHAPE_TYPE || !stream->sdo.on; });
 }

@@ -32,7 +32,7 @@ int32_t list_xml_columns(DB_STREAM *stream, int16_t count, const VL_COLUMN_DEF *
     return -12;
   int32_t n = 0;
   for (int16_t k = 0; k < count; ++k) {
-    if (columns[k].vlm_type != VL_COLUMN_XML)
+    if (columns[k].vlm_type != VL_XML_TYPE)
       continue;
     const XmlDocColumn *known = nullptr;
     for (const XmlDocColumn &column : handle->columns)
@@ -62,12 +62,12 @@ extern "C" VL_ERROR_CODE DB_stream_init_update_buffer(DB_STREAM *stream, int16_t
   bool xml = false;
   for (int16_t k = 0; k < column_count; ++k) {
     const int32_t type = columns[k].vlm_type;
-    if (type < VL_COLUMN_INT16 || type > VL_COLUMN_NCLOB) {
+    if (type < VL_INT16_TYPE || type > VL_NCLOB_TYPE) {
       VLS_print_vlmerr(stream->instance->log, 0,
                        "DB_init_update_buffer::Invalid column data type (%d)\n", type);
       return -114;
     }
-    xml = xml || type == VL_COLUMN_XML;
+    xml = xml || type == VL_XML_TYPE;
   }
   if (xml) {
     if (int32_t status =
@@ -84,7 +84,7 @@ extern "C" VL_ERROR_CODE DB_stream_init_update_buffer(DB_STREAM *stream, int16_t
   int16_t &shape = stream->row_values.shape_column;
   shape = -1;
   for (int16_t k = 0; k < column_count; ++k) {
-    if (columns[k].vlm_type == VL_COLUMN_SHAPE)
+    if (columns[k].vlm_type == VL_SHAPE_TYPE)
       shape = k;
   }
   return 0;

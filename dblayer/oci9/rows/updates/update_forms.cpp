@@ -122,7 +122,7 @@ int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
   return db_update_build_text(stream, text, [&] {
     SetList set(stream, db_update_target_name(stream));
     for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
-      if (type_of(stream, k) == VL_COLUMN_SHAPE && stream->sdo.on)
+      if (type_of(stream, k) == VL_SHAPE_TYPE && stream->sdo.on)
         set.geometry(k, stream->row_values.indicators[k] == -1);
       else
         set.bind(k);
@@ -144,7 +144,7 @@ int32_t S_gen_update_join_stmt(DB_STREAM *stream, char **text)
     const std::string s = stream->spatial_column;
     SetList set(stream, t);
     for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
-      if (type_of(stream, k) == VL_COLUMN_SHAPE && stream->sdo.on)
+      if (type_of(stream, k) == VL_SHAPE_TYPE && stream->sdo.on)
         set.geometry(k, false);
       else
         set.bind(k);
@@ -173,12 +173,12 @@ int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const in
     const int32_t n = stream->row_values.column_count;
     for (int32_t k = 0; k < n - 1; ++k) {
       const int32_t type = type_of(stream, k);
-      if (type == VL_COLUMN_SHAPE) {
+      if (type == VL_SHAPE_TYPE) {
         if (include_shape && stream->sdo.on)
           set.geometry(k, false);
         else if (include_shape)
           set.bind(k);
-      } else if (type != VL_COLUMN_XML || db_update_writes_xml(stream, xml_flags, k)) {
+      } else if (type != VL_XML_TYPE || db_update_writes_xml(stream, xml_flags, k)) {
         set.bind(k);
       }
     }
@@ -207,12 +207,12 @@ int32_t S_gen_update_by_rowid_stmt(DB_STREAM *stream, int32_t rowid_count, int32
     SetList set(stream, table);
     for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
       const int32_t type = type_of(stream, k);
-      if (type == VL_COLUMN_SHAPE) {
+      if (type == VL_SHAPE_TYPE) {
         if (stream->sdo.on)
           set.geometry(k, false);
         else if (include_shape)
           set.bind(k);
-      } else if (type != VL_COLUMN_XML || db_update_writes_xml(stream, xml_flags, k)) {
+      } else if (type != VL_XML_TYPE || db_update_writes_xml(stream, xml_flags, k)) {
         set.bind(k);
       }
     }

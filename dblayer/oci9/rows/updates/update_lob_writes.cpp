@@ -242,7 +242,7 @@ private:
   {
     const void *data = nullptr;
     int32_t length = 0;
-    int32_t type = VL_COLUMN_BLOB;
+    int32_t type = VL_BLOB_TYPE;
     if (is_cad_column(stream_, k)) {
       const unsigned char *cad = nullptr;
       if (int32_t status = db_build_cad_value(stream_, &cad, &length); status != 0)

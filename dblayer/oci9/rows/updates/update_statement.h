@@ -21,7 +21,7 @@ constexpr int32_t DB_UPDATE_BATCH = 100;
 // written through locators).
 inline bool db_update_is_lob_type(int32_t type)
 {
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  return type == VL_BLOB_TYPE || type == VL_CLOB_TYPE || type == VL_NCLOB_TYPE;
 }
 inline bool db_update_is_lob_oracle_type(int32_t type)
 {

@@ -37,60 +37,60 @@ int32_t S_bind_column(DB_STREAM *stream, DB_SDA *statement, const char *name,
   bool national = false;
   bool fixed_length = true;
   switch (column->vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     size = 2;
     break;
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     size = 4;
     break;
-  case VL_COLUMN_FLOAT32:
+  case VL_FLOAT32_TYPE:
     size = 4;
     type = SQLT_FLT;
     break;
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     size = 8;
     type = SQLT_FLT;
     break;
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     size = column->size;
     type = SQLT_CHR;
     fixed_length = false;
     break;
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     size = DB_DATE_SIZE;
     type = SQLT_DAT;
     break;
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     // The feature id the layer's storage gave the row's shape.
     address = &stream->row_values.feature_id;
     size = 4;
     break;
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     address = &static_cast<VL_RASTERATTR *>(value)->raster_id;
     size = 4;
     break;
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     address = &static_cast<VL_XMLDOC *>(value)->doc_id;
     size = 4;
     break;
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     size = DB_VARNUM_SIZE;
     type = SQLT_VNU;
     break;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     size = 38;
     type = SQLT_CHR;
     break;
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     size = column->size * 4 + 2;
     type = SQLT_CHR;
     national = true;
     fixed_length = false;
     break;
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
-    if (column->vlm_type == VL_COLUMN_BLOB && oracle_type == DB_ORACLE_LONG_RAW) {
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
+    if (column->vlm_type == VL_BLOB_TYPE && oracle_type == DB_ORACLE_LONG_RAW) {
       auto *blob = static_cast<VL_BLOB_INFO *>(value);
       address = blob->blob_buffer;
       size = blob->blob_length;
@@ -105,8 +105,8 @@ int32_t S_bind_column(DB_STREAM *stream, DB_SDA *statement, const char *name,
     }
     address = locator;
     size = -1;
-    type = static_cast<uint16_t>(column->vlm_type == VL_COLUMN_BLOB ? oracle_type : DB_ORACLE_CLOB);
-    national = column->vlm_type == VL_COLUMN_NCLOB;
+    type = static_cast<uint16_t>(column->vlm_type == VL_BLOB_TYPE ? oracle_type : DB_ORACLE_CLOB);
+    national = column->vlm_type == VL_NCLOB_TYPE;
     fixed_length = false;
     length = nullptr;
     break;

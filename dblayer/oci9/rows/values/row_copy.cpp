@@ -205,7 +205,7 @@ int32_t S_copy_row_data(DB_STREAM *stream, const int16_t *indicators, void *cons
     Target t{rv.slots[k], array_mode ? &array.indicators[k][row] : &rv.indicators[k],
              array_mode ? &array.lengths[k][row] : &rv.lengths[k]};
     const bool sdo_shape = stream->sdo.on && k == stream->sdo.column;
-    if (column.vlm_type < VL_COLUMN_INT16 || column.vlm_type > VL_COLUMN_NCLOB) {
+    if (column.vlm_type < VL_INT16_TYPE || column.vlm_type > VL_NCLOB_TYPE) {
       VLS_print_vlmerr(stream->instance->log, 0, "S_copy_row_data::Invalid column data type (%d)\n",
                        column.vlm_type);
       return -114;
@@ -227,52 +227,52 @@ int32_t S_copy_row_data(DB_STREAM *stream, const int16_t *indicators, void *cons
     }
     const void *value = values[k];
     switch (column.vlm_type) {
-    case VL_COLUMN_INT16:
+    case VL_INT16_TYPE:
       copy_fixed(t, value, 2, array_mode);
       break;
-    case VL_COLUMN_INT32:
-    case VL_COLUMN_FLOAT32:
+    case VL_INT32_TYPE:
+    case VL_FLOAT32_TYPE:
       copy_fixed(t, value, 4, array_mode);
       break;
-    case VL_COLUMN_FLOAT64:
+    case VL_FLOAT64_TYPE:
       copy_fixed(t, value, 8, array_mode);
       break;
-    case VL_COLUMN_BLOB:
-    case VL_COLUMN_CLOB:
-    case VL_COLUMN_NCLOB:
+    case VL_BLOB_TYPE:
+    case VL_CLOB_TYPE:
+    case VL_NCLOB_TYPE:
       copy_fixed(t, value, sizeof(VL_BLOB_INFO), array_mode);
       break;
-    case VL_COLUMN_RASTER:
+    case VL_RASTER_TYPE:
       copy_fixed(t, value, sizeof(VL_RASTERATTR), array_mode);
       break;
-    case VL_COLUMN_XML:
+    case VL_XML_TYPE:
       // An array element holds the document id alone.
       if (array_mode)
         copy_fixed(t, &static_cast<const VL_XMLDOC *>(value)->doc_id, 4, true);
       else
         copy_fixed(t, value, sizeof(VL_XMLDOC), false);
       break;
-    case VL_COLUMN_UUID:
+    case VL_UUID_TYPE:
       copy_fixed(t, value, 38, array_mode);
       break;
-    case VL_COLUMN_STRING:
+    case VL_STRING_TYPE:
       copy_string(t, static_cast<const char *>(value), column.size);
       break;
-    case VL_COLUMN_NSTRING:
+    case VL_NSTRING_TYPE:
       copy_nstring(t, static_cast<const uint16_t *>(value), column.size);
       break;
-    case VL_COLUMN_DATE:
+    case VL_DATE_TYPE:
       db_vlm_date_to_dbms(*static_cast<const struct tm *>(value), static_cast<uint8_t *>(t.slot));
       *t.length = DB_DATE_SIZE;
       break;
-    case VL_COLUMN_INT64: {
+    case VL_INT64_TYPE: {
       int64_t number;
       std::memcpy(&number, value, sizeof number);
       db_int64_to_varnumber(number, static_cast<uint8_t *>(t.slot));
       *t.length = DB_VARNUM_SIZE;
       break;
     }
-    case VL_COLUMN_SHAPE:
+    case VL_SHAPE_TYPE:
       copied_shape = static_cast<const VL_SHAPE *>(value);
       if (array_mode)
         *t.length = 4;

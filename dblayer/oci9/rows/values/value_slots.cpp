@@ -32,32 +32,32 @@ int32_t db_value_slot_size(const VL_COLUMN_DEF *column, int32_t one_row)
 {
   const int64_t size = column->size > 0 ? column->size : 0;
   switch (column->vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return round_up(2);
-  case VL_COLUMN_INT32:
-  case VL_COLUMN_FLOAT32:
+  case VL_INT32_TYPE:
+  case VL_FLOAT32_TYPE:
     return round_up(4);
-  case VL_COLUMN_FLOAT64:
+  case VL_FLOAT64_TYPE:
     return round_up(8);
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return round_up(size + 1);
-  case VL_COLUMN_BLOB:
-  case VL_COLUMN_CLOB:
-  case VL_COLUMN_NCLOB:
+  case VL_BLOB_TYPE:
+  case VL_CLOB_TYPE:
+  case VL_NCLOB_TYPE:
     return round_up(sizeof(VL_BLOB_INFO));
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     return round_up(DB_DATE_SIZE);
-  case VL_COLUMN_SHAPE:
+  case VL_SHAPE_TYPE:
     return round_up(sizeof(VL_SHAPE) + (one_row ? sizeof(VL_ANNO) : 0));
-  case VL_COLUMN_RASTER:
+  case VL_RASTER_TYPE:
     return round_up(sizeof(VL_RASTERATTR));
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     return round_up(sizeof(VL_XMLDOC));
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     return round_up(DB_VARNUM_SIZE);
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     return round_up(38);
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return round_up(size * 4 + 2);
   default:
     return 0;
@@ -92,7 +92,7 @@ int32_t db_row_values_allocate(DB_STREAM *stream, const VL_COLUMN_DEF *columns, 
   auto *at = static_cast<unsigned char *>(values.block);
   for (int16_t k = 0; k < count; ++k) {
     values.slots[k] = at;
-    if (one_row && columns[k].vlm_type == VL_COLUMN_SHAPE && layer_has_annotation(stream)) {
+    if (one_row && columns[k].vlm_type == VL_SHAPE_TYPE && layer_has_annotation(stream)) {
       auto *shape = static_cast<VL_SHAPE *>(values.slots[k]);
       shape->anno = reinterpret_cast<VL_ANNO *>(at + sizeof(VL_SHAPE));
     }

@@ -97,17 +97,17 @@ int32_t type_text(const VL_COLUMN_DEF &c, DB_COLUMN_DDL use, const char *binary_
 {
   bad_type = false;
   switch (c.vlm_type) {
-  case VL_COLUMN_INT16:
+  case VL_INT16_TYPE:
     return integer_type(c, " NUMBER(4,0)", 0, 5, false, text);
-  case VL_COLUMN_XML:
+  case VL_XML_TYPE:
     if (use != DB_COLUMN_DDL::CREATE_TABLE)
       break;
     [[fallthrough]];
-  case VL_COLUMN_INT32:
+  case VL_INT32_TYPE:
     return integer_type(c, " INTEGER", 5, 10, true, text);
-  case VL_COLUMN_INT64:
+  case VL_INT64_TYPE:
     return integer_type(c, " INTEGER", 10, 19, true, text);
-  case VL_COLUMN_FLOAT32: {
+  case VL_FLOAT32_TYPE: {
     const int32_t widest = use == DB_COLUMN_DDL::ADD_COLUMN ? 6 : 7;
     if (unsized(c))
       text = " NUMBER(6,2)";
@@ -117,7 +117,7 @@ int32_t type_text(const VL_COLUMN_DEF &c, DB_COLUMN_DDL use, const char *binary_
       return -56;
     return 0;
   }
-  case VL_COLUMN_FLOAT64: {
+  case VL_FLOAT64_TYPE: {
     char precision_only[32];
     std::snprintf(precision_only, sizeof precision_only, " NUMBER(%d)", c.size);
     if (unsized(c))
@@ -130,24 +130,24 @@ int32_t type_text(const VL_COLUMN_DEF &c, DB_COLUMN_DDL use, const char *binary_
       return -56;
     return 0;
   }
-  case VL_COLUMN_STRING:
+  case VL_STRING_TYPE:
     return text_type(c, "VARCHAR2", "CHAR", use == DB_COLUMN_DDL::COPY_TYPES ? source : nullptr,
                      text);
-  case VL_COLUMN_NSTRING:
+  case VL_NSTRING_TYPE:
     return text_type(c, "NVARCHAR2", "NCHAR", use == DB_COLUMN_DDL::COPY_TYPES ? source : nullptr,
                      text);
-  case VL_COLUMN_BLOB:
+  case VL_BLOB_TYPE:
     return blob_type(use, binary_type, source, text);
-  case VL_COLUMN_DATE:
+  case VL_DATE_TYPE:
     text = " DATE";
     return 0;
-  case VL_COLUMN_UUID:
+  case VL_UUID_TYPE:
     text = sized("CHAR", 38);
     return 0;
-  case VL_COLUMN_CLOB:
+  case VL_CLOB_TYPE:
     text = " CLOB";
     return 0;
-  case VL_COLUMN_NCLOB:
+  case VL_NCLOB_TYPE:
     text = " NCLOB";
     return 0;
   default:
@@ -166,7 +166,7 @@ const char *null_clause(const VL_COLUMN_DEF &c, DB_COLUMN_DDL use)
   if (use != DB_COLUMN_DDL::ADD_COLUMN)
     return c.nulls_allowed ? " NULL" : " NOT NULL";
   // An added UUID column is always nullable: its rows get their values later.
-  if (c.vlm_type == VL_COLUMN_UUID)
+  if (c.vlm_type == VL_UUID_TYPE)
     return c.nulls_allowed == 1 ? "" : " NULL";
   return c.nulls_allowed == 1 ? " NULL" : " NOT NULL";
 }

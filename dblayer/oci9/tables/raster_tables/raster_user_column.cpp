@@ -60,7 +60,7 @@ int32_t check_existing_column(DB_INSTANCE *instance, const VL_RASCOLINFO &record
   if (db_map_dbms_to_vlm_type(instance, record.raster_column, param.data_type, param.data_size,
                               param.precision, param.scale, param.nullable, param.charset_form,
                               &column, &fetch_size, &fetch_type) != 0 ||
-      column.vlm_type != VL_COLUMN_INT32) {
+      column.vlm_type != VL_INT32_TYPE) {
     return -114;
   }
   return param.nullable ? 0 : -26;

@@ -31,7 +31,7 @@ bool multiversioned(const VL_REGINFO *registration)
 
 bool uuid_not_null(const VL_COLUMN_DEF *column)
 {
-  return column->vlm_type == VL_COLUMN_UUID && column->nulls_allowed == 0;
+  return column->vlm_type == VL_UUID_TYPE && column->nulls_allowed == 0;
 }
 
 std::string business_table(const VL_REGINFO *registration)

@@ -27,7 +27,7 @@ extern "C" VL_ERROR_CODE DB_registered_column_mark_xml(DB_INSTANCE *instance,
   VL_COLUMN_DEF definition{};
   if (xml_column) {
     std::snprintf(definition.column_name, sizeof definition.column_name, "%s", xml_column);
-    definition.vlm_type = VL_COLUMN_XML;
+    definition.vlm_type = VL_XML_TYPE;
   }
   int32_t changed = 0;
   VL_COLUMN_DEF *described = nullptr;

@@ -203,7 +203,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_add_rowid_column(DB_INSTANCE *insta
     *made = DB_ROWID_COLUMN_ADDED;
     if (status != 0)
       DB_registered_table_take_back_rowid_column(instance, registration, made);
-  } else if (found->vlm_type != VL_COLUMN_INT32) {
+  } else if (found->vlm_type != VL_INT32_TYPE) {
     status = -53;
   } else {
     status = work.adopt(found->nulls_allowed != 0, made);

@@ -54,14 +54,14 @@ int32_t adds_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
   std::free(described);
   std::free(descriptions);
   for (VL_COLUMN_DEF &column : *columns) {
-    if (column.vlm_type == VL_COLUMN_INT32 && column.size == 10)
+    if (column.vlm_type == VL_INT32_TYPE && column.size == 10)
       column.size = 38;
     if (strcasecmp(column.column_name, registration->rowid_column) == 0)
       column.nulls_allowed = 0;
   }
   VL_COLUMN_DEF state{};
   std::strcpy(state.column_name, "VLM_STATE_ID");
-  state.vlm_type = VL_COLUMN_INT32;
+  state.vlm_type = VL_INT32_TYPE;
   state.size = 38;
   state.row_id_type = 3;
   columns->push_back(state);
@@ -247,7 +247,7 @@ int32_t S_create_deletes_table(DB_INSTANCE *instance, const VL_REGINFO *registra
   const char *names[] = {"DELETED_AT", "VLM_DELETES_ROW_ID", "VLM_STATE_ID"};
   for (int32_t i = 0; i < 3; ++i) {
     std::strcpy(columns[i].column_name, names[i]);
-    columns[i].vlm_type = VL_COLUMN_INT32;
+    columns[i].vlm_type = VL_INT32_TYPE;
     columns[i].size = 38;
     columns[i].row_id_type = 3;
   }

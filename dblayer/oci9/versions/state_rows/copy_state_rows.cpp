@@ -131,7 +131,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_copy_state_rows(DB_INSTANCE *instan
   for (int16_t i = 0; status == 0 && i < c.count; ++i) {
     if (!db_is_plain_identifier(c.columns[i].column_name, DB_COLUMN_NAME_SIZE))
       status = -66;
-    else if (c.columns[i].vlm_type == VL_COLUMN_BLOB &&
+    else if (c.columns[i].vlm_type == VL_BLOB_TYPE &&
              db_column_is_long_raw(instance, c.tables.adds, c.columns[i].column_name))
       c.long_raw = i;
   }

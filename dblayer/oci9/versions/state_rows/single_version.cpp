@@ -22,7 +22,7 @@ int16_t long_raw_column(DB_INSTANCE *instance, const char *table, const VL_COLUM
                         int16_t count)
 {
   for (int16_t i = 0; i < count; ++i) {
-    if (columns[i].vlm_type == VL_COLUMN_BLOB &&
+    if (columns[i].vlm_type == VL_BLOB_TYPE &&
         db_column_is_long_raw(instance, table, columns[i].column_name))
       return i;
   }

@@ -122,7 +122,7 @@ std::string copy_list(const VL_COLUMN_DEF *columns, int16_t count, int16_t long_
 int16_t long_raw_column(const Fold &fold, const VL_COLUMN_DEF *columns, int16_t count)
 {
   for (int16_t i = 0; i < count; ++i) {
-    if (columns[i].vlm_type == VL_COLUMN_BLOB &&
+    if (columns[i].vlm_type == VL_BLOB_TYPE &&
         db_column_is_long_raw(fold.instance, fold.tables.business, columns[i].column_name))
       return i;
   }

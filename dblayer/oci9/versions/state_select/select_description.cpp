@@ -115,7 +115,7 @@ int32_t S_check_for_vlm_state_id(DB_STREAM *stream, const StateFilter *filter, i
   VL_COLUMN_DEF &column = description->columns[at];
   column = VL_COLUMN_DEF{};
   std::snprintf(column.column_name, sizeof column.column_name, "%s", "vlm_state_id");
-  column.vlm_type = VL_COLUMN_INT64;
+  column.vlm_type = VL_INT64_TYPE;
   column.size = kStateIdSize;
   column.decimal_digits = 0;
   column.nulls_allowed = 0;

@@ -59,7 +59,7 @@ ExistingColumn find_column(DB_INSTANCE *instance, const VL_REGINFO &registration
     if (std::strcmp(columns[k].column_name, column) != 0)
       continue;
     found.exists = true;
-    if (columns[k].vlm_type != VL_COLUMN_INT32)
+    if (columns[k].vlm_type != VL_INT32_TYPE)
       found.status = -53;
     else if (!columns[k].nulls_allowed)
       found.status = -26;

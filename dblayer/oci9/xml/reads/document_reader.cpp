@@ -197,7 +197,7 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
     return 0;
   bool integers = false;
   for (int16_t i = 0; i < count && !integers; ++i)
-    integers = columns[i].vlm_type == VL_COLUMN_INT32;
+    integers = columns[i].vlm_type == VL_INT32_TYPE;
   if (!integers)
     return 0;
   try {
@@ -222,7 +222,7 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
     auto state = std::make_unique<XmlDocReadState>();
     auto handle = std::make_unique<XmlDocHandle>();
     for (int16_t i = 0; i < count; ++i) {
-      if (columns[i].vlm_type != VL_COLUMN_INT32)
+      if (columns[i].vlm_type != VL_INT32_TYPE)
         continue;
       for (int32_t e = 0; e < found; ++e) {
         const XmlColumnCacheEntry &entry = *entries[e];
@@ -243,7 +243,7 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
         }
         handle->columns.push_back(column);
         state->columns.push_back(std::move(reader));
-        columns[i].vlm_type = VL_COLUMN_XML;
+        columns[i].vlm_type = VL_XML_TYPE;
         columns[i].size = 0;
         columns[i].decimal_digits = 0;
         break;

@@ -120,7 +120,7 @@ void name_columns(DB_STREAM *stream, XmlDocHandle &handle, XmlColumnCacheEntry *
     column.xml_column_id = entries[e]->column_id;
     column.stream_index = -1;
     for (int16_t k = 0; values.columns && k < values.column_count; ++k) {
-      if (values.columns[k].vlm_type == VL_COLUMN_XML &&
+      if (values.columns[k].vlm_type == VL_XML_TYPE &&
           std::strcmp(values.columns[k].column_name, column.name) == 0) {
         column.stream_index = k;
       }

@@ -34,7 +34,7 @@ VL_ERROR_CODE text_distinct_values(Server_Connection *, const char *column, int3
   statistics->count = 500;
   auto *distinct = static_cast<VL_DISTINCT_STATS *>(std::calloc(1, sizeof(VL_DISTINCT_STATS)));
   distinct->count = 120;
-  distinct->type = VL_COLUMN_STRING;
+  distinct->type = VL_STRING_TYPE;
   distinct->values = static_cast<VL_DISTINCT_VALUE *>(std::calloc(120, sizeof(VL_DISTINCT_VALUE)));
   char *block = nullptr;
   for (int32_t i = 0; i < 120; ++i) {
@@ -83,7 +83,7 @@ TEST_F(TableRequests, StatisticsOfATextColumnFollowZeroAndTruncatedAlike)
     EXPECT_EQ(h.read_long(), status);
     EXPECT_EQ(h.read_long(), 500);              // count
     EXPECT_EQ(h.read_long(), 120);              // values
-    EXPECT_EQ(h.read_long(), VL_COLUMN_STRING); // type
+    EXPECT_EQ(h.read_long(), VL_STRING_TYPE); // type
     EXPECT_EQ(h.read_long(), 4);                // longest
     for (int32_t i = 0; i < 120; ++i) {
       EXPECT_EQ(h.read_long(), i + 1);
@@ -134,7 +134,7 @@ TEST_F(TableRequests, SixtyFourBitColumnsNeedTheSetting)
   VL_SERVERINFO info{};
   h.conn.server_info = &info;
   VL_COLUMN_DEF column{};
-  column.vlm_type = VL_COLUMN_INT64;
+  column.vlm_type = VL_INT64_TYPE;
   for (int32_t allowed : {0, 1}) {
     info.Int64_types = allowed;
     ASSERT_EQ(CH_write_string(h.client, ""), 0);

@@ -43,7 +43,7 @@ struct CatalogueOperations : ::testing::Test {
       superuser(std::string("DROP TABLE IF EXISTS ") + test_user() + "." + name + " CASCADE");
       VL_COLUMN_DEF id{};
       std::snprintf(id.column_name, sizeof id.column_name, "ID");
-      id.vlm_type = VL_COLUMN_INT32;
+      id.vlm_type = VL_INT32_TYPE;
       id.nulls_allowed = 1;
       id.row_id_type = 3;
       ASSERT_EQ(table_create(&conn, name, 1, &id, ""), 0) << conn.error.err_msg1;

@@ -419,7 +419,7 @@ TEST_F(LayerCreation, AnSdoLayersRegistrationKeepsItsLayerFlag)
     std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
     layer.grid_sizes[0] = -2;
     ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
-    EXPECT_EQ(described_type(), VL_COLUMN_SHAPE);
+    EXPECT_EQ(described_type(), VL_SHAPE_TYPE);
     if (c.second_layer != 0) {
       VL_LAYERINFO second = layer;
       std::snprintf(second.spatial_column, sizeof second.spatial_column, "SHAPE2");

@@ -67,8 +67,8 @@ struct TableOperations : ::testing::Test {
   // PARCELS may still be cached.
   VL_ERROR_CODE make_parcels(const char *name = "PARCELS")
   {
-    VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", VL_COLUMN_STRING, 20),
-                               column("AREA", VL_COLUMN_FLOAT64)};
+    VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("NAME", VL_STRING_TYPE, 20),
+                               column("AREA", VL_FLOAT64_TYPE)};
     return table_create(&conn, name, 3, columns, "");
   }
   std::string recorded_columns(const char *table)
@@ -128,7 +128,7 @@ TEST_F(TableOperations, ATableIsMadeRegisteredChangedAndDroppedWithItsRegistrati
   EXPECT_EQ(table_get_permissions(&conn, "PARCEL_LIFE", &permissions), 0);
   EXPECT_EQ(permissions, 30);
 
-  VL_COLUMN_DEF owner = column("OWNER_NAME", VL_COLUMN_STRING, 30);
+  VL_COLUMN_DEF owner = column("OWNER_NAME", VL_STRING_TYPE, 30);
   ASSERT_EQ(table_add_column(&conn, "PARCEL_LIFE", &owner), 0) << conn.error.err_msg1;
   EXPECT_EQ(described(conn, "PARCEL_LIFE"), "0 ID:2 NAME:5 AREA:4 OWNER_NAME:5");
   ASSERT_EQ(table_drop_column(&conn, "PARCEL_LIFE", "NAME"), 0) << conn.error.err_msg1;
@@ -162,7 +162,7 @@ TEST_F(TableOperations, ATableWhoseColumnsCannotBeRecordedIsTakenBack)
 
 TEST_F(TableOperations, AnXmlColumnIsRefusedAndNothingIsMade)
 {
-  VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("DOC", VL_COLUMN_XML)};
+  VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("DOC", VL_XML_TYPE)};
   EXPECT_EQ(table_create(&conn, "PARCELS", 2, columns, ""), -53);
   EXPECT_EQ(exists("PARCELS"), "0");
   EXPECT_EQ(registered("PARCELS"), "0");
@@ -178,7 +178,7 @@ TEST_F(TableOperations, ATableAnotherConnectionHasLockedIsNotDropped)
   EXPECT_EQ(conn.error.vlm_error, -248);
   EXPECT_EQ(exists("PARCELS"), "1");
   EXPECT_EQ(registered("PARCELS"), "1");
-  VL_COLUMN_DEF extra = column("EXTRA", VL_COLUMN_INT32);
+  VL_COLUMN_DEF extra = column("EXTRA", VL_INT32_TYPE);
   EXPECT_EQ(table_add_column(&conn, "PARCELS", &extra), -248);
   ASSERT_EQ(table_free_lock(&second, "PARCELS"), 0);
   EXPECT_EQ(table_delete(&conn, "PARCELS", 1), 0) << conn.error.err_msg1;
@@ -249,7 +249,7 @@ TEST_F(TableOperations, ARenameCarriesTheRegistrationAndATakenNameChangesNothing
 TEST_F(TableOperations, HiddenTablesAreNotListed)
 {
   ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
-  VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32)};
+  VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE)};
   ASSERT_EQ(table_create(&conn, "HIDDEN_ONE", 1, columns, ""), 0) << conn.error.err_msg1;
   VL_REGINFO registration{};
   ASSERT_EQ(registration_get_by_name(conn.registry, "HIDDEN_ONE", &registration), 0);
@@ -271,7 +271,7 @@ TEST_F(TableOperations, ATableRegisteredAsAViewIsNotEmptied)
   ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
   EXPECT_EQ(table_delete(&conn, "PARCELS", 0), -251);
   EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcels"), "1");
-  VL_COLUMN_DEF extra = column("EXTRA", VL_COLUMN_INT32);
+  VL_COLUMN_DEF extra = column("EXTRA", VL_INT32_TYPE);
   EXPECT_EQ(table_add_column(&conn, "PARCELS", &extra), -251);
 }
 
@@ -374,7 +374,7 @@ struct TableWithLayer : TableOperations {
               test_user() +
               "') AND tablename ~ '^[fs][0-9]+$' LOOP EXECUTE 'DROP TABLE ' || lower('" +
               test_user() + "') || '.' || t; END LOOP; END$$");
-    VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("SHAPE", VL_COLUMN_INT32)};
+    VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("SHAPE", VL_INT32_TYPE)};
     ASSERT_EQ(table_create(&conn, "PARCELS", 2, columns, ""), 0) << conn.error.err_msg1;
     ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
     coordref->xyUnits = 1000;

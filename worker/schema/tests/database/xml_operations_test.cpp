@@ -76,7 +76,7 @@ struct XmlOperations : ::testing::Test {
     superuser(std::string("DROP TABLE IF EXISTS ") + test_user() + ".PARTS CASCADE");
     VL_COLUMN_DEF id{};
     std::snprintf(id.column_name, sizeof id.column_name, "ID");
-    id.vlm_type = VL_COLUMN_INT32;
+    id.vlm_type = VL_INT32_TYPE;
     id.nulls_allowed = 1;
     id.row_id_type = 3;
     ASSERT_EQ(table_create(&conn, "PARTS", 1, &id, ""), 0) << conn.error.err_msg1;
@@ -237,7 +237,7 @@ TEST_F(XmlOperations, TheColumnRegistryMarksAnXmlColumnAndDescribesItSoToTheDbms
   ASSERT_EQ(DB_table_describe(conn.dbms, "PARTS", &registration, &count, &described), 0);
   ASSERT_EQ(count, 2);
   EXPECT_STREQ(described[1].column_name, "DOC");
-  EXPECT_EQ(described[1].vlm_type, VL_COLUMN_XML);
+  EXPECT_EQ(described[1].vlm_type, VL_XML_TYPE);
   std::free(described);
 
   ASSERT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), 0) << conn.error.err_msg1;

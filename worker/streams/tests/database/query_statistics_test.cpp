@@ -296,7 +296,7 @@ TEST_F(QueryStatistics, ACutDistinctListKeepsWhatWasRead)
   EXPECT_EQ(stats->count, 4);
   ASSERT_NE(stats->distinct, nullptr);
   ASSERT_EQ(stats->distinct->count, 1);
-  EXPECT_EQ(stats->distinct->type, VL_COLUMN_STRING);
+  EXPECT_EQ(stats->distinct->type, VL_STRING_TYPE);
   EXPECT_STREQ(stats->distinct->values[0].value.text, "site 1");
   EXPECT_EQ(stats->distinct->values[0].rows, 2);
   VL_table_free_stats(stats);

@@ -180,7 +180,7 @@ TEST_F(StreamWrites, BufferedRowsAreFlushedReadBackAndUpdatedByCondition)
   ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID <= ?"), 0) << error();
   int32_t highest = 10;
   int16_t indicator = VL_IND_VALUE;
-  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &highest, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_INT32_TYPE, 4, &highest, &indicator), 0);
   ASSERT_EQ(VL_stream_set_string(stream, 1, "first ten"), 0);
   ASSERT_EQ(VL_stream_execute(stream), 0) << error();
   highest = 3;
@@ -635,7 +635,7 @@ TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
 {
   VL_COLUMN_DEF id{};
   std::strcpy(id.column_name, "ID");
-  id.vlm_type = VL_COLUMN_INT32;
+  id.vlm_type = VL_INT32_TYPE;
   id.nulls_allowed = 1;
   id.row_id_type = 3;
   ASSERT_EQ(VL_table_create(conn, "sw_docs", 1, &id, nullptr), 0);

@@ -36,26 +36,26 @@ struct MappingCase {
 TEST(TypeMapping, OracleTypesWithoutSettings)
 {
   const MappingCase cases[] = {
-      {"VARCHAR2(30)", 1, 30, 0, 0, 1, VL_COLUMN_STRING, 30, 0, 31, SQLT_STR},
-      {"NVARCHAR2(20)", 1, 40, 0, 0, 2, VL_COLUMN_NSTRING, 40, 0, 41, SQLT_STR},
-      {"CHAR(4)", 96, 4, 0, 0, 1, VL_COLUMN_STRING, 4, 0, 5, SQLT_STR},
-      {"NUMBER", 2, 22, 0, 0, 0, VL_COLUMN_FLOAT64, 38, 10, 8, SQLT_FLT},
-      {"NUMBER(4)", 2, 22, 4, 0, 0, VL_COLUMN_INT16, 4, 0, 2, SQLT_INT},
-      {"NUMBER(10)", 2, 22, 10, 0, 0, VL_COLUMN_INT32, 10, 0, 4, SQLT_INT},
-      {"NUMBER(38)", 2, 22, 38, 0, 0, VL_COLUMN_INT32, 10, 0, 4, SQLT_INT},
-      {"NUMBER(15)", 2, 22, 15, 0, 0, VL_COLUMN_FLOAT64, 15, 0, 22, SQLT_VNU},
-      {"NUMBER(20)", 2, 22, 20, 0, 0, VL_COLUMN_FLOAT64, 20, 0, 8, SQLT_FLT},
-      {"NUMBER(6,2)", 2, 22, 6, 2, 0, VL_COLUMN_FLOAT32, 6, 2, 4, SQLT_FLT},
-      {"NUMBER(12,2)", 2, 22, 12, 2, 0, VL_COLUMN_FLOAT64, 12, 2, 8, SQLT_FLT},
-      {"FLOAT(126)", 2, 22, 126, -127, 0, VL_COLUMN_FLOAT64, 38, 0, 8, SQLT_FLT},
-      {"FLOAT(10)", 2, 22, 10, -127, 0, VL_COLUMN_FLOAT32, 3, 0, 4, SQLT_FLT},
-      {"ROWID", 11, 10, 0, 0, 0, VL_COLUMN_STRING, 19, 0, 19, SQLT_STR},
-      {"DATE", 12, 7, 0, 0, 0, VL_COLUMN_DATE, 0, 0, 7, SQLT_DAT},
-      {"LONG RAW", 24, 0, 0, 0, 0, VL_COLUMN_BLOB, 2147483647, 0, 60000, SQLT_LBI},
-      {"CLOB", 112, 4000, 0, 0, 1, VL_COLUMN_CLOB, 2147483647, 0, 60000, SQLT_CLOB},
-      {"NCLOB", 112, 4000, 0, 0, 2, VL_COLUMN_NCLOB, 2147483647, 0, 60000, SQLT_CLOB},
-      {"SDO_GEOMETRY", 108, 1, 0, 0, 0, VL_COLUMN_SHAPE, 1, 0, 1, SQLT_NTY},
-      {"BLOB", 113, 4000, 0, 0, 0, VL_COLUMN_BLOB, 2147483647, 0, 60000, SQLT_BLOB},
+      {"VARCHAR2(30)", 1, 30, 0, 0, 1, VL_STRING_TYPE, 30, 0, 31, SQLT_STR},
+      {"NVARCHAR2(20)", 1, 40, 0, 0, 2, VL_NSTRING_TYPE, 40, 0, 41, SQLT_STR},
+      {"CHAR(4)", 96, 4, 0, 0, 1, VL_STRING_TYPE, 4, 0, 5, SQLT_STR},
+      {"NUMBER", 2, 22, 0, 0, 0, VL_FLOAT64_TYPE, 38, 10, 8, SQLT_FLT},
+      {"NUMBER(4)", 2, 22, 4, 0, 0, VL_INT16_TYPE, 4, 0, 2, SQLT_INT},
+      {"NUMBER(10)", 2, 22, 10, 0, 0, VL_INT32_TYPE, 10, 0, 4, SQLT_INT},
+      {"NUMBER(38)", 2, 22, 38, 0, 0, VL_INT32_TYPE, 10, 0, 4, SQLT_INT},
+      {"NUMBER(15)", 2, 22, 15, 0, 0, VL_FLOAT64_TYPE, 15, 0, 22, SQLT_VNU},
+      {"NUMBER(20)", 2, 22, 20, 0, 0, VL_FLOAT64_TYPE, 20, 0, 8, SQLT_FLT},
+      {"NUMBER(6,2)", 2, 22, 6, 2, 0, VL_FLOAT32_TYPE, 6, 2, 4, SQLT_FLT},
+      {"NUMBER(12,2)", 2, 22, 12, 2, 0, VL_FLOAT64_TYPE, 12, 2, 8, SQLT_FLT},
+      {"FLOAT(126)", 2, 22, 126, -127, 0, VL_FLOAT64_TYPE, 38, 0, 8, SQLT_FLT},
+      {"FLOAT(10)", 2, 22, 10, -127, 0, VL_FLOAT32_TYPE, 3, 0, 4, SQLT_FLT},
+      {"ROWID", 11, 10, 0, 0, 0, VL_STRING_TYPE, 19, 0, 19, SQLT_STR},
+      {"DATE", 12, 7, 0, 0, 0, VL_DATE_TYPE, 0, 0, 7, SQLT_DAT},
+      {"LONG RAW", 24, 0, 0, 0, 0, VL_BLOB_TYPE, 2147483647, 0, 60000, SQLT_LBI},
+      {"CLOB", 112, 4000, 0, 0, 1, VL_CLOB_TYPE, 2147483647, 0, 60000, SQLT_CLOB},
+      {"NCLOB", 112, 4000, 0, 0, 2, VL_NCLOB_TYPE, 2147483647, 0, 60000, SQLT_CLOB},
+      {"SDO_GEOMETRY", 108, 1, 0, 0, 0, VL_SHAPE_TYPE, 1, 0, 1, SQLT_NTY},
+      {"BLOB", 113, 4000, 0, 0, 0, VL_BLOB_TYPE, 2147483647, 0, 60000, SQLT_BLOB},
   };
   for (const MappingCase &c : cases) {
     Mapped m = map(nullptr, c.oracle_type, c.size, c.precision, c.scale, c.form);
@@ -75,16 +75,16 @@ TEST(TypeMapping, ServerSettingsMoveTheIntegerLimits)
   VL_SERVERINFO settings{};
   DB_INSTANCE instance{};
   instance.server_info = &settings;
-  EXPECT_EQ(map(&instance, 2, 22, 10, 0).column.vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(map(&instance, 2, 22, 10, 0).column.vlm_type, VL_INT32_TYPE);
   settings.Precision10 = 1;
   Mapped ten = map(&instance, 2, 22, 10, 0);
-  EXPECT_EQ(ten.column.vlm_type, VL_COLUMN_FLOAT64);
+  EXPECT_EQ(ten.column.vlm_type, VL_FLOAT64_TYPE);
   EXPECT_EQ(ten.fetch_type, SQLT_VNU);
-  EXPECT_EQ(map(&instance, 2, 22, 38, 0).column.vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(map(&instance, 2, 22, 38, 0).column.vlm_type, VL_INT32_TYPE);
   settings.Int64_types = 1;
-  EXPECT_EQ(map(&instance, 2, 22, 10, 0).column.vlm_type, VL_COLUMN_INT64);
-  EXPECT_EQ(map(&instance, 2, 22, 9, 0).column.vlm_type, VL_COLUMN_INT32);
-  EXPECT_EQ(map(&instance, 2, 22, 20, 0).column.vlm_type, VL_COLUMN_FLOAT64);
+  EXPECT_EQ(map(&instance, 2, 22, 10, 0).column.vlm_type, VL_INT64_TYPE);
+  EXPECT_EQ(map(&instance, 2, 22, 9, 0).column.vlm_type, VL_INT32_TYPE);
+  EXPECT_EQ(map(&instance, 2, 22, 20, 0).column.vlm_type, VL_FLOAT64_TYPE);
 }
 
 TEST(TypeMapping, UnknownOracleTypeIsRefused)
@@ -99,14 +99,14 @@ TEST(TypeMapping, ProductTypeToFetchDefinition)
   struct Case {
     int32_t type, size, flags, fetch_size, fetch_type;
   } cases[] = {
-      {VL_COLUMN_INT16, 0, 0, 2, SQLT_INT},        {VL_COLUMN_INT32, 0, 0, 4, SQLT_INT},
-      {VL_COLUMN_RASTER, 0, 0, 4, SQLT_INT},       {VL_COLUMN_XML, 0, 0, 4, SQLT_INT},
-      {VL_COLUMN_FLOAT32, 0, 0, 4, SQLT_FLT},      {VL_COLUMN_FLOAT64, 0, 0, 8, SQLT_FLT},
-      {VL_COLUMN_STRING, 30, 0, 31, SQLT_STR},     {VL_COLUMN_BLOB, 0, 0x8, 60000, SQLT_LBI},
-      {VL_COLUMN_BLOB, 0, 0x10, 60000, SQLT_BLOB}, {VL_COLUMN_DATE, 0, 0, 7, SQLT_DAT},
-      {VL_COLUMN_SHAPE, 0, 0x20000, 0, SQLT_NTY},  {VL_COLUMN_SHAPE, 0, 0, 4, SQLT_INT},
-      {VL_COLUMN_INT64, 0, 0, 22, SQLT_VNU},       {VL_COLUMN_UUID, 38, 0, 39, SQLT_STR},
-      {VL_COLUMN_CLOB, 0, 0, 60000, SQLT_CLOB},
+      {VL_INT16_TYPE, 0, 0, 2, SQLT_INT},        {VL_INT32_TYPE, 0, 0, 4, SQLT_INT},
+      {VL_RASTER_TYPE, 0, 0, 4, SQLT_INT},       {VL_XML_TYPE, 0, 0, 4, SQLT_INT},
+      {VL_FLOAT32_TYPE, 0, 0, 4, SQLT_FLT},      {VL_FLOAT64_TYPE, 0, 0, 8, SQLT_FLT},
+      {VL_STRING_TYPE, 30, 0, 31, SQLT_STR},     {VL_BLOB_TYPE, 0, 0x8, 60000, SQLT_LBI},
+      {VL_BLOB_TYPE, 0, 0x10, 60000, SQLT_BLOB}, {VL_DATE_TYPE, 0, 0, 7, SQLT_DAT},
+      {VL_SHAPE_TYPE, 0, 0x20000, 0, SQLT_NTY},  {VL_SHAPE_TYPE, 0, 0, 4, SQLT_INT},
+      {VL_INT64_TYPE, 0, 0, 22, SQLT_VNU},       {VL_UUID_TYPE, 38, 0, 39, SQLT_STR},
+      {VL_CLOB_TYPE, 0, 0, 60000, SQLT_CLOB},
   };
   for (const Case &c : cases) {
     VL_COLUMNINFO column{};
@@ -119,7 +119,7 @@ TEST(TypeMapping, ProductTypeToFetchDefinition)
     EXPECT_EQ(type, c.fetch_type) << c.type;
   }
   VL_COLUMNINFO nstring{};
-  nstring.vlm_type = VL_COLUMN_NSTRING;
+  nstring.vlm_type = VL_NSTRING_TYPE;
   int32_t size = 0, type = 0;
   EXPECT_EQ(db_map_dbtype_and_dbsize(&nstring, &size, &type), -53);
 }
@@ -129,7 +129,7 @@ TEST(SpecialColumns, ShapePseudoColumns)
   DB_PSEUDO_COLUMNS select{0, -1, -1};
   VL_COLUMN_DEF column{};
   ASSERT_EQ(db_describe_pseudo_shape_columns(nullptr, 3, "emaxz", &column, &select), 0);
-  EXPECT_EQ(column.vlm_type, VL_COLUMN_FLOAT64);
+  EXPECT_EQ(column.vlm_type, VL_FLOAT64_TYPE);
   EXPECT_EQ(column.size, 19);
   EXPECT_EQ(column.nulls_allowed, 1);
   EXPECT_EQ(column.row_id_type, 3);
@@ -143,7 +143,7 @@ TEST(SpecialColumns, ShapePseudoColumns)
   EXPECT_EQ(select.len_position, 2);
 
   ASSERT_EQ(db_describe_pseudo_shape_columns(nullptr, 4, "numofpts", &column, nullptr), 0);
-  EXPECT_EQ(column.vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(column.vlm_type, VL_INT32_TYPE);
   EXPECT_EQ(column.size, 10);
   EXPECT_EQ(column.nulls_allowed, 0);
 
@@ -159,7 +159,7 @@ TEST(SpecialColumns, RowIdColumnsOfTheQueryInterface)
   int32_t size = 0, type = 0;
   db_set_vlm_col_info(nullptr, "vl_row_id", &column, &size, &type);
   EXPECT_STREQ(column.column_name, "VL_ROW_ID");
-  EXPECT_EQ(column.vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(column.vlm_type, VL_INT32_TYPE);
   EXPECT_EQ(column.size, 10);
   EXPECT_EQ(column.nulls_allowed, 0);
   EXPECT_EQ(column.row_id_type, 3);

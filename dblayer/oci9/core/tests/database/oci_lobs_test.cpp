@@ -72,7 +72,7 @@ TEST_F(Lobs, AMegabyteNclobWrittenAndReadAsNclobComesBackEqual)
   text.resize(1u << 19);
   select("n", 1, true, 0);
   uint32_t amount = static_cast<uint32_t>(text.size() * 2);
-  ASSERT_EQ(db_sda_LOB_write(&sda, locators[0], text.data(), amount, 1, &amount, VL_COLUMN_NCLOB),
+  ASSERT_EQ(db_sda_LOB_write(&sda, locators[0], text.data(), amount, 1, &amount, VL_NCLOB_TYPE),
             0)
       << db->error.err_msg1;
   ASSERT_EQ(db_transaction_commit(db.get()), 0);
@@ -84,7 +84,7 @@ TEST_F(Lobs, AMegabyteNclobWrittenAndReadAsNclobComesBackEqual)
   std::u16string back(text.size(), u'\0');
   uint32_t read = static_cast<uint32_t>(back.size());
   ASSERT_EQ(db_sda_LOB_read(&sda, locators[0], back.data(), static_cast<uint32_t>(back.size() * 2),
-                            1, &read, VL_COLUMN_NCLOB),
+                            1, &read, VL_NCLOB_TYPE),
             0);
   EXPECT_EQ(read, text.size());
   EXPECT_TRUE(back == text);
@@ -96,7 +96,7 @@ TEST_F(Lobs, AClobReadInPiecesAnswersMoreDataUntilTheLast)
   select("c", 1, true, 0);
   uint32_t amount = static_cast<uint32_t>(text.size() * 2);
   ASSERT_EQ(db_sda_LOB_write(&sda, locators[0], const_cast<char16_t *>(text.data()), amount, 1,
-                             &amount, VL_COLUMN_CLOB),
+                             &amount, VL_CLOB_TYPE),
             0);
   std::u16string back;
   char16_t piece[8];
@@ -104,7 +104,7 @@ TEST_F(Lobs, AClobReadInPiecesAnswersMoreDataUntilTheLast)
   int pieces = 0;
   while (status == 99) {
     uint32_t read = 0;
-    status = db_sda_LOB_read(&sda, locators[0], piece, sizeof piece, 1, &read, VL_COLUMN_CLOB);
+    status = db_sda_LOB_read(&sda, locators[0], piece, sizeof piece, 1, &read, VL_CLOB_TYPE);
     ASSERT_TRUE(status == 0 || status == 99) << status;
     back.append(piece, read);
     ++pieces;
@@ -120,7 +120,7 @@ TEST_F(Lobs, ABlobIsCopiedFromOneLocatorToAnother)
     bytes[k] = static_cast<char>(k * 31);
   select("b", 1, true, 0);
   uint32_t amount = static_cast<uint32_t>(bytes.size());
-  ASSERT_EQ(db_sda_LOB_write(&sda, locators[0], bytes.data(), amount, 1, &amount, VL_COLUMN_BLOB),
+  ASSERT_EQ(db_sda_LOB_write(&sda, locators[0], bytes.data(), amount, 1, &amount, VL_BLOB_TYPE),
             0);
   DB_SDA first = sda;
   db_sda_init(db.get(), &sda);
@@ -131,7 +131,7 @@ TEST_F(Lobs, ABlobIsCopiedFromOneLocatorToAnother)
   EXPECT_EQ(length, 1000u);
   std::string back(1000, '\0');
   uint32_t read = 1000;
-  ASSERT_EQ(db_sda_LOB_read(&sda, locators[1], back.data(), 1000, 1, &read, VL_COLUMN_BLOB), 0);
+  ASSERT_EQ(db_sda_LOB_read(&sda, locators[1], back.data(), 1000, 1, &read, VL_BLOB_TYPE), 0);
   EXPECT_EQ(back, bytes.substr(1000, 1000));
   db_sda_free(&first);
 }

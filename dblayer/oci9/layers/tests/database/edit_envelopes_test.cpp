@@ -47,7 +47,7 @@ protected:
   }
 
   DB_STREAM *stream = nullptr;
-  VL_COLUMN_DEF column{"SHAPE", VL_COLUMN_SHAPE, 0, 0, 1, 3};
+  VL_COLUMN_DEF column{"SHAPE", VL_SHAPE_TYPE, 0, 0, 1, 3};
   void *values[1]{};
   int16_t indicators[1]{};
 };

@@ -95,7 +95,7 @@ TEST_F(StatisticsTest, DistinctValuesOfEachType)
   EXPECT_EQ(column_stats("POP", DB_STATS_DISTINCT, nullptr, 3), -1003);
   ASSERT_NE(stats.distinct, nullptr);
   ASSERT_EQ(stats.distinct->count, 3);
-  EXPECT_EQ(stats.distinct->type, VL_COLUMN_INT32);
+  EXPECT_EQ(stats.distinct->type, VL_INT32_TYPE);
   const int32_t values[][2] = {{1, 2}, {2, 1}, {3, 1}};
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(stats.distinct->values[i].value.integer, values[i][0]);
@@ -104,7 +104,7 @@ TEST_F(StatisticsTest, DistinctValuesOfEachType)
 
   ASSERT_EQ(column_stats("NAME", DB_STATS_DISTINCT), 0) << c->error.err_msg1;
   ASSERT_EQ(stats.distinct->count, 4);
-  EXPECT_EQ(stats.distinct->type, VL_COLUMN_STRING);
+  EXPECT_EQ(stats.distinct->type, VL_STRING_TYPE);
   EXPECT_STREQ(stats.distinct->values[0].value.text, "n1");
   EXPECT_EQ(stats.distinct->values[0].rows, 2);
   EXPECT_STREQ(stats.distinct->values[3].value.text, "n4");
@@ -112,7 +112,7 @@ TEST_F(StatisticsTest, DistinctValuesOfEachType)
 
   ASSERT_EQ(column_stats("BORN", DB_STATS_DISTINCT, "pop < 3"), 0) << c->error.err_msg1;
   ASSERT_EQ(stats.distinct->count, 2);
-  EXPECT_EQ(stats.distinct->type, VL_COLUMN_DATE);
+  EXPECT_EQ(stats.distinct->type, VL_DATE_TYPE);
   EXPECT_EQ(stats.distinct->values[1].value.date.tm_mday, 3);
 
   // Nulls only: no entries.

@@ -74,13 +74,13 @@ TEST_F(DescribeCacheTest, RegisteredColumnsDescribeASelectWithItsSpecialPosition
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(entry->described_count, 4);
   EXPECT_STREQ(entry->columns[0].column_name, "NAME");
-  EXPECT_EQ(entry->columns[0].vlm_type, VL_COLUMN_STRING);
+  EXPECT_EQ(entry->columns[0].vlm_type, VL_STRING_TYPE);
   EXPECT_EQ(entry->columns[0].nulls_allowed, 1);
   EXPECT_EQ(entry->columns[1].row_id_type, 1);
   EXPECT_EQ(entry->row_id_position, 1);
   EXPECT_EQ(entry->row_id_text, "OWNER.T1.ID");
   EXPECT_EQ(entry->shape_position, 2);
-  EXPECT_EQ(entry->columns[3].vlm_type, VL_COLUMN_FLOAT64); // the AREA pseudo-column
+  EXPECT_EQ(entry->columns[3].vlm_type, VL_FLOAT64_TYPE); // the AREA pseudo-column
   EXPECT_EQ(entry->flags & DB_DESC_ROW_ID, DB_DESC_ROW_ID);
 
   SelectDescription *star = scan(1, {"*"});

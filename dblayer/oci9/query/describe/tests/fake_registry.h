@@ -48,9 +48,9 @@ struct FakeRegistry {
   {
     if (auto found = tables.find(table); found != tables.end())
       return found->second;
-    return {column(table, "ID", VL_COLUMN_INT32, 4, DB_COLUMN_ROW_ID | DB_COLUMN_SYSTEM_ROW_ID),
-            column(table, "NAME", VL_COLUMN_STRING, 20, DB_COLUMN_NULLS),
-            column(table, "SHAPE", VL_COLUMN_SHAPE, 4, DB_COLUMN_NULLS)};
+    return {column(table, "ID", VL_INT32_TYPE, 4, DB_COLUMN_ROW_ID | DB_COLUMN_SYSTEM_ROW_ID),
+            column(table, "NAME", VL_STRING_TYPE, 20, DB_COLUMN_NULLS),
+            column(table, "SHAPE", VL_SHAPE_TYPE, 4, DB_COLUMN_NULLS)};
   }
 
   void install(DB_INSTANCE *instance)

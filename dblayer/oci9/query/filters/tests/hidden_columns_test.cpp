@@ -115,8 +115,8 @@ TEST_F(HiddenColumns, RegisteredViewCarriesCadAndTextBehindTheRowId)
   layer.eflags = DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION;
   registration().flags = 0x80;
   registry.tables["GIS.PARCELS"] = {
-      FakeRegistry::column("GIS.PARCELS", "VL_ANNO_CAD_DATA", VL_COLUMN_BLOB, 60000, 0),
-      FakeRegistry::column("GIS.PARCELS", "VL_ANNO_TEXT", VL_COLUMN_STRING, 256, 0)};
+      FakeRegistry::column("GIS.PARCELS", "VL_ANNO_CAD_DATA", VL_BLOB_TYPE, 60000, 0),
+      FakeRegistry::column("GIS.PARCELS", "VL_ANNO_TEXT", VL_STRING_TYPE, 256, 0)};
   SelectDescription entry;
   stream->describe_entry = &entry;
   ASSERT_EQ(add(3), 0);

@@ -104,7 +104,7 @@ TEST_F(FeatureJoinQuery, EachRowBringsItsShapeFromTheJoinedFeatureTable)
   EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
   ASSERT_EQ(row.num_columns, 2);
   EXPECT_EQ(stream->query_fetch->count, 7); // the feature columns stay hidden
-  EXPECT_EQ(row.columns[1].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_EQ(row.columns[1].vlm_type, VL_SHAPE_TYPE);
   EXPECT_EQ(layer_of_columns[0], nullptr);
   EXPECT_EQ(layer_of_columns[1], stream->layer);
 
@@ -226,7 +226,7 @@ TEST_F(FeatureJoinQuery, ALayerOfNoStorageKindIsRefusedAtExecution)
   ASSERT_EQ(DB_stream_prepare_sql(stream, "SELECT id, shape, 0, 0, 0, 0, 0 FROM roads", 0), 0);
   VL_COLUMN_DEF *described = nullptr;
   ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &described, nullptr), 0);
-  EXPECT_EQ(described[1].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_EQ(described[1].vlm_type, VL_SHAPE_TYPE);
   const size_t before = c.log.text().size();
   EXPECT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), -196);
   EXPECT_NE(c.log.text().find("Invalid layer storage type.", before), std::string::npos);

@@ -48,7 +48,7 @@ std::map<int32_t, std::vector<int32_t>> RasterColumnQuery::bands_by_row(int32_t 
       << log.text();
   EXPECT_EQ(row.num_columns, 2);
   if (row.num_columns == 2) {
-    EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_RASTER);
+    EXPECT_EQ(columns[1].vlm_type, VL_RASTER_TYPE);
     row.columns = columns;
     EXPECT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
     EXPECT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();

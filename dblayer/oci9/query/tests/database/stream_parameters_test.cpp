@@ -82,9 +82,9 @@ TEST_F(StreamParameters, MarkersBecomeBindsBoundByType)
   uint16_t n[] = {0x00C5, u's', 0};
   void *values[] = {&a, &b, &c, &d, e, &f, &g, h, n};
   VL_INPUT_DESC descriptions[9];
-  const int32_t types[] = {VL_COLUMN_INT16,   VL_COLUMN_INT32,  VL_COLUMN_FLOAT32,
-                           VL_COLUMN_FLOAT64, VL_COLUMN_STRING, VL_COLUMN_DATE,
-                           VL_COLUMN_INT64,   VL_COLUMN_UUID,   VL_COLUMN_NSTRING};
+  const int32_t types[] = {VL_INT16_TYPE,   VL_INT32_TYPE,  VL_FLOAT32_TYPE,
+                           VL_FLOAT64_TYPE, VL_STRING_TYPE, VL_DATE_TYPE,
+                           VL_INT64_TYPE,   VL_UUID_TYPE,   VL_NSTRING_TYPE};
   for (int i = 0; i < 9; ++i)
     descriptions[i] = VL_INPUT_DESC{types[i], 99};
   DB_stream_set_parameter_info(stream, 9, descriptions, values);
@@ -109,7 +109,7 @@ TEST_F(StreamParameters, TypesWithoutABindAreRefused)
 {
   VL_BLOB_INFO blob{};
   void *values[] = {&blob};
-  VL_INPUT_DESC description{VL_COLUMN_BLOB, 8};
+  VL_INPUT_DESC description{VL_BLOB_TYPE, 8};
   DB_stream_set_parameter_info(stream, 1, &description, values);
   stream->attribute.binds_requested = 1;
   ASSERT_EQ(

@@ -107,11 +107,11 @@ TEST_F(StreamQuery, ColumnsArriveInTheirRowStorage)
 {
   query("SELECT id, small, f, name, born, n, doc FROM t_query ORDER BY id");
   ASSERT_EQ(row.num_columns, 7);
-  EXPECT_EQ(row.columns[0].vlm_type, VL_COLUMN_INT32);
-  EXPECT_EQ(row.columns[1].vlm_type, VL_COLUMN_INT16);
-  EXPECT_EQ(row.columns[3].vlm_type, VL_COLUMN_STRING);
-  EXPECT_EQ(row.columns[5].vlm_type, VL_COLUMN_NSTRING);
-  EXPECT_EQ(row.columns[6].vlm_type, VL_COLUMN_CLOB);
+  EXPECT_EQ(row.columns[0].vlm_type, VL_INT32_TYPE);
+  EXPECT_EQ(row.columns[1].vlm_type, VL_INT16_TYPE);
+  EXPECT_EQ(row.columns[3].vlm_type, VL_STRING_TYPE);
+  EXPECT_EQ(row.columns[5].vlm_type, VL_NSTRING_TYPE);
+  EXPECT_EQ(row.columns[6].vlm_type, VL_CLOB_TYPE);
 
   ASSERT_EQ(fetch(), 0) << log.text();
   EXPECT_EQ(*static_cast<int32_t *>(row.values[0]), 1);
@@ -195,7 +195,7 @@ TEST_F(StreamQuery, ParametersAreBoundAndBoundAgainAtReexecution)
 {
   int32_t above = 1;
   VL_INPUT_DESC description{};
-  description.vlm_type = VL_COLUMN_INT32;
+  description.vlm_type = VL_INT32_TYPE;
   void *values[] = {&above};
   DB_stream_set_parameter_info(stream, 1, &description, values);
   VL_REGINFO registration{};
@@ -302,7 +302,7 @@ TEST_F(StreamQuery, TwoMarkersBecomeBindsAndOneInALiteralStaysText)
 {
   int32_t low = 1, high = 3;
   VL_INPUT_DESC descriptions[2]{};
-  descriptions[0].vlm_type = descriptions[1].vlm_type = VL_COLUMN_INT32;
+  descriptions[0].vlm_type = descriptions[1].vlm_type = VL_INT32_TYPE;
   void *values[] = {&low, &high};
   DB_stream_set_parameter_info(stream, 2, descriptions, values);
   query("SELECT id FROM t_query WHERE id > ? AND id < ? AND name <> ' ?' ORDER BY id");
@@ -344,7 +344,7 @@ TEST_F(StreamQuery, AnInt64OutsideItsRangeFailsTheFetch)
   ASSERT_EQ(DB_stream_prepare_sql(stream, "SELECT id, v FROM t_big ORDER BY id", 0), 0);
   VL_COLUMN_DEF *columns = nullptr;
   ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
-  columns[1].vlm_type = VL_COLUMN_INT64;
+  columns[1].vlm_type = VL_INT64_TYPE;
   row.columns = columns;
   ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
   ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();

@@ -43,7 +43,7 @@ int32_t prepare_adds_insert(DB_STREAM *stream, const VL_REGINFO *registration,
   for (VL_COLUMN_DEF &column : columns) {
     if (context->shape_updated &&
         std::strcmp(column.column_name, context->layer->spatial_column) == 0)
-      column.vlm_type = VL_COLUMN_SHAPE;
+      column.vlm_type = VL_SHAPE_TYPE;
     names.push_back(column.column_name);
   }
   if (int32_t status = db_insert_use_edit_cache(stream, registration->reg_id, DB_EDIT_ADDS);
@@ -101,7 +101,7 @@ int32_t prepare_deletes_insert(DB_STREAM *stream, const VL_REGINFO *registration
   VL_COLUMN_DEF *columns = context->deletes_columns;
   for (int32_t i = 0; i < 3; ++i) {
     std::strcpy(columns[i].column_name, kDeletesColumns[i]);
-    columns[i].vlm_type = VL_COLUMN_INT32;
+    columns[i].vlm_type = VL_INT32_TYPE;
     columns[i].size = sizeof(int32_t);
   }
   const VL_REGINFO unregistered{};
@@ -204,7 +204,7 @@ public:
       kept_.push_back(column.stream_index);
       column.stream_index = -1;
       for (size_t i = 0; i < context->copy_sources.size(); ++i) {
-        if (context->copy_sources[i] < 0 || context->table_columns[i].vlm_type != VL_COLUMN_XML ||
+        if (context->copy_sources[i] < 0 || context->table_columns[i].vlm_type != VL_XML_TYPE ||
             std::strcmp(column.name, context->table_columns[i].column_name) != 0)
           continue;
         column.stream_index = static_cast<int32_t>(i);

@@ -51,13 +51,13 @@ int32_t update_column_of(const DB_STATE_UPDATE *context, const char *name)
 void xml_columns_as_ids(DB_STATE_UPDATE *context)
 {
   for (VL_COLUMN_DEF &column : context->table_columns) {
-    if (column.vlm_type != VL_COLUMN_XML)
+    if (column.vlm_type != VL_XML_TYPE)
       continue;
     bool updated = false;
     for (int16_t i = 0; i < context->update_column_count && !updated; ++i)
       updated = strcasecmp(context->update_columns[i].column_name, column.column_name) == 0;
     if (!updated) {
-      column.vlm_type = VL_COLUMN_INT32;
+      column.vlm_type = VL_INT32_TYPE;
       column.size = sizeof(int32_t);
     }
   }
@@ -330,7 +330,7 @@ int32_t describe_select_list(DB_STREAM *stream, DB_STATE_UPDATE *context)
   }
   if (selects_sdo_presence(context)) {
     const int32_t k = context->spatial_position;
-    described[k].vlm_type = VL_COLUMN_INT32;
+    described[k].vlm_type = VL_INT32_TYPE;
     described[k].size = sizes[k] = sizeof(int32_t);
     types[k] = SQLT_INT;
   }

@@ -78,7 +78,7 @@ int32_t define_columns(DB_STREAM *adds, StateUpdateInPlace &kept, const StateUpd
   for (int16_t k = 0; k + 1 < count; ++k) {
     VL_COLUMN_DEF &column = kept.columns[static_cast<size_t>(k)];
     const VL_COLUMN_DEF &callers = row.update_columns[k];
-    const bool sdo_shape = callers.vlm_type == VL_COLUMN_SHAPE && sdo_layer(row);
+    const bool sdo_shape = callers.vlm_type == VL_SHAPE_TYPE && sdo_layer(row);
     if (sdo_shape || (!db_is_id_held_column_type(column.vlm_type) &&
                       !db_is_id_held_column_type(callers.vlm_type))) {
       column.vlm_type = callers.vlm_type;
@@ -86,7 +86,7 @@ int32_t define_columns(DB_STREAM *adds, StateUpdateInPlace &kept, const StateUpd
     }
   }
   VL_COLUMN_DEF &row_id = kept.columns.back();
-  row_id.vlm_type = VL_COLUMN_INT32;
+  row_id.vlm_type = VL_INT32_TYPE;
   row_id.size = sizeof(int32_t);
   return 0;
 }

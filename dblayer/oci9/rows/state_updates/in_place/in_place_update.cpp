@@ -27,7 +27,7 @@ void fill_row(StateUpdateInPlace &kept, const StateUpdateInPlaceRow &row)
   for (size_t k = 0; k + 1 < count; ++k) {
     kept.values[k] = row.values[k];
     kept.indicators[k] = row.indicators[k];
-    if (row.raster_updated && row.update_columns[k].vlm_type == VL_COLUMN_RASTER) {
+    if (row.raster_updated && row.update_columns[k].vlm_type == VL_RASTER_TYPE) {
       if (row.indicators[k] == VL_IND_VALUE)
         kept.raster_id = static_cast<const VL_RASTERATTR *>(row.values[k])->raster_id;
       kept.values[k] = &kept.raster_id;
@@ -55,7 +55,7 @@ int32_t prepare_documents(DB_STREAM *stream, const StateUpdateInPlace &kept,
   for (XmlDocColumn &column : stream->xml_handle->columns) {
     column.stream_index = -1;
     for (int16_t k = 0; k < row.update_column_count; ++k)
-      if (row.update_columns[k].vlm_type == VL_COLUMN_XML &&
+      if (row.update_columns[k].vlm_type == VL_XML_TYPE &&
           std::strcmp(row.update_columns[k].column_name, column.name) == 0)
         column.stream_index = k;
   }
@@ -93,7 +93,7 @@ int32_t write_row(DB_STREAM *stream, StateUpdateInPlace &kept, const StateUpdate
   // The adds table holds an XML column's document id.
   std::vector<void *> written = kept.values;
   for (int16_t k = 0; k < row.update_column_count; ++k)
-    if (row.update_columns[k].vlm_type == VL_COLUMN_XML && written[static_cast<size_t>(k)])
+    if (row.update_columns[k].vlm_type == VL_XML_TYPE && written[static_cast<size_t>(k)])
       written[static_cast<size_t>(k)] =
           &static_cast<VL_XMLDOC *>(written[static_cast<size_t>(k)])->doc_id;
   int32_t status = S_execute_update_state_row(adds, kept.indicators.data(), written.data(),

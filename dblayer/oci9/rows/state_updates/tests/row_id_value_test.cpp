@@ -17,12 +17,12 @@ TEST(RowIdValue, EachTypeGivesItsIdAndOthersTheFallback)
   const double twice = -2.75;
   const int64_t wide = (int64_t{3} << 32) + 17;
   const char text[] = "12";
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_INT16, &small, 99), -7);
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_INT32, &plain, 99), 123456);
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_FLOAT32, &single, 99), 41);
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_FLOAT64, &twice, 99), -2);
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_INT64, &wide, 99), 17);
-  EXPECT_EQ(db_row_id_of_value(VL_COLUMN_STRING, text, 99), 99);
+  EXPECT_EQ(db_row_id_of_value(VL_INT16_TYPE, &small, 99), -7);
+  EXPECT_EQ(db_row_id_of_value(VL_INT32_TYPE, &plain, 99), 123456);
+  EXPECT_EQ(db_row_id_of_value(VL_FLOAT32_TYPE, &single, 99), 41);
+  EXPECT_EQ(db_row_id_of_value(VL_FLOAT64_TYPE, &twice, 99), -2);
+  EXPECT_EQ(db_row_id_of_value(VL_INT64_TYPE, &wide, 99), 17);
+  EXPECT_EQ(db_row_id_of_value(VL_STRING_TYPE, text, 99), 99);
 }
 
 } // namespace

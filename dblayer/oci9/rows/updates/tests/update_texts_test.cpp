@@ -94,7 +94,7 @@ protected:
 
 TEST_F(UpdateTexts, WhereClauseForm)
 {
-  columns({column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_STRING)});
+  columns({column("A", VL_INT32_TYPE), column("B", VL_STRING_TYPE)});
   EXPECT_EQ(text([&](char **t) { return S_gen_update_where_stmt(stream, t); }),
             "UPDATE U.T SET A = :a1, B = :a2");
   where("a = 1");
@@ -104,8 +104,8 @@ TEST_F(UpdateTexts, WhereClauseForm)
 
 TEST_F(UpdateTexts, OneRowFormLeavesTheRowIdColumnOutOfTheSetList)
 {
-  columns({column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_STRING),
-           column("OBJECTID", VL_COLUMN_INT32)});
+  columns({column("A", VL_INT32_TYPE), column("B", VL_STRING_TYPE),
+           column("OBJECTID", VL_INT32_TYPE)});
   EXPECT_EQ(
       text([&](char **t) { return S_gen_update_row_stmt(stream, 0, nullptr, 0, "OBJECTID", t); }),
       "UPDATE U.T SET A = :a1, B = :a2 WHERE OBJECTID = :a3");
@@ -116,7 +116,7 @@ TEST_F(UpdateTexts, OneRowFormLeavesTheRowIdColumnOutOfTheSetList)
 
 TEST_F(UpdateTexts, RowIdListForms)
 {
-  columns({column("A", VL_COLUMN_INT32)});
+  columns({column("A", VL_INT32_TYPE)});
   const struct {
     int32_t count;
     const char *expected;
@@ -133,8 +133,8 @@ TEST_F(UpdateTexts, RowIdListForms)
 
 TEST_F(UpdateTexts, ShapeColumnsByLayerKind)
 {
-  columns({column("SHAPE", VL_COLUMN_SHAPE), column("A", VL_COLUMN_INT32),
-           column("OBJECTID", VL_COLUMN_INT32)});
+  columns({column("SHAPE", VL_SHAPE_TYPE), column("A", VL_INT32_TYPE),
+           column("OBJECTID", VL_INT32_TYPE)});
   layer(DB_LAYER_STORAGE_BINARY);
   // A feature-table layer: the shape column is the feature id, written only
   // when the shape is included.
@@ -164,7 +164,7 @@ TEST_F(UpdateTexts, ShapeColumnsByLayerKind)
 
 TEST_F(UpdateTexts, JoinedWithTheFeatureTable)
 {
-  columns({column("A", VL_COLUMN_INT32)});
+  columns({column("A", VL_INT32_TYPE)});
   layer(DB_LAYER_STORAGE_BINARY);
   where("SHAPE.NUMOFPTS > 2");
   EXPECT_EQ(text([&](char **t) { return S_gen_update_join_stmt(stream, t); }),
@@ -174,7 +174,7 @@ TEST_F(UpdateTexts, JoinedWithTheFeatureTable)
 
 TEST_F(UpdateTexts, AnnotationLayersReturnTheRowsTheyUpdate)
 {
-  columns({column("SHAPE", VL_COLUMN_SHAPE), column("OBJECTID", VL_COLUMN_INT32)});
+  columns({column("SHAPE", VL_SHAPE_TYPE), column("OBJECTID", VL_INT32_TYPE)});
   layer(DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION);
   stream->sdo.on = 1;
   stream->companions.on = 1;
@@ -193,8 +193,8 @@ TEST_F(UpdateTexts, AnnotationLayersReturnTheRowsTheyUpdate)
 
 TEST_F(UpdateTexts, XmlColumnsByTheirFlags)
 {
-  columns({column("DOC", VL_COLUMN_XML), column("A", VL_COLUMN_INT32),
-           column("OBJECTID", VL_COLUMN_INT32)});
+  columns({column("DOC", VL_XML_TYPE), column("A", VL_INT32_TYPE),
+           column("OBJECTID", VL_INT32_TYPE)});
   // Without XML columns of the stream, no XML column is written.
   EXPECT_EQ(
       text([&](char **t) { return S_gen_update_row_stmt(stream, 0, nullptr, 0, "OBJECTID", t); }),
@@ -210,7 +210,7 @@ TEST_F(UpdateTexts, XmlColumnsByTheirFlags)
 
 TEST_F(UpdateTexts, Selections)
 {
-  columns({column("SHAPE", VL_COLUMN_SHAPE), column("A", VL_COLUMN_INT32)});
+  columns({column("SHAPE", VL_SHAPE_TYPE), column("A", VL_INT32_TYPE)});
   layer(DB_LAYER_STORAGE_BINARY);
   where("A > 1");
   EXPECT_EQ(text([&](char **t) { return S_gen_select_existing_features_stmt(stream, 1, t); }),
@@ -235,11 +235,11 @@ TEST_F(UpdateTexts, Selections)
 
 TEST_F(UpdateTexts, NamesThatAreNotPlainIdentifiersBuildNothing)
 {
-  columns({column("A = 1, B", VL_COLUMN_INT32)});
+  columns({column("A = 1, B", VL_INT32_TYPE)});
   char *out = reinterpret_cast<char *>(1);
   EXPECT_EQ(S_gen_update_where_stmt(stream, &out), -66);
   EXPECT_EQ(out, nullptr);
-  columns({column("A", VL_COLUMN_INT32), column("OBJECTID", VL_COLUMN_INT32)});
+  columns({column("A", VL_INT32_TYPE), column("OBJECTID", VL_INT32_TYPE)});
   EXPECT_EQ(S_gen_update_row_stmt(stream, 0, nullptr, 0, "OBJECTID; DROP", &out), -66);
   std::strcpy(stream->layer_table, "T X");
   EXPECT_EQ(S_gen_update_by_rowid_stmt(stream, 1, 0, nullptr, &out), -66);

@@ -115,9 +115,9 @@ protected:
 TEST_F(TableDescribe, RegistryColumnsWithAndWithoutARegistration)
 {
   use_registry();
-  registered_columns = {registered("OBJECTID", VL_COLUMN_INT32, 0x1 | 0x2),
-                        registered("SHAPE", VL_COLUMN_SHAPE, 0x4),
-                        registered("IMAGE", VL_COLUMN_RASTER, 0x4)};
+  registered_columns = {registered("OBJECTID", VL_INT32_TYPE, 0x1 | 0x2),
+                        registered("SHAPE", VL_SHAPE_TYPE, 0x4),
+                        registered("IMAGE", VL_RASTER_TYPE, 0x4)};
   const VL_REGINFO reg = registration(0x1 | 0x2 | 0x4);
   Described with;
   ASSERT_EQ(DB_table_describe(db.get(), "t_desc", &reg, &with.count, &with.columns), 0);
@@ -170,7 +170,7 @@ TEST_F(TableDescribe, DictionaryAsksLayersForTheSpatialColumn)
   superuser_in("", "DELETE FROM vlm.layers");
   Described none;
   ASSERT_EQ(DB_table_describe(db.get(), "t_desc", &reg, &none.count, &none.columns), 0);
-  EXPECT_EQ(none.columns[2].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(none.columns[2].vlm_type, VL_INT32_TYPE);
 }
 
 TEST_F(TableDescribe, RefusalsOfTheDictionaryPath)

@@ -283,7 +283,7 @@ TEST_F(SelectDescriptionTest, TheViewOfAStreamSelectingTheStateIdDescribesItOnce
   EXPECT_TRUE(description.flags & DB_DESC_STATE_ID);
   const VL_COLUMN_DEF &column = description.columns[4];
   EXPECT_STREQ(column.column_name, "vlm_state_id");
-  EXPECT_EQ(column.vlm_type, VL_COLUMN_INT64);
+  EXPECT_EQ(column.vlm_type, VL_INT64_TYPE);
   EXPECT_EQ(column.size, 24);
   EXPECT_EQ(column.nulls_allowed, 0);
   EXPECT_EQ(column.row_id_type, 3);

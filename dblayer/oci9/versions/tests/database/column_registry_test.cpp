@@ -100,9 +100,9 @@ protected:
   {
     VL_COLUMN_DEF defs[2]{};
     std::strcpy(defs[0].column_name, "reading");
-    defs[0].vlm_type = VL_COLUMN_INT64;
+    defs[0].vlm_type = VL_INT64_TYPE;
     std::strcpy(defs[1].column_name, "LEVEL_CODE");
-    defs[1].vlm_type = VL_COLUMN_INT16;
+    defs[1].vlm_type = VL_INT16_TYPE;
     return DB_registered_column_metadata_create(db.get(), &gauges_registration, defs, 2);
   }
   VL_SERVERINFO server_info{};
@@ -128,9 +128,9 @@ TEST_F(ColumnRegistry, CreatedRowsTakeTheCallersTypesAndTheNullsOfTheirType)
     row.object_id = 12;
   }
   std::strcpy(direct[0].column_name, "SHAPE");
-  direct[0].vlm_type = VL_COLUMN_SHAPE;
+  direct[0].vlm_type = VL_SHAPE_TYPE;
   std::strcpy(direct[1].column_name, "DEPTH");
-  direct[1].vlm_type = VL_COLUMN_FLOAT64;
+  direct[1].vlm_type = VL_FLOAT64_TYPE;
   const AdminInstance admin = open_admin();
   ASSERT_NE(admin, nullptr);
   ASSERT_EQ(DB_column_registry_def_direct_insert(admin.get(), direct, 2), 0)
@@ -236,20 +236,20 @@ TEST_F(ColumnRegistry, AlterChangesOnlyWhatTheColumnAllows)
     row.column_flags = flags;
     return DB_registered_column_metadata_alter(db.get(), &gauges_registration, &row);
   };
-  EXPECT_EQ(level(VL_COLUMN_INT64, 4), -53); // INT64TYPES off
-  EXPECT_EQ(level(VL_COLUMN_STRING, 4), -53);
-  EXPECT_EQ(level(VL_COLUMN_INT16, 4 | 0x10), -53);
-  ASSERT_EQ(level(VL_COLUMN_INT32, 4 | 0x300), 0) << db->error.err_msg1;
+  EXPECT_EQ(level(VL_INT64_TYPE, 4), -53); // INT64TYPES off
+  EXPECT_EQ(level(VL_STRING_TYPE, 4), -53);
+  EXPECT_EQ(level(VL_INT16_TYPE, 4 | 0x10), -53);
+  ASSERT_EQ(level(VL_INT32_TYPE, 4 | 0x300), 0) << db->error.err_msg1;
   EXPECT_EQ(superuser("SELECT vlm_type || ':' || object_flags FROM vlm.column_registry WHERE "
                       "column_name = 'LEVEL_CODE'"),
             "2:772");
   // NOT NULL reaches the column itself.
-  ASSERT_EQ(level(VL_COLUMN_INT32, 0x300), 0) << db->error.err_msg1;
+  ASSERT_EQ(level(VL_INT32_TYPE, 0x300), 0) << db->error.err_msg1;
   EXPECT_NE(
       db_execute_ddlsql(db.get(), "INSERT INTO gauges (objectid) VALUES (1)", 0, DB_EXEC_DEFAULT),
       0);
   server_info.Int64_types = 1;
-  EXPECT_EQ(level(VL_COLUMN_INT64, 0x300), 0) << db->error.err_msg1;
+  EXPECT_EQ(level(VL_INT64_TYPE, 0x300), 0) << db->error.err_msg1;
   VL_COLUMNINFO missing{};
   std::strcpy(missing.column_name, "NOPE");
   EXPECT_EQ(DB_registered_column_metadata_alter(db.get(), &gauges_registration, &missing), -38);

@@ -207,7 +207,7 @@ TEST_F(XmlColumns, DescribeMarksTheShapeRasterAndXmlColumns)
   std::strcpy(registration.table_name, "PLAINS");
   ASSERT_EQ(DB_table_describe(db.get(), "PLAINS", &registration, &count, &columns), 0);
   ASSERT_EQ(count, 1);
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(columns[0].vlm_type, VL_INT32_TYPE);
   std::free(columns);
 }
 

@@ -69,12 +69,12 @@ TEST_F(Describe, SelectListOfEveryKindOfColumn)
     const char *name;
     int32_t type, size, decimals, nullable;
   } expected[] = {
-      {"ID", VL_COLUMN_INT32, 10, 0, 0},       {"N", VL_COLUMN_FLOAT64, 38, 10, 1},
-      {"F126", VL_COLUMN_FLOAT64, 38, 0, 1},   {"F10", VL_COLUMN_FLOAT32, 3, 0, 1},
-      {"N10", VL_COLUMN_INT32, 10, 0, 1},      {"NV", VL_COLUMN_NSTRING, -1, 0, 1},
-      {"V", VL_COLUMN_STRING, 30, 0, 1},       {"D", VL_COLUMN_DATE, 0, 0, 1},
-      {"C", VL_COLUMN_CLOB, 2147483647, 0, 1}, {"NC", VL_COLUMN_NCLOB, 2147483647, 0, 1},
-      {"B", VL_COLUMN_BLOB, 2147483647, 0, 1}, {"LR", VL_COLUMN_BLOB, 2147483647, 0, 1},
+      {"ID", VL_INT32_TYPE, 10, 0, 0},       {"N", VL_FLOAT64_TYPE, 38, 10, 1},
+      {"F126", VL_FLOAT64_TYPE, 38, 0, 1},   {"F10", VL_FLOAT32_TYPE, 3, 0, 1},
+      {"N10", VL_INT32_TYPE, 10, 0, 1},      {"NV", VL_NSTRING_TYPE, -1, 0, 1},
+      {"V", VL_STRING_TYPE, 30, 0, 1},       {"D", VL_DATE_TYPE, 0, 0, 1},
+      {"C", VL_CLOB_TYPE, 2147483647, 0, 1}, {"NC", VL_NCLOB_TYPE, 2147483647, 0, 1},
+      {"B", VL_BLOB_TYPE, 2147483647, 0, 1}, {"LR", VL_BLOB_TYPE, 2147483647, 0, 1},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     const VL_COLUMN_DEF &c = d.columns[i];
@@ -101,9 +101,9 @@ TEST_F(Describe, ServerSettingsApplyToDescribes)
   Columns d;
   describe("SELECT n10, id FROM d_types", 2, d);
   ASSERT_EQ(d.status, 0) << db->error.err_msg1;
-  EXPECT_EQ(d.columns[0].vlm_type, VL_COLUMN_INT64);
+  EXPECT_EQ(d.columns[0].vlm_type, VL_INT64_TYPE);
   EXPECT_EQ(d.types[0], SQLT_VNU);
-  EXPECT_EQ(d.columns[1].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(d.columns[1].vlm_type, VL_INT32_TYPE);
 }
 
 TEST_F(Describe, FailuresAreMappedAndRecorded)
@@ -157,11 +157,11 @@ TEST_F(Describe, BinaryColumnsOfAStream)
 {
   VL_COLUMN_DEF columns[3] = {};
   std::strcpy(columns[0].column_name, "id");
-  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].vlm_type = VL_INT32_TYPE;
   std::strcpy(columns[1].column_name, "lr");
-  columns[1].vlm_type = VL_COLUMN_BLOB;
+  columns[1].vlm_type = VL_BLOB_TYPE;
   std::strcpy(columns[2].column_name, "b");
-  columns[2].vlm_type = VL_COLUMN_BLOB;
+  columns[2].vlm_type = VL_BLOB_TYPE;
   DB_BLOB_TRANSFER blobs;
   db_BLOBTYPE_initialize(&blobs);
   blobs.column_count = 3;
@@ -239,13 +239,13 @@ TEST_F(Describe, TableColumnsWithRowIdShapeAndRasterMarked)
             0)
       << db->error.err_msg1;
   EXPECT_EQ(columns[0].row_id_type, 2);
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_RASTER);
-  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_EQ(columns[0].vlm_type, VL_RASTER_TYPE);
+  EXPECT_EQ(columns[1].vlm_type, VL_SHAPE_TYPE);
   EXPECT_EQ(columns[1].size, 0);
   EXPECT_EQ(layers[1], &layer);
   EXPECT_EQ(layers[0], nullptr);
   EXPECT_EQ(columns[1].row_id_type, 3);
-  EXPECT_EQ(columns[2].vlm_type, VL_COLUMN_STRING);
+  EXPECT_EQ(columns[2].vlm_type, VL_STRING_TYPE);
   std::free(columns);
   std::free(layers);
 
@@ -254,7 +254,7 @@ TEST_F(Describe, TableColumnsWithRowIdShapeAndRasterMarked)
                                                names, &columns, nullptr),
             0);
   EXPECT_EQ(columns[0].row_id_type, 1);
-  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(columns[1].vlm_type, VL_INT32_TYPE);
   std::free(columns);
 
   const char *missing[] = {"nothing"};
@@ -301,11 +301,11 @@ TEST_F(Describe, BinaryColumnsOfAVersionStateViewKeepTheirTablesTypes)
     if (c.status != 0)
       continue;
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(d.columns[0].vlm_type, VL_COLUMN_BLOB);
+    EXPECT_EQ(d.columns[0].vlm_type, VL_BLOB_TYPE);
     EXPECT_EQ(d.types[0], SQLT_LBI);
-    EXPECT_EQ(d.columns[1].vlm_type, VL_COLUMN_BLOB);
+    EXPECT_EQ(d.columns[1].vlm_type, VL_BLOB_TYPE);
     EXPECT_EQ(d.types[1], SQLT_BLOB);
-    EXPECT_EQ(d.columns[2].vlm_type, VL_COLUMN_STRING);
+    EXPECT_EQ(d.columns[2].vlm_type, VL_STRING_TYPE);
   }
   stream->state_filter = nullptr;
   DB_stream_free(stream);

@@ -244,11 +244,11 @@ TEST_F(FeatureBuffer, BufferedRowsOfALayerTableHoldTheirFeatureIds)
       << stream->error.err_msg1;
   VL_COLUMN_DEF columns[2] = {};
   std::snprintf(columns[0].column_name, sizeof columns[0].column_name, "ID");
-  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].vlm_type = VL_INT32_TYPE;
   columns[0].size = 4;
   columns[0].row_id_type = 3;
   std::snprintf(columns[1].column_name, sizeof columns[1].column_name, "SHAPE");
-  columns[1].vlm_type = VL_COLUMN_SHAPE;
+  columns[1].vlm_type = VL_SHAPE_TYPE;
   columns[1].row_id_type = 3;
   ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 1), 0) << stream->error.err_msg1;
   std::vector<std::unique_ptr<Shape>> shapes;

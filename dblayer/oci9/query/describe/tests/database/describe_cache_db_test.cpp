@@ -40,9 +40,9 @@ protected:
   {
     db.open_test_user();
     const std::string a = table("DC_A"), b = table("DC_B");
-    registry.tables[a] = {FakeRegistry::column(a, "ID", VL_COLUMN_INT32, 10, DB_COLUMN_ROW_ID)};
-    registry.tables[b] = {FakeRegistry::column(b, "ID", VL_COLUMN_INT32, 10, DB_COLUMN_ROW_ID),
-                          FakeRegistry::column(b, "CODE", VL_COLUMN_INT32, 10, DB_COLUMN_NULLS)};
+    registry.tables[a] = {FakeRegistry::column(a, "ID", VL_INT32_TYPE, 10, DB_COLUMN_ROW_ID)};
+    registry.tables[b] = {FakeRegistry::column(b, "ID", VL_INT32_TYPE, 10, DB_COLUMN_ROW_ID),
+                          FakeRegistry::column(b, "CODE", VL_INT32_TYPE, 10, DB_COLUMN_NULLS)};
     registry.install(db.get());
     cache = db->describe_cache;
     ASSERT_NE(cache, nullptr);
@@ -84,7 +84,7 @@ TEST_F(DescribeCacheDb, AColumnTheRegistryLacksIsDescribedByTheDatabase)
   EXPECT_GT(db->describe_count, describes);
   ASSERT_EQ(entry->described_count, 2);
   EXPECT_STREQ(entry->columns[1].column_name, "NAME");
-  EXPECT_EQ(entry->columns[1].vlm_type, VL_COLUMN_STRING);
+  EXPECT_EQ(entry->columns[1].vlm_type, VL_STRING_TYPE);
   EXPECT_EQ(entry->columns[1].size, 20);
   EXPECT_EQ(scan({1}, {"ID", "NAME"}, {table("DC_A")}), entry);
 }
@@ -99,7 +99,7 @@ TEST_F(DescribeCacheDb, AJoinIsDescribedByTheDatabaseThoughEveryTableIsRegistere
   EXPECT_GT(db->describe_count, describes);
   EXPECT_TRUE(join->is_join());
   EXPECT_EQ(join->described_count, 2);
-  EXPECT_EQ(join->columns[1].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(join->columns[1].vlm_type, VL_INT32_TYPE);
   EXPECT_EQ(cache->joins, 1);
   // The same select over one of the tables only is another description.
   EXPECT_NE(scan({1}, {"ID"}, {table("DC_A")}), join);
@@ -159,8 +159,8 @@ TEST_F(DescribeCacheDb, ALayerQueryIsPreparedWithTheCachedDescription)
     std::vector<std::string> columns;
     int32_t database_describes; // the cache's own, when the registry lacks a column
     std::vector<int32_t> types;
-  } cases[] = {{{"ID"}, 0, {VL_COLUMN_INT32}},
-               {{"ID", "NAME"}, 1, {VL_COLUMN_INT32, VL_COLUMN_STRING}}};
+  } cases[] = {{{"ID"}, 0, {VL_INT32_TYPE}},
+               {{"ID", "NAME"}, 1, {VL_INT32_TYPE, VL_STRING_TYPE}}};
   for (Case &k : cases) {
     SCOPED_TRACE(k.columns.size());
     std::vector<char *> names;
@@ -204,7 +204,7 @@ TEST_F(DescribeCacheDb, ALayerQueryIsPreparedWithTheCachedDescription)
   ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &columns, nullptr), 0);
   EXPECT_GT(db->describe_count, describes);
   ASSERT_EQ(count, 1);
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_STRING);
+  EXPECT_EQ(columns[0].vlm_type, VL_STRING_TYPE);
 }
 
 } // namespace

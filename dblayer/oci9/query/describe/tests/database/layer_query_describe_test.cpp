@@ -119,8 +119,8 @@ protected:
     registrations[qualified("DC_PLAIN")] = registration(6, "DC_PLAIN", 0);
     registrations[qualified("DC_VER")] = versioned_registration(31, "DC_VER");
     const std::string roads = qualified("ROADS");
-    columns[roads] = {FakeRegistry::column(roads, "ID", VL_COLUMN_INT32, 10, DB_COLUMN_NULLS),
-                      FakeRegistry::column(roads, "SHAPE", VL_COLUMN_SHAPE, 4, DB_COLUMN_NULLS)};
+    columns[roads] = {FakeRegistry::column(roads, "ID", VL_INT32_TYPE, 10, DB_COLUMN_NULLS),
+                      FakeRegistry::column(roads, "SHAPE", VL_SHAPE_TYPE, 4, DB_COLUMN_NULLS)};
     registrations_in_use = &registrations;
     columns_in_use = &columns;
     c->init.registration_find_by_name = &find_registration;

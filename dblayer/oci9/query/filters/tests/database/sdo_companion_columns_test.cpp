@@ -48,7 +48,7 @@ int32_t parcels_columns(void *, const char *table, void **list, int16_t *count)
 {
   static VL_COLUMNINFO columns[4] = {};
   const char *names[] = {"ID", "SHAPE", "VL_ANNO_CAD_DATA", "VL_ANNO_TEXT"};
-  const int32_t types[] = {VL_COLUMN_INT32, VL_COLUMN_SHAPE, VL_COLUMN_BLOB, VL_COLUMN_STRING};
+  const int32_t types[] = {VL_INT32_TYPE, VL_SHAPE_TYPE, VL_BLOB_TYPE, VL_STRING_TYPE};
   const int32_t sizes[] = {10, 0, 0, 256};
   for (int32_t i = 0; i < 4; ++i) {
     std::snprintf(columns[i].column_name, sizeof columns[i].column_name, "%s", names[i]);

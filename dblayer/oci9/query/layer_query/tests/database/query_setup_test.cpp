@@ -165,8 +165,8 @@ TEST_F(QuerySetup, AQualifiedStarOverALongRawTableReadsItThroughItsCursor)
 {
   const std::string qualified = std::string(test_user()) + ".QS_DOCS";
   for (const std::string &name : {std::string("QS_DOCS"), qualified})
-    registry.tables[name] = {FakeRegistry::column(qualified, "ID", VL_COLUMN_INT32, 4, 0),
-                             FakeRegistry::column(qualified, "BODY", VL_COLUMN_BLOB, 0, 0)};
+    registry.tables[name] = {FakeRegistry::column(qualified, "ID", VL_INT32_TYPE, 4, 0),
+                             FakeRegistry::column(qualified, "BODY", VL_BLOB_TYPE, 0, 0)};
   const struct {
     const char *table;
     const char *star;

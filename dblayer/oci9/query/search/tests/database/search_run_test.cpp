@@ -258,7 +258,7 @@ protected:
       std::memcpy(&value, buffer.data(), sizeof value);
       return static_cast<int64_t>(value);
     }
-    if (fetch->fetch_sizes[0] == 4 && fetch->columns[0].vlm_type != VL_COLUMN_INT64) {
+    if (fetch->fetch_sizes[0] == 4 && fetch->columns[0].vlm_type != VL_INT64_TYPE) {
       int32_t value;
       std::memcpy(&value, buffer.data(), sizeof value);
       return value;

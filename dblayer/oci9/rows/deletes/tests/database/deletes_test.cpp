@@ -211,7 +211,7 @@ TEST_F(DeletesTest, APreparedTableDeleteRunsForEachParameterValue)
     ASSERT_EQ(sql("INSERT INTO DL_TAB VALUES (" + std::to_string(a) + ")"), 0);
   int32_t value = 1;
   void *values[] = {&value};
-  VL_INPUT_DESC description{VL_COLUMN_INT32, 4};
+  VL_INPUT_DESC description{VL_INT32_TYPE, 4};
   DB_stream_set_parameter_info(stream, 1, &description, values);
   const VL_REGINFO none{};
   ASSERT_EQ(DB_stream_init_delete_table(stream, "dl_tab", " where a = ?"), 0);

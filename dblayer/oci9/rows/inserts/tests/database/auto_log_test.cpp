@@ -96,8 +96,8 @@ protected:
   {
     return read_logged_ids(c.get(), log, &logged);
   }
-  const VL_COLUMN_DEF columns[2] = {column_of("OBJECTID", VL_COLUMN_INT32, 4),
-                                    column_of("NAME", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF columns[2] = {column_of("OBJECTID", VL_INT32_TYPE, 4),
+                                    column_of("NAME", VL_STRING_TYPE, 8)};
   LogConnection c;
   DB_STREAM *stream = nullptr;
   VL_LOG log = 0;

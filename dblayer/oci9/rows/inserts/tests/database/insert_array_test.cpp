@@ -64,9 +64,9 @@ protected:
   {
     return scalar("SELECT COUNT(*) FROM t_array");
   }
-  const VL_COLUMN_DEF columns[5] = {column("I", VL_COLUMN_INT32), column("S", VL_COLUMN_STRING, 4),
-                                    column("F", VL_COLUMN_FLOAT64), column("D", VL_COLUMN_DATE),
-                                    column("NS", VL_COLUMN_NSTRING, 3)};
+  const VL_COLUMN_DEF columns[5] = {column("I", VL_INT32_TYPE), column("S", VL_STRING_TYPE, 4),
+                                    column("F", VL_FLOAT64_TYPE), column("D", VL_DATE_TYPE),
+                                    column("NS", VL_NSTRING_TYPE, 3)};
 };
 
 TEST_F(InsertArray, CapacityFromTheAttributeBufferAndTheArrayLimit)
@@ -142,7 +142,7 @@ TEST_F(InsertArray, AFlushWithNothingBufferedOnlyCommits)
 TEST_F(InsertArray, ColumnsThatCannotBeArrayBoundAreRefused)
 {
   open_stream();
-  const VL_COLUMN_DEF blob[] = {column("I", VL_COLUMN_INT32), column("B", VL_COLUMN_BLOB)};
+  const VL_COLUMN_DEF blob[] = {column("I", VL_INT32_TYPE), column("B", VL_BLOB_TYPE)};
   ASSERT_EQ(db_row_values_allocate(stream, blob, 2, 0), 0);
   prepare("INSERT INTO t_array (i, s) VALUES (:a1, :a2)", 2);
   const int32_t sizes[] = {8, 16};

@@ -74,8 +74,8 @@ protected:
   {
     return read_logged_ids(c.get(), log, &loginfo);
   }
-  const VL_COLUMN_DEF columns[2] = {column("OBJECTID", VL_COLUMN_FLOAT64),
-                                    column("NAME", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF columns[2] = {column("OBJECTID", VL_FLOAT64_TYPE),
+                                    column("NAME", VL_STRING_TYPE, 8)};
   LogConnection c;
   DB_STREAM *stream = nullptr;
   VL_LOG log = 0;

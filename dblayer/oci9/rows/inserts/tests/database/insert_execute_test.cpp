@@ -82,7 +82,7 @@ protected:
     EXPECT_EQ(db_cache_edit_get_by_id(db.get(), 12, &e), 0);
     return e;
   }
-  const VL_COLUMN_DEF ab[2] = {column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF ab[2] = {column("A", VL_INT32_TYPE), column("B", VL_STRING_TYPE, 8)};
   const VL_COLUMN_DEF ba[2] = {ab[1], ab[0]};
   VL_REGINFO reg{};
   std::vector<DB_STREAM *> others;
@@ -110,7 +110,7 @@ TEST_F(InsertExecute, ATableWithABlobNeverTakesTheBufferedPath)
   DB_STREAM *s = make_stream();
   const VL_REGINFO none{};
   const char *names[] = {"A", "DOC"};
-  const VL_COLUMN_DEF columns[] = {column("A", VL_COLUMN_INT32), column("DOC", VL_COLUMN_BLOB)};
+  const VL_COLUMN_DEF columns[] = {column("A", VL_INT32_TYPE), column("DOC", VL_BLOB_TYPE)};
   ASSERT_EQ(DB_stream_init_insert_table(s, "t_blob", &none, 0, 2, names, nullptr), 0);
   ASSERT_EQ(DB_stream_init_array_insert(s, 2, columns, 1), 0);
   unsigned char bytes[] = {1, 2, 3, 0, 5};
@@ -132,8 +132,8 @@ TEST_F(InsertExecute, TheLongRawValueIsBoundLast)
   DB_STREAM *s = make_stream();
   const VL_REGINFO none{};
   const char *names[] = {"A", "PIC", "B"};
-  const VL_COLUMN_DEF columns[] = {column("A", VL_COLUMN_INT32), column("PIC", VL_COLUMN_BLOB),
-                                   column("B", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF columns[] = {column("A", VL_INT32_TYPE), column("PIC", VL_BLOB_TYPE),
+                                   column("B", VL_STRING_TYPE, 8)};
   ASSERT_EQ(DB_stream_init_insert_table(s, "t_lr", &none, 0, 3, names, nullptr), 0);
   ASSERT_EQ(DB_stream_init_array_insert(s, 3, columns, 0), 0);
   unsigned char bytes[] = {9, 8, 7};

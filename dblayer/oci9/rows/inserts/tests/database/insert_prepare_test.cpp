@@ -65,7 +65,7 @@ protected:
     EXPECT_EQ(db_cache_edit_get_by_id(db.get(), id, &e), 0);
     return e;
   }
-  const VL_COLUMN_DEF ab[2] = {column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF ab[2] = {column("A", VL_INT32_TYPE), column("B", VL_STRING_TYPE, 8)};
 };
 
 TEST_F(InsertPrepare, APlainTableWritesThroughTheStreamsOwnInsert)
@@ -113,8 +113,8 @@ TEST_F(InsertPrepare, ALongRawColumnIsBoundLastAndKeepsTheRowToOneAtATime)
   ASSERT_EQ(init("t_lr", 0, {"A", "PIC", "B"}), 0) << db->error.err_msg1;
   EXPECT_EQ(stream->blobs.oracle_types[1], 24);
   EXPECT_EQ(stream->row_values.long_raw_bind, 3);
-  const VL_COLUMN_DEF columns[] = {column("A", VL_COLUMN_INT32), column("PIC", VL_COLUMN_BLOB),
-                                   column("B", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF columns[] = {column("A", VL_INT32_TYPE), column("PIC", VL_BLOB_TYPE),
+                                   column("B", VL_STRING_TYPE, 8)};
   ASSERT_EQ(DB_stream_init_array_insert(stream, 3, columns, 1), 0);
   EXPECT_EQ(stream->inserts.has_lob, 1);
   EXPECT_EQ(stream->insert_array.capacity, 0);
@@ -136,9 +136,9 @@ TEST_F(InsertPrepare, TheDeletesTableColumnsNeedNoDescribe)
   ASSERT_EQ(db_insert_use_edit_cache(stream, 12, DB_EDIT_DELETES), 0);
   ASSERT_EQ(init("D12", 0, names), 0);
   EXPECT_EQ(stream->write_statement, &entry(12)->deletes_insert.statement);
-  const VL_COLUMN_DEF ints[] = {column("VLM_DELETES_ROW_ID", VL_COLUMN_INT32),
-                                column("VLM_STATE_ID", VL_COLUMN_INT32),
-                                column("DELETED_AT", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF ints[] = {column("VLM_DELETES_ROW_ID", VL_INT32_TYPE),
+                                column("VLM_STATE_ID", VL_INT32_TYPE),
+                                column("DELETED_AT", VL_INT32_TYPE)};
   ASSERT_EQ(DB_stream_init_array_insert(stream, 3, ints, 0), 0);
   int32_t v[] = {40, 2, 3};
   void *values[] = {&v[0], &v[1], &v[2]};
@@ -162,7 +162,7 @@ TEST_F(InsertPrepare, RefusedNamesMissingTablesAndBadCalls)
 
   ASSERT_EQ(init("t_plain", 0, {"A", "B"}), 0);
   EXPECT_EQ(DB_stream_init_array_insert(stream, 1, ab, 0), -66); // another count
-  const VL_COLUMN_DEF bad[] = {column("A", 0), column("B", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF bad[] = {column("A", 0), column("B", VL_STRING_TYPE, 8)};
   EXPECT_EQ(DB_stream_init_array_insert(stream, 2, bad, 0), -114);
   EXPECT_NE(log.text().find("DB_init_array_insert::Invalid column data type (0)\n"),
             std::string::npos);

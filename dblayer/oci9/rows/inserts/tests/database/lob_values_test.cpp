@@ -85,7 +85,7 @@ protected:
         std::string("SELECT ") + name + " FROM t_lobs WHERE id = " + std::to_string(id);
     if (db_sda_prepare_stmt(&sda, query.c_str()) == 0 &&
         db_sda_define_by_pos(&sda, 1, locator, sizeof(OCILobLocator *),
-                             type == VL_COLUMN_BLOB ? SQLT_BLOB : SQLT_CLOB, &indicator, nullptr,
+                             type == VL_BLOB_TYPE ? SQLT_BLOB : SQLT_CLOB, &indicator, nullptr,
                              nullptr) == 0 &&
         db_sda_execute_and_fetch(&sda, 1) == 0) {
       out = "null";
@@ -98,7 +98,7 @@ protected:
           status = db_sda_LOB_read(&sda, locator[0], buffer.data(),
                                    static_cast<uint32_t>(buffer.size()), 1, &amount, type);
           if (status == 0 || status == 99)
-            out.append(buffer.data(), type == VL_COLUMN_BLOB ? amount : amount * 2);
+            out.append(buffer.data(), type == VL_BLOB_TYPE ? amount : amount * 2);
         }
         if (status != 0)
           out = "error";
@@ -112,8 +112,8 @@ protected:
   {
     return std::string(bytes.begin(), bytes.end());
   }
-  const VL_COLUMN_DEF columns[4] = {column("ID", VL_COLUMN_INT32), column("B", VL_COLUMN_BLOB),
-                                    column("C", VL_COLUMN_CLOB), column("N", VL_COLUMN_NCLOB)};
+  const VL_COLUMN_DEF columns[4] = {column("ID", VL_INT32_TYPE), column("B", VL_BLOB_TYPE),
+                                    column("C", VL_CLOB_TYPE), column("N", VL_NCLOB_TYPE)};
 };
 
 TEST_F(LobValues, ValuesRoundTripByteForByte)
@@ -123,9 +123,9 @@ TEST_F(LobValues, ValuesRoundTripByteForByte)
   const Bytes clob = utf16_bytes(u"caf\u00e9 \U0001F600!");
   const Bytes nclob = utf16_bytes(u"\u65e5\u672c\U00020BB7");
   insert(1, &blob, &clob, &nclob);
-  EXPECT_EQ(read("b", 1, VL_COLUMN_BLOB), text(blob));
-  EXPECT_EQ(read("c", 1, VL_COLUMN_CLOB), text(clob));
-  EXPECT_EQ(read("n", 1, VL_COLUMN_NCLOB), text(nclob));
+  EXPECT_EQ(read("b", 1, VL_BLOB_TYPE), text(blob));
+  EXPECT_EQ(read("c", 1, VL_CLOB_TYPE), text(clob));
+  EXPECT_EQ(read("n", 1, VL_NCLOB_TYPE), text(nclob));
 }
 
 TEST_F(LobValues, EachRowsValuesLandInItsOwnColumns)
@@ -137,12 +137,12 @@ TEST_F(LobValues, EachRowsValuesLandInItsOwnColumns)
   // The same last LOB column, another set of columns before it.
   insert(1, &blob, nullptr, &nclob1);
   insert(2, nullptr, &clob, &nclob2);
-  EXPECT_EQ(read("b", 1, VL_COLUMN_BLOB), text(blob));
-  EXPECT_EQ(read("c", 1, VL_COLUMN_CLOB), "null");
-  EXPECT_EQ(read("n", 1, VL_COLUMN_NCLOB), text(nclob1));
-  EXPECT_EQ(read("b", 2, VL_COLUMN_BLOB), "null");
-  EXPECT_EQ(read("c", 2, VL_COLUMN_CLOB), text(clob));
-  EXPECT_EQ(read("n", 2, VL_COLUMN_NCLOB), text(nclob2));
+  EXPECT_EQ(read("b", 1, VL_BLOB_TYPE), text(blob));
+  EXPECT_EQ(read("c", 1, VL_CLOB_TYPE), "null");
+  EXPECT_EQ(read("n", 1, VL_NCLOB_TYPE), text(nclob1));
+  EXPECT_EQ(read("b", 2, VL_BLOB_TYPE), "null");
+  EXPECT_EQ(read("c", 2, VL_CLOB_TYPE), text(clob));
+  EXPECT_EQ(read("n", 2, VL_NCLOB_TYPE), text(nclob2));
 }
 
 TEST_F(LobValues, ARowWithoutLobValuesSelectsNothing)

@@ -24,11 +24,11 @@ protected:
     open_stream();
   }
   const VL_COLUMN_DEF columns[9] = {
-      column("I16", VL_COLUMN_INT16),    column("I32", VL_COLUMN_INT32),
-      column("F32", VL_COLUMN_FLOAT32),  column("F64", VL_COLUMN_FLOAT64),
-      column("S", VL_COLUMN_STRING, 8),  column("D", VL_COLUMN_DATE),
-      column("I64", VL_COLUMN_INT64),    column("U", VL_COLUMN_UUID),
-      column("NS", VL_COLUMN_NSTRING, 4)};
+      column("I16", VL_INT16_TYPE),    column("I32", VL_INT32_TYPE),
+      column("F32", VL_FLOAT32_TYPE),  column("F64", VL_FLOAT64_TYPE),
+      column("S", VL_STRING_TYPE, 8),  column("D", VL_DATE_TYPE),
+      column("I64", VL_INT64_TYPE),    column("U", VL_UUID_TYPE),
+      column("NS", VL_NSTRING_TYPE, 4)};
   // Copies and binds the row into the prepared INSERT and executes it.
   void write(const int16_t *indicators, void *const *values)
   {
@@ -103,7 +103,7 @@ TEST_F(RowValues, NullsAndAnOverlongNationalString)
 
 TEST_F(RowValues, AnUnknownTypeIsRefusedWhereverItIsMet)
 {
-  const VL_COLUMN_DEF bad[2] = {column("I32", VL_COLUMN_INT32), column("X", 16)};
+  const VL_COLUMN_DEF bad[2] = {column("I32", VL_INT32_TYPE), column("X", 16)};
   EXPECT_EQ(db_row_values_allocate(stream, bad, 2, 1), -114);
   // A definition that changed after the slots were made is refused by the
   // copy and by the bind.

@@ -31,7 +31,7 @@ protected:
     row.num_columns = 2;
     row.columns = columns;
     row.values = values;
-    columns[1].vlm_type = VL_COLUMN_INT32;
+    columns[1].vlm_type = VL_INT32_TYPE;
     values[1] = &last;
   }
   // A fresh operation of the stream over PARCELS.IMAGE with the condition.

@@ -36,7 +36,7 @@ protected:
     std::snprintf(r.table_name, sizeof r.table_name, "PARCELS");
     std::snprintf(r.rowid_column, sizeof r.rowid_column, "OBJECTID");
     r.flags = 0x3;
-    defs.push_back(column("OBJECTID", VL_COLUMN_INT32, 4));
+    defs.push_back(column("OBJECTID", VL_INT32_TYPE, 4));
     columns = defs;
     slots.assign(columns.size(), {});
     pointers.clear();
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(UpdateRow, OnlyTheRowWithTheIdChangesRowAfterRow)
 {
-  init({column("NAME", VL_COLUMN_STRING, 10), column("AREA", VL_COLUMN_FLOAT64, 8)});
+  init({column("NAME", VL_STRING_TYPE, 10), column("AREA", VL_FLOAT64_TYPE, 8)});
   char first[] = "first";
   double area = 1.5;
   int32_t id = 2;
@@ -93,7 +93,7 @@ TEST_F(UpdateRow, AMissingRowIsNotUpdatedNorLogged)
   VL_LOGINFO loginfo{};
   VL_LOG log = 0;
   ASSERT_NO_FATAL_FAILURE(open_table_log(c, "UPDATED", "PARCELS", &loginfo, &log));
-  init({column("NAME", VL_COLUMN_STRING, 10)});
+  init({column("NAME", VL_STRING_TYPE, 10)});
   char name[] = "changed";
   int32_t id = 99;
   EXPECT_EQ(update({name, &id}, {}, log), -1005);
@@ -106,7 +106,7 @@ TEST_F(UpdateRow, AMissingRowIsNotUpdatedNorLogged)
 // A row lock follows only a written row: a missing row takes none.
 TEST_F(UpdateRow, TheRowLockFollowsOnlyAWrittenRow)
 {
-  init({column("NAME", VL_COLUMN_STRING, 10)});
+  init({column("NAME", VL_STRING_TYPE, 10)});
   VL_REGINFO lockable{};
   lockable.reg_id = 21;
   std::snprintf(lockable.owner, sizeof lockable.owner, "%s", test_user());
@@ -134,7 +134,7 @@ TEST_F(UpdateRow, AMissingRowOfATableWithDocumentsIsNotUpdated)
 {
   ASSERT_EQ(c.sql("ALTER TABLE parcels ADD (doc INTEGER)"), 0);
   ASSERT_EQ(c.sql("UPDATE parcels SET doc = 5 WHERE objectid = 3"), 0);
-  init({column("NAME", VL_COLUMN_STRING, 10)});
+  init({column("NAME", VL_STRING_TYPE, 10)});
   // The document column as the XML columns' set-up would list it.
   auto *xml = static_cast<DB_UPDATE_XML_COLUMN *>(std::calloc(1, sizeof(DB_UPDATE_XML_COLUMN)));
   ASSERT_NE(xml, nullptr);

@@ -174,7 +174,7 @@ TEST_F(StateDeletes, APreparedDeleteRunsAgainWithNewValues)
   ASSERT_EQ(DB_stream_init_delete_table(stream, "PARCELS", "OBJECTID = ?"), 0);
   int32_t value = 1;
   VL_INPUT_DESC description{};
-  description.vlm_type = VL_COLUMN_INT32;
+  description.vlm_type = VL_INT32_TYPE;
   void *values[] = {&value};
   DB_stream_set_parameter_info(stream, 1, &description, values);
   ASSERT_EQ(DB_stream_execute_delete_state(stream, &registration, &filter), 0) << c.log.text();

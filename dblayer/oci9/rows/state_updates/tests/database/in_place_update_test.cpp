@@ -114,7 +114,7 @@ protected:
 TEST_F(InPlaceUpdate, OnlyTheAddsRowOfTheStateChanges)
 {
   char name[] = "changed";
-  ASSERT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), 0)
+  ASSERT_EQ(update({column("NAME", VL_STRING_TYPE, 10)}, {name}, 1, 2), 0)
       << stream->error.err_msg1;
   EXPECT_EQ(adds("name"), "1:1=one 1:2=changed 2:2=two");
   EXPECT_EQ(scalar(c.get(), "SELECT name FROM parcels"), "base");
@@ -130,7 +130,7 @@ TEST_F(InPlaceUpdate, RowModeNamesTheRowByItsFetchedId)
   int32_t caller_id = 1;
   row.row_mode = 1;
   row.expected_row_id = 1;
-  ASSERT_EQ(update({column("NAME", VL_COLUMN_STRING, 10), column("OBJECTID", VL_COLUMN_INT32, 4)},
+  ASSERT_EQ(update({column("NAME", VL_STRING_TYPE, 10), column("OBJECTID", VL_INT32_TYPE, 4)},
                    {name, &caller_id}, 1, 1),
             0)
       << stream->error.err_msg1;
@@ -140,7 +140,7 @@ TEST_F(InPlaceUpdate, RowModeNamesTheRowByItsFetchedId)
 TEST_F(InPlaceUpdate, LaterRowsReuseThePreparedStatement)
 {
   char first[] = "first", second[] = "second", null_name[] = "";
-  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_STRING_TYPE, 10)};
   ASSERT_EQ(update(defs, {first}, 1, 2), 0) << stream->error.err_msg1;
   SessionTrace trace;
   trace.level = 1;
@@ -156,7 +156,7 @@ TEST_F(InPlaceUpdate, LaterRowsReuseThePreparedStatement)
 TEST_F(InPlaceUpdate, AClobIsWrittenIntoTheAddsRowOfTheStateOnly)
 {
   LobValue notes("new notes", true);
-  ASSERT_EQ(update({column("NOTES", VL_COLUMN_CLOB)}, {&notes.info}, 1, 2), 0)
+  ASSERT_EQ(update({column("NOTES", VL_CLOB_TYPE)}, {&notes.info}, 1, 2), 0)
       << stream->error.err_msg1;
   EXPECT_EQ(adds("notes"), "1:1=one 1:2=new notes 2:2=two");
   EXPECT_EQ(scalar(c.get(), "SELECT notes FROM parcels"), "base");
@@ -169,8 +169,8 @@ TEST_F(InPlaceUpdate, AnUpdatePreparedAgainWritesTheLobIntoItsOwnRow)
   ASSERT_EQ(c.sql("ALTER TABLE a7 ADD CONSTRAINT a7_name CHECK (name <> 'refused')"), 0);
   char refused[] = "refused", accepted[] = "accepted";
   LobValue notes("fresh", true);
-  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10),
-                                           column("NOTES", VL_COLUMN_CLOB)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_STRING_TYPE, 10),
+                                           column("NOTES", VL_CLOB_TYPE)};
   ASSERT_EQ(update(defs, {accepted, &notes.info}, 2, 2), 0) << stream->error.err_msg1;
   EXPECT_EQ(update(defs, {refused, &notes.info}, 1, 2), -51);
   ASSERT_EQ(update(defs, {accepted, &notes.info}, 2, 2), 0) << stream->error.err_msg1;
@@ -180,7 +180,7 @@ TEST_F(InPlaceUpdate, AnUpdatePreparedAgainWritesTheLobIntoItsOwnRow)
 TEST_F(InPlaceUpdate, ARowThatIsGoneIsNotUpdated)
 {
   char name[] = "none";
-  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_STRING_TYPE, 10)};
   EXPECT_EQ(update(defs, {name}, 9, 2), -1005);
   // Row 2 has no version in state 1.
   EXPECT_EQ(update(defs, {name}, 2, 1), -1005);
@@ -191,7 +191,7 @@ TEST_F(InPlaceUpdate, AMissingAddsTableIsReported)
 {
   c.sql("DROP TABLE a7");
   char name[] = "none";
-  EXPECT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), -37);
+  EXPECT_EQ(update({column("NAME", VL_STRING_TYPE, 10)}, {name}, 1, 2), -37);
   EXPECT_EQ(kept->adds_update, nullptr);
 }
 
@@ -202,7 +202,7 @@ TEST_F(InPlaceUpdate, ATableLogReceivesTheRowId)
   ASSERT_NO_FATAL_FAILURE(open_table_log(c, "UPDATED", "PARCELS", &loginfo, &log));
   ASSERT_EQ(DB_stream_set_auto_log(stream, log), 0) << stream->error.err_msg1;
   char name[] = "logged";
-  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_STRING_TYPE, 10)};
   ASSERT_EQ(update(defs, {name}, 2, 2), 0) << stream->error.err_msg1;
   EXPECT_EQ(update(defs, {name}, 9, 2), -1005);
   stream->auto_log.on = 0;
@@ -215,7 +215,7 @@ TEST_F(InPlaceUpdate, TheRasterColumnTakesTheRasterIdAndLeavesTheCallersRecord)
   std::memcpy(raster.tag, "AtR", 4);
   raster.raster_id = 44;
   row.raster_updated = 1;
-  ASSERT_EQ(update({column("RASTER", VL_COLUMN_RASTER)}, {&raster}, 1, 2), 0)
+  ASSERT_EQ(update({column("RASTER", VL_RASTER_TYPE)}, {&raster}, 1, 2), 0)
       << stream->error.err_msg1;
   EXPECT_EQ(adds("raster"), "1:1=- 1:2=44 2:2=-");
   EXPECT_STREQ(raster.tag, "AtR");
@@ -229,7 +229,7 @@ TEST_F(InPlaceUpdate, XmlColumnsGoToTheirDocumentServices)
   handle->columns.push_back(XmlDocColumn{"NOTES", 3, -1});
   stream->xml_handle = handle;
   char name[] = "changed";
-  EXPECT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), 0);
+  EXPECT_EQ(update({column("NAME", VL_STRING_TYPE, 10)}, {name}, 1, 2), 0);
   EXPECT_EQ(stream->xml_handle, handle);
   EXPECT_EQ(adds("name"), "1:1=one 1:2=changed 2:2=two");
 }
@@ -282,7 +282,7 @@ protected:
   {
     fetched_feature = feature;
     fetched_indicators[1] = feature > 0 ? VL_IND_VALUE : VL_IND_NULL;
-    return update({column("SHAPE", VL_COLUMN_SHAPE)}, {shape}, id, 2,
+    return update({column("SHAPE", VL_SHAPE_TYPE)}, {shape}, id, 2,
                   {static_cast<int16_t>(shape ? VL_IND_VALUE : VL_IND_NULL)});
   }
   std::string features()

@@ -38,7 +38,7 @@ VL_COLUMNINFO column_info(const char *name, int32_t type, int32_t size)
 
 TEST_F(UpdateState, RegisteredColumnsTypeTheSelectListExceptSpecialOnes)
 {
-  registered = {column_info("AREA", VL_COLUMN_INT16, 2), column_info("NAME", VL_COLUMN_SHAPE, 4)};
+  registered = {column_info("AREA", VL_INT16_TYPE, 2), column_info("NAME", VL_SHAPE_TYPE, 4)};
   c->init.registered_column_get_list = registered_list;
   c->init.registered_column_free_list = keep_list;
   const char *names[] = {"OBJECTID", "NAME", "AREA", "VLM_STATE_ID"};
@@ -48,9 +48,9 @@ TEST_F(UpdateState, RegisteredColumnsTypeTheSelectListExceptSpecialOnes)
       db_describe_state_select_list(stream, "PARCELS", "A7", 4, names, &columns, &sizes, &types), 0)
       << c.log.text();
   c->init.registered_column_get_list = nullptr;
-  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_STRING); // a shape in the registry is left alone
+  EXPECT_EQ(columns[1].vlm_type, VL_STRING_TYPE); // a shape in the registry is left alone
   EXPECT_EQ(columns[1].size, 20);
-  EXPECT_EQ(columns[2].vlm_type, VL_COLUMN_INT16);
+  EXPECT_EQ(columns[2].vlm_type, VL_INT16_TYPE);
   EXPECT_EQ(sizes[2], 2);
   std::free(columns);
   std::free(sizes);

@@ -40,9 +40,9 @@ protected:
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "update", VL_STREAM_SPEC{}), 0);
     registration = versioned_registration(7, "PARCELS");
     std::strcpy(columns[0].column_name, "AREA");
-    columns[0].vlm_type = VL_COLUMN_INT32;
+    columns[0].vlm_type = VL_INT32_TYPE;
     std::strcpy(columns[1].column_name, "OBJECTID");
-    columns[1].vlm_type = VL_COLUMN_INT32;
+    columns[1].vlm_type = VL_INT32_TYPE;
   }
   void TearDown() override
   {
@@ -99,7 +99,7 @@ TEST_F(StateUpdatePrepare, RowIdsNameTheRows)
   EXPECT_STREQ(stream->update_where, "OBJECTID = 12");
   EXPECT_EQ(stream->state_update->row_mode, 0);
 
-  columns[0].vlm_type = VL_COLUMN_SHAPE;
+  columns[0].vlm_type = VL_SHAPE_TYPE;
   ASSERT_EQ(DB_stream_update_row_state_init(stream, &registration, 2, columns), 0);
   EXPECT_STREQ(stream->update_where, "OBJECTID = :row_id");
   EXPECT_EQ(stream->state_update->row_mode, 1);

@@ -46,7 +46,7 @@ TEST_F(UpdateState, AClauseWithParametersRunsAgainWithNewValues)
   ASSERT_EQ(update_where("OBJECTID = ?"), 0) << c.log.text();
   int32_t id = 3;
   void *parameter_values[] = {&id};
-  VL_INPUT_DESC description{VL_COLUMN_INT32, 4};
+  VL_INPUT_DESC description{VL_INT32_TYPE, 4};
   DB_stream_set_parameter_info(stream, 1, &description, parameter_values);
   ASSERT_EQ(execute("by parameter"), 0) << c.log.text();
   id = 4;
@@ -92,7 +92,7 @@ TEST_F(UpdateState, ALogFileGivenOnALaterCallIsAttachedAsItIs)
   ASSERT_EQ(update_where("OBJECTID = ?"), 0) << c.log.text();
   int32_t id = 3;
   void *parameter_values[] = {&id};
-  VL_INPUT_DESC description{VL_COLUMN_INT32, 4};
+  VL_INPUT_DESC description{VL_INT32_TYPE, 4};
   DB_stream_set_parameter_info(stream, 1, &description, parameter_values);
   ASSERT_EQ(execute("unlogged"), 0) << c.log.text();
   id = 4;

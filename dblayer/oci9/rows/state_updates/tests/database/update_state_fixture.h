@@ -49,10 +49,10 @@ protected:
     one_table_filter("PARCELS", 7, view_columns, 3, &table, &filter);
     read_state(c.get(), &filter, STATE_FILTER_NORMAL, 2);
     std::strcpy(columns[0].column_name, "NAME");
-    columns[0].vlm_type = VL_COLUMN_STRING;
+    columns[0].vlm_type = VL_STRING_TYPE;
     columns[0].size = 20;
     std::strcpy(columns[1].column_name, "OBJECTID");
-    columns[1].vlm_type = VL_COLUMN_INT32;
+    columns[1].vlm_type = VL_INT32_TYPE;
     columns[1].size = 4;
   }
   void TearDown() override

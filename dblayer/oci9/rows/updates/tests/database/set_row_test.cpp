@@ -80,8 +80,8 @@ TEST_F(SetRow, LobValuesReachTheRowTheUpdateNames)
 {
   fill(3);
   ASSERT_EQ(init(-1, {"NOTES", ""}, registration()), 0);
-  const std::vector<VL_COLUMN_DEF> defs = {column("NOTES", VL_COLUMN_CLOB),
-                                           column("OBJECTID", VL_COLUMN_INT32, 4)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NOTES", VL_CLOB_TYPE),
+                                           column("OBJECTID", VL_INT32_TYPE, 4)};
   ASSERT_EQ(DB_stream_init_update_buffer(stream, 2, defs.data()), 0);
   const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
   LobValue two("two", true);
@@ -103,7 +103,7 @@ TEST_F(SetRow, LobValuesReachTheRowTheUpdateNames)
 TEST_F(SetRow, ALocatorSelectionWithoutRowsIsAFailure)
 {
   fill(1);
-  ASSERT_EQ(prepare({column("NOTES", VL_COLUMN_CLOB)}, "objectid = 1"), 0);
+  ASSERT_EQ(prepare({column("NOTES", VL_CLOB_TYPE)}, "objectid = 1"), 0);
   const int16_t indicators[] = {VL_IND_VALUE};
   LobValue notes("gone", true);
   void *values[] = {&notes.info};

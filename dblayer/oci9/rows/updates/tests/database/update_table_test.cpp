@@ -28,7 +28,7 @@ TEST_F(UpdateTable, TheWhereClauseIsKeptWithoutItsWordAndWithItsParametersNamed)
       {"", nullptr, 0},
       {nullptr, nullptr, 0},
   };
-  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10)};
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_STRING_TYPE, 10)};
   for (const auto &c : cases) {
     ASSERT_EQ(prepare(defs, c.where), 0);
     if (c.kept)
@@ -43,15 +43,15 @@ TEST_F(UpdateTable, TheWhereClauseIsKeptWithoutItsWordAndWithItsParametersNamed)
 TEST_F(UpdateTable, SlotsBySizeAndTypeAndAWrongTypeAllocatesNothing)
 {
   const std::vector<VL_COLUMN_DEF> defs = {
-      column("NAME", VL_COLUMN_STRING, 10), column("D", VL_COLUMN_DATE),
-      column("N", VL_COLUMN_NSTRING, 10), column("AREA", VL_COLUMN_FLOAT64)};
+      column("NAME", VL_STRING_TYPE, 10), column("D", VL_DATE_TYPE),
+      column("N", VL_NSTRING_TYPE, 10), column("AREA", VL_FLOAT64_TYPE)};
   ASSERT_EQ(DB_stream_init_update_buffer(stream, 4, defs.data()), 0);
   auto at = [&](int k) { return static_cast<char *>(stream->row_values.slots[k]); };
   EXPECT_EQ(at(1) - at(0), 16);
   EXPECT_EQ(at(2) - at(1), 8);
   EXPECT_EQ(at(3) - at(2), 48);
   DB_stream_close(stream, 0, 0);
-  const std::vector<VL_COLUMN_DEF> wrong = {column("NAME", VL_COLUMN_STRING, 10), column("X", 16)};
+  const std::vector<VL_COLUMN_DEF> wrong = {column("NAME", VL_STRING_TYPE, 10), column("X", 16)};
   EXPECT_EQ(DB_stream_init_update_buffer(stream, 2, wrong.data()), -114);
   EXPECT_EQ(stream->row_values.block, nullptr);
   EXPECT_NE(c.log.text().find("DB_init_update_buffer::Invalid column data type (16)"),
@@ -61,15 +61,15 @@ TEST_F(UpdateTable, SlotsBySizeAndTypeAndAWrongTypeAllocatesNothing)
 TEST_F(UpdateTable, RowsOfTheWhereClauseNoRowAndAnUnknownColumn)
 {
   fill(5);
-  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid > 3"), 0);
+  ASSERT_EQ(prepare({column("NAME", VL_STRING_TYPE, 10)}, "objectid > 3"), 0);
   char name[] = "changed";
   EXPECT_EQ(execute({name}), 0) << stream->error.err_msg1;
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM parcels WHERE name = 'changed'"), "2");
   DB_stream_close(stream, 0, 0);
-  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid > 99"), 0);
+  ASSERT_EQ(prepare({column("NAME", VL_STRING_TYPE, 10)}, "objectid > 99"), 0);
   EXPECT_EQ(execute({name}), -1005);
   DB_stream_close(stream, 0, 0);
-  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "no_such_column = 1"), 0);
+  ASSERT_EQ(prepare({column("NAME", VL_STRING_TYPE, 10)}, "no_such_column = 1"), 0);
   EXPECT_EQ(execute({name}), -38);
   EXPECT_EQ(stream->error.vlm_error, -38);
 }
@@ -77,13 +77,13 @@ TEST_F(UpdateTable, RowsOfTheWhereClauseNoRowAndAnUnknownColumn)
 TEST_F(UpdateTable, AnEmptyWhereClauseUpdatesEveryRowAndParametersAreBound)
 {
   fill(4);
-  ASSERT_EQ(prepare({column("AREA", VL_COLUMN_FLOAT64)}, nullptr), 0);
+  ASSERT_EQ(prepare({column("AREA", VL_FLOAT64_TYPE)}, nullptr), 0);
   double area = 7;
   EXPECT_EQ(execute({&area}), 0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM parcels WHERE area = 7"), "4");
   DB_stream_close(stream, 0, 0);
-  ASSERT_EQ(prepare({column("AREA", VL_COLUMN_FLOAT64)}, "objectid = ? OR objectid = ?"), 0);
-  VL_INPUT_DESC descs[2] = {{VL_COLUMN_INT32, 4}, {VL_COLUMN_INT32, 4}};
+  ASSERT_EQ(prepare({column("AREA", VL_FLOAT64_TYPE)}, "objectid = ? OR objectid = ?"), 0);
+  VL_INPUT_DESC descs[2] = {{VL_INT32_TYPE, 4}, {VL_INT32_TYPE, 4}};
   int32_t first = 1, second = 3;
   void *parameters[] = {&first, &second};
   DB_stream_set_parameter_info(stream, 2, descs, parameters);
@@ -95,7 +95,7 @@ TEST_F(UpdateTable, AnEmptyWhereClauseUpdatesEveryRowAndParametersAreBound)
 TEST_F(UpdateTable, LobValuesOfEveryUpdatedRowAreWrittenAndNullMakesNull)
 {
   fill(250);
-  ASSERT_EQ(prepare({column("NOTES", VL_COLUMN_CLOB), column("PICTURE", VL_COLUMN_BLOB)},
+  ASSERT_EQ(prepare({column("NOTES", VL_CLOB_TYPE), column("PICTURE", VL_BLOB_TYPE)},
                     "objectid <= 250"),
             0);
   LobValue notes("hello", true);
@@ -114,8 +114,8 @@ TEST_F(UpdateTable, LobValuesOfEveryUpdatedRowAreWrittenAndNullMakesNull)
 TEST_F(UpdateTable, LobValuesOfRowsSelectedByParameters)
 {
   fill(3);
-  ASSERT_EQ(prepare({column("NOTES", VL_COLUMN_CLOB)}, "objectid = ?"), 0);
-  VL_INPUT_DESC descs[1] = {{VL_COLUMN_INT32, 4}};
+  ASSERT_EQ(prepare({column("NOTES", VL_CLOB_TYPE)}, "objectid = ?"), 0);
+  VL_INPUT_DESC descs[1] = {{VL_INT32_TYPE, 4}};
   int32_t id = 2;
   void *parameters[] = {&id};
   DB_stream_set_parameter_info(stream, 1, descs, parameters);
@@ -128,7 +128,7 @@ TEST_F(UpdateTable, LobValuesOfRowsSelectedByParameters)
 TEST_F(UpdateTable, NoRowUpdatedWritesNoLob)
 {
   fill(2);
-  ASSERT_EQ(prepare({column("NOTES", VL_COLUMN_CLOB)}, "objectid > 10"), 0);
+  ASSERT_EQ(prepare({column("NOTES", VL_CLOB_TYPE)}, "objectid > 10"), 0);
   LobValue notes("x", true);
   EXPECT_EQ(execute({&notes.info}), -1005);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM parcels WHERE notes IS NOT NULL"), "0");
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(LoggedUpdate, ASecondRunReusesTheUpdateAndLogsOnlyTheFirst)
 {
-  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid >= 2"), 0);
+  ASSERT_EQ(prepare({column("NAME", VL_STRING_TYPE, 10)}, "objectid >= 2"), 0);
   char first[] = "first";
   EXPECT_EQ(execute({first}, {}, log), 0) << stream->error.err_msg1;
   const OCIStmt *prepared = stream->update.statement.stmt;
@@ -174,8 +174,8 @@ TEST_F(LoggedUpdate, ASecondRunReusesTheUpdateAndLogsOnlyTheFirst)
 
 TEST_F(LoggedUpdate, TheRowsOfAClauseWithParametersAreLogged)
 {
-  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid = ? OR objectid = ?"), 0);
-  VL_INPUT_DESC descs[2] = {{VL_COLUMN_INT32, 4}, {VL_COLUMN_INT16, 2}};
+  ASSERT_EQ(prepare({column("NAME", VL_STRING_TYPE, 10)}, "objectid = ? OR objectid = ?"), 0);
+  VL_INPUT_DESC descs[2] = {{VL_INT32_TYPE, 4}, {VL_INT16_TYPE, 2}};
   int32_t first = 1;
   int16_t second = 3;
   void *parameters[] = {&first, &second};

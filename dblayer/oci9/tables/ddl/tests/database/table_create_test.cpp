@@ -92,10 +92,10 @@ protected:
 TEST_F(TableCreate, ColumnsTypesAndKeywordStorage)
 {
   const VL_COLUMN_DEF columns[] = {
-      column("ID", VL_COLUMN_INT32, 0, 0, 0),   column("AMOUNT", VL_COLUMN_INT32, 38, 4),
-      column("RATIO", VL_COLUMN_FLOAT32, 7, 2), column("TOTAL", VL_COLUMN_FLOAT64, 12, 0),
-      column("NAME", VL_COLUMN_STRING, 40),     column("WHEN_MADE", VL_COLUMN_DATE),
-      column("BLOBS", VL_COLUMN_BLOB),          column("KEY", VL_COLUMN_UUID)};
+      column("ID", VL_INT32_TYPE, 0, 0, 0),   column("AMOUNT", VL_INT32_TYPE, 38, 4),
+      column("RATIO", VL_FLOAT32_TYPE, 7, 2), column("TOTAL", VL_FLOAT64_TYPE, 12, 0),
+      column("NAME", VL_STRING_TYPE, 40),     column("WHEN_MADE", VL_DATE_TYPE),
+      column("BLOBS", VL_BLOB_TYPE),          column("KEY", VL_UUID_TYPE)};
   ASSERT_EQ(DB_table_create(db.get(), "t_made", 8, columns, "", DB_TABLE_KIND_BUSINESS), 0)
       << log.text();
   EXPECT_EQ(scalar(db.get(), "SELECT data_precision || ',' || data_scale FROM user_tab_columns "
@@ -123,8 +123,8 @@ TEST_F(TableCreate, BinaryColumnsTakeTheKeywordsType)
     const char *type;
   } cases[] = {
       {"LONGRAW", "LONG RAW"}, {"blob", "BLOB"}, {"LONG RAW", "LONG RAW"}, {"RAW(8)", "LONG RAW"}};
-  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("B1", VL_COLUMN_BLOB),
-                                   column("B2", VL_COLUMN_BLOB)};
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("B1", VL_BLOB_TYPE),
+                                   column("B2", VL_BLOB_TYPE)};
   for (const auto &c : cases) {
     set_keyword("T_BINARY_KW", {{"ATTRIBUTE_BINARY", c.value}});
     db_execute_ddlsql(db.get(), "DROP TABLE t_bin", 0, DB_EXEC_RESET);
@@ -145,18 +145,18 @@ TEST_F(TableCreate, BinaryColumnsTakeTheKeywordsType)
 
 TEST_F(TableCreate, RefusedBeforeAnySql)
 {
-  const VL_COLUMN_DEF good[] = {column("A", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF good[] = {column("A", VL_INT32_TYPE)};
   // DEFAULTS rows alone make no keyword.
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 1, good, "NO_SUCH_KEYWORD", 0), -87);
-  const VL_COLUMN_DEF bad_size[] = {column("A", VL_COLUMN_FLOAT64, 8, 0)};
+  const VL_COLUMN_DEF bad_size[] = {column("A", VL_FLOAT64_TYPE, 8, 0)};
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 1, bad_size, "", 0), -56);
-  const VL_COLUMN_DEF shape[] = {column("A", VL_COLUMN_SHAPE)};
+  const VL_COLUMN_DEF shape[] = {column("A", VL_SHAPE_TYPE)};
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 1, shape, "", 0), -53);
   for (const char *name :
        {"t_made; DROP TABLE x", "a.b.c", "t made", "", "T234567890123456789012345678901"}) {
     EXPECT_EQ(DB_table_create(db.get(), name, 1, good, "", 0), -66) << name;
   }
-  const VL_COLUMN_DEF injected[] = {column("A INTEGER, B", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF injected[] = {column("A INTEGER, B", VL_INT32_TYPE)};
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 1, injected, "", 0), -66);
   EXPECT_EQ(DB_table_create(db.get(), "t_made", 0, good, "", 0), -66); // no columns
   EXPECT_EQ(scalar(db.get(), "SELECT COUNT(*) FROM user_tables WHERE table_name = 'T_MADE'"), "0");
@@ -164,11 +164,11 @@ TEST_F(TableCreate, RefusedBeforeAnySql)
 
 TEST_F(TableCreate, ColumnsAddedAndDropped)
 {
-  const VL_COLUMN_DEF first[] = {column("A", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF first[] = {column("A", VL_INT32_TYPE)};
   ASSERT_EQ(DB_table_create(db.get(), "t_made", 1, first, "", 0), 0) << log.text();
-  const VL_COLUMN_DEF ratio = column("RATIO", VL_COLUMN_FLOAT32, 7, 2);
+  const VL_COLUMN_DEF ratio = column("RATIO", VL_FLOAT32_TYPE, 7, 2);
   EXPECT_EQ(DB_table_add_column(db.get(), "t_made", &ratio), -56);
-  const VL_COLUMN_DEF key = column("KEY", VL_COLUMN_UUID, 0, 0, 0);
+  const VL_COLUMN_DEF key = column("KEY", VL_UUID_TYPE, 0, 0, 0);
   EXPECT_EQ(DB_table_add_column(db.get(), "t_made", &key), 0) << log.text();
   EXPECT_EQ(scalar(db.get(), "SELECT nullable FROM user_tab_columns WHERE table_name = 'T_MADE' "
                              "AND column_name = 'KEY'"),
@@ -188,8 +188,8 @@ TEST_F(TableCreate, ColumnsAddedAndDropped)
 
 TEST_F(TableCreate, IndexesFromColumnLists)
 {
-  const VL_COLUMN_DEF columns[] = {column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_INT32),
-                                   column("C", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF columns[] = {column("A", VL_INT32_TYPE), column("B", VL_INT32_TYPE),
+                                   column("C", VL_INT32_TYPE)};
   ASSERT_EQ(DB_table_create(db.get(), "t_idx", 3, columns, "", 0), 0) << log.text();
   EXPECT_EQ(DB_table_create_index(db.get(), "t_idx", "a, b", 1, 0, "t_idx_ab", "T116_BLOB", 0), 0)
       << log.text();
@@ -207,8 +207,8 @@ TEST_F(TableCreate, IndexesFromColumnLists)
 
 TEST_F(TableCreate, IndexDefinitionsStopAtTheFirstFailureAndDropWhatTheyMade)
 {
-  const VL_COLUMN_DEF columns[] = {column("A", VL_COLUMN_INT32), column("B", VL_COLUMN_INT32),
-                                   column("C", VL_COLUMN_INT32)};
+  const VL_COLUMN_DEF columns[] = {column("A", VL_INT32_TYPE), column("B", VL_INT32_TYPE),
+                                   column("C", VL_INT32_TYPE)};
   ASSERT_EQ(DB_table_create(db.get(), "t_idx", 3, columns, "", 0), 0) << log.text();
   IndexDef defs[] = {IndexDef("t_idx_a", {"a"}), IndexDef("t_idx_nope", {"nope"}),
                      IndexDef("t_idx_c", {"c"})};

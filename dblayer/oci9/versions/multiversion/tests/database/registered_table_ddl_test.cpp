@@ -208,7 +208,7 @@ TEST_F(RegisteredTableDdl, ANotNullUuidColumnFillsBothTablesAndTheView)
   ASSERT_EQ(DB_registered_table_create_imv_view(db.get(), &cities), 0) << db.log.text();
   VL_COLUMN_DEF guid{};
   std::strcpy(guid.column_name, "GUID");
-  guid.vlm_type = VL_COLUMN_UUID;
+  guid.vlm_type = VL_UUID_TYPE;
   guid.size = 38;
   guid.nulls_allowed = 0;
   for (int32_t interval : {0, 1}) {
@@ -249,7 +249,7 @@ TEST_F(RegisteredTableDdl, ATableWithoutRowIdsGetsItsUuidsByRowid)
   parcels.rowid_column[0] = '\0';
   VL_COLUMN_DEF guid{};
   std::strcpy(guid.column_name, "GUID");
-  guid.vlm_type = VL_COLUMN_UUID;
+  guid.vlm_type = VL_UUID_TYPE;
   guid.size = 38;
   ASSERT_EQ(DB_registered_table_add_column(db.get(), &parcels, &guid), 0) << db->error.err_msg1;
   EXPECT_EQ(scalar(db.get(), "SELECT count(DISTINCT guid) FROM parcels WHERE guid LIKE "
@@ -269,7 +269,7 @@ TEST_F(RegisteredTableDdl, AColumnTheAddsTableRefusesLeavesTheBusinessTableAsItW
   ASSERT_EQ(db.sql("ALTER TABLE a7 ADD population INTEGER"), 0);
   VL_COLUMN_DEF population{};
   std::strcpy(population.column_name, "POPULATION");
-  population.vlm_type = VL_COLUMN_INT32;
+  population.vlm_type = VL_INT32_TYPE;
   population.size = 10;
   population.nulls_allowed = 1;
   EXPECT_EQ(DB_registered_table_add_column(db.get(), &cities, &population), -291);

@@ -29,8 +29,8 @@ inline void insert_documents(DB_INSTANCE *db, const VL_REGINFO &registration,
                              const std::vector<std::pair<int32_t, std::string>> &documents,
                              DB_STREAM *&stream)
 {
-  static const VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
-                                           {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
+  static const VL_COLUMN_DEF columns[2] = {{"ID", VL_INT32_TYPE, 4, 0, 1, 3},
+                                           {"BODY", VL_XML_TYPE, 0, 0, 1, 3}};
   ASSERT_EQ(DB_stream_init(&stream, db, test_user(), "rows", settings), 0);
   const char *names[] = {"ID", "BODY"};
   ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0)

@@ -127,7 +127,7 @@ protected:
         << stream->error.err_msg1;
     if (row.num_columns != 2)
       return rows;
-    EXPECT_EQ(described[1].vlm_type, VL_COLUMN_XML);
+    EXPECT_EQ(described[1].vlm_type, VL_XML_TYPE);
     row.columns = described;
     EXPECT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
     EXPECT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << stream->error.err_msg1;

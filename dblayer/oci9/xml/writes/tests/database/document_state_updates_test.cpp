@@ -105,8 +105,8 @@ protected:
   }
 
   static inline int32_t next_id = 100;
-  VL_COLUMN_DEF insert_columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3},
-                                     {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
+  VL_COLUMN_DEF insert_columns[2] = {{"ID", VL_INT32_TYPE, 4, 0, 1, 3},
+                                     {"BODY", VL_XML_TYPE, 0, 0, 1, 3}};
   DB_STREAM *stream = nullptr;
 };
 

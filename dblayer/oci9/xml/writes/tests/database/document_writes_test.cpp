@@ -93,7 +93,7 @@ protected:
     return n;
   }
 
-  VL_COLUMN_DEF columns[2] = {{"ID", VL_COLUMN_INT32, 4, 0, 1, 3}, {"BODY", VL_COLUMN_XML, 0, 0, 1, 3}};
+  VL_COLUMN_DEF columns[2] = {{"ID", VL_INT32_TYPE, 4, 0, 1, 3}, {"BODY", VL_XML_TYPE, 0, 0, 1, 3}};
   std::unique_ptr<Definition> definition;
   DB_STREAM *stream = nullptr;
 };

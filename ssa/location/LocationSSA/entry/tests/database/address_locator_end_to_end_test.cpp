@@ -107,11 +107,11 @@ protected:
   {
     VL_table_delete(connection, "GX_ROADS");
     const VL_COLUMN_DEF columns[] = {
-        column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
-        column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
-        column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
-        column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
-        column("SUFDIR", VL_COLUMN_STRING, 2),  column("SNDX", VL_COLUMN_STRING, 4)};
+        column("OBJECTID", VL_INT32_TYPE),    column("FL", VL_INT32_TYPE),
+        column("TL", VL_INT32_TYPE),          column("FR", VL_INT32_TYPE),
+        column("TR", VL_INT32_TYPE),          column("PREDIR", VL_STRING_TYPE, 2),
+        column("STNAME", VL_STRING_TYPE, 40), column("STTYPE", VL_STRING_TYPE, 4),
+        column("SUFDIR", VL_STRING_TYPE, 2),  column("SNDX", VL_STRING_TYPE, 4)};
     ASSERT_EQ(VL_table_create(connection, "GX_ROADS", 10, columns, nullptr), 0) << error();
     VL_COORDREF *coordref = nullptr;
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
@@ -225,15 +225,15 @@ protected:
     for (int16_t i = 1; i <= count; ++i) {
       VL_COLUMN_DEF definition{};
       EXPECT_EQ(VL_stream_describe_column(stream, i, &definition), 0);
-      if (definition.vlm_type == VL_COLUMN_STRING) {
+      if (definition.vlm_type == VL_STRING_TYPE) {
         std::vector<char> text(static_cast<size_t>(definition.size) + 1, '\0');
         if (VL_stream_get_string(stream, i, text.data()) == 0)
           row[definition.column_name] = text.data();
-      } else if (definition.vlm_type == VL_COLUMN_INT32) {
+      } else if (definition.vlm_type == VL_INT32_TYPE) {
         int32_t value = 0;
         if (VL_stream_get_integer(stream, i, &value) == 0)
           row[definition.column_name] = std::to_string(value);
-      } else if (definition.vlm_type == VL_COLUMN_INT16) {
+      } else if (definition.vlm_type == VL_INT16_TYPE) {
         int16_t value = 0;
         if (VL_stream_get_smallint(stream, i, &value) == 0)
           row[definition.column_name] = std::to_string(value);
@@ -263,7 +263,7 @@ TEST_F(AddressLocator, AddressesAreLocatedOneByOneInTheWorker)
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
     char address[64];
     std::strcpy(address, c.address);
-    const int32_t kinds[] = {VL_COLUMN_STRING};
+    const int32_t kinds[] = {VL_STRING_TYPE};
     void *values[] = {address};
     ASSERT_EQ(VL_stream_locate_single(stream, streets.get(), 1, kinds, values), 0) << error();
     if (!c.matched) {
@@ -311,7 +311,7 @@ TEST_F(AddressLocator, ASoundexColumnFindsAMisspelledStreet)
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
     char address[64];
     std::strcpy(address, c.address);
-    const int32_t kinds[] = {VL_COLUMN_STRING};
+    const int32_t kinds[] = {VL_STRING_TYPE};
     void *values[] = {address};
     ASSERT_EQ(VL_stream_locate_single(stream, streets.get(), 1, kinds, values), 0) << error();
     ASSERT_EQ(VL_stream_fetch(stream), 0) << error();
@@ -327,7 +327,7 @@ TEST_F(AddressLocator, ASoundexColumnFindsAMisspelledStreet)
   const Locator by_name = locator("GX_NAMES_LOC", locator_pairs());
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   char misspelled[] = "123 N MANE ST";
-  const int32_t kinds[] = {VL_COLUMN_STRING};
+  const int32_t kinds[] = {VL_STRING_TYPE};
   void *values[] = {misspelled};
   ASSERT_EQ(VL_stream_locate_single(stream, by_name.get(), 1, kinds, values), 0) << error();
   EXPECT_EQ(VL_stream_fetch(stream), -4);

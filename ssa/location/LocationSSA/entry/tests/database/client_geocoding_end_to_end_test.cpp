@@ -70,10 +70,10 @@ protected:
   {
     VL_COLUMN_DEF columns[2]{};
     std::strcpy(columns[0].column_name, "ID");
-    columns[0].vlm_type = VL_COLUMN_INT32;
+    columns[0].vlm_type = VL_INT32_TYPE;
     columns[0].size = 10;
     std::strcpy(columns[1].column_name, "ADDR");
-    columns[1].vlm_type = VL_COLUMN_STRING;
+    columns[1].vlm_type = VL_STRING_TYPE;
     columns[1].size = 60;
     for (VL_COLUMN_DEF &column : columns) {
       column.nulls_allowed = 1;
@@ -302,7 +302,7 @@ TEST_F(ClientGeocoding, OutputColumnsAreDescribedAndTheirCountTraced)
   ASSERT_EQ(status, 0) << error();
   ASSERT_EQ(count, 3);
   EXPECT_STREQ(columns[0].column_name, "Shape");
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_EQ(columns[0].vlm_type, VL_SHAPE_TYPE);
   EXPECT_STREQ(columns[2].column_name, "Match");
   VL_locator_free_descriptions(columns);
   std::ifstream in(traces.file("vl_trace.001"));
@@ -327,7 +327,7 @@ TEST_F(ClientGeocoding, AddressesAreLocatedOnTheCallersStream)
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   char street[] = "Twin Oaks";
-  const int32_t kinds[] = {VL_COLUMN_STRING};
+  const int32_t kinds[] = {VL_STRING_TYPE};
   void *values[] = {street};
   ASSERT_EQ(VL_stream_locate_single(stream, locator, 1, kinds, values), 0) << error();
   std::vector<int32_t> scores;

@@ -38,8 +38,8 @@ protected:
   void make_table(IDBEnv *env, const char *table)
   {
     env->vtbl->table_delete(env, table);
-    VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_COLUMN_INT32), column("ID", VL_COLUMN_INT32),
-                               column("NAME", VL_COLUMN_STRING, 40)};
+    VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_INT32_TYPE), column("ID", VL_INT32_TYPE),
+                               column("NAME", VL_STRING_TYPE, 40)};
     columns[0].nulls_allowed = 0;
     ASSERT_EQ(env->vtbl->table_create(env, table, 3, columns), 0) << last_error().first;
   }

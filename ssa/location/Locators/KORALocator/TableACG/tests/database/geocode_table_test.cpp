@@ -51,11 +51,11 @@ protected:
     LocatorDatabase::SetUp();
     VL_table_delete(connection_, "KG_STREETS");
     const VL_COLUMN_DEF columns[] = {
-        column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
-        column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
-        column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
-        column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
-        column("SUFDIR", VL_COLUMN_STRING, 2)};
+        column("OBJECTID", VL_INT32_TYPE),    column("FL", VL_INT32_TYPE),
+        column("TL", VL_INT32_TYPE),          column("FR", VL_INT32_TYPE),
+        column("TR", VL_INT32_TYPE),          column("PREDIR", VL_STRING_TYPE, 2),
+        column("STNAME", VL_STRING_TYPE, 40), column("STTYPE", VL_STRING_TYPE, 4),
+        column("SUFDIR", VL_STRING_TYPE, 2)};
     ASSERT_EQ(VL_table_create(connection_, "KG_STREETS", 9, columns, nullptr), 0);
     ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_STREETS", kExtent, 0x04, 200, &coordref_));
     VL_STREAM *stream = nullptr;

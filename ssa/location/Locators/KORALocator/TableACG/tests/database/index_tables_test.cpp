@@ -132,9 +132,9 @@ protected:
     env_ = environment();
     ASSERT_NE(env_, nullptr);
     drop_all();
-    VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_COLUMN_INT32),
-                               column("STNAME", VL_COLUMN_STRING, 40),
-                               column("CITY", VL_COLUMN_STRING, 20)};
+    VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_INT32_TYPE),
+                               column("STNAME", VL_STRING_TYPE, 40),
+                               column("CITY", VL_STRING_TYPE, 20)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_IX_STREETS", 3, columns), 0);
     ASSERT_EQ(CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_KORALocatorFactory,
                                           &IID_ILocatorFactory,

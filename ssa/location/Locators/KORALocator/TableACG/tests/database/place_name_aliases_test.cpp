@@ -21,9 +21,9 @@ protected:
     env_ = environment();
     ASSERT_NE(env_, nullptr);
     env_->vtbl->table_delete(env_, "KG_ALIASES");
-    VL_COLUMN_DEF columns[] = {column("ALIAS", VL_COLUMN_STRING, 40),
-                               column("STREET", VL_COLUMN_STRING, 40),
-                               column("ZONE", VL_COLUMN_STRING, 10)};
+    VL_COLUMN_DEF columns[] = {column("ALIAS", VL_STRING_TYPE, 40),
+                               column("STREET", VL_STRING_TYPE, 40),
+                               column("ZONE", VL_STRING_TYPE, 10)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_ALIASES", 3, columns), 0);
     IQueryEngine *engine = nullptr;
     ASSERT_EQ(env_->vtbl->return_query_engine(env_, 0, nullptr, &engine), 0);
@@ -159,8 +159,8 @@ TEST_F(PlaceNameAliases, TheGeocoderStandardisesTheAliasAddressInsteadOfItsName)
   char street[] = "city hall";
   char empty[] = "";
   void *inputs[] = {street, empty, empty};
-  const LE_INPUT_DESC desc[] = {{VL_COLUMN_STRING, 60}, {VL_COLUMN_STRING, 8},
-                                {VL_COLUMN_STRING, 10}};
+  const LE_INPUT_DESC desc[] = {{VL_STRING_TYPE, 60}, {VL_STRING_TYPE, 8},
+                                {VL_STRING_TYPE, 10}};
   ASSERT_EQ(LE_locate(handle, 3, desc, inputs), 0);
   ASSERT_EQ(LE_locate_get_next_result(handle, values.data(), indicators.data()), 0);
   std::map<std::string, std::string> key;

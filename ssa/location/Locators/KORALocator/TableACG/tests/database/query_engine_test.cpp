@@ -18,7 +18,7 @@ protected:
     env_ = environment();
     ASSERT_NE(env_, nullptr);
     env_->vtbl->table_delete(env_, "KG_PLACES");
-    VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", VL_COLUMN_STRING, 40)};
+    VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE), column("NAME", VL_STRING_TYPE, 40)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_PLACES", 2, columns), 0);
     ASSERT_EQ(env_->vtbl->return_query_engine(env_, 0, nullptr, &engine_), 0);
     ASSERT_NE(engine_, nullptr);
@@ -161,7 +161,7 @@ TEST_F(QueryEngine, TablesAndColumnsAreCheckedAtInit)
 
 TEST_F(QueryEngine, InsertNeedsOneTableAndShapesAreLines)
 {
-  VL_COLUMN_DEF columns[] = {column("ZONE", VL_COLUMN_STRING, 10)};
+  VL_COLUMN_DEF columns[] = {column("ZONE", VL_STRING_TYPE, 10)};
   env_->vtbl->table_delete(env_, "KG_ZONES");
   ASSERT_EQ(env_->vtbl->table_create(env_, "KG_ZONES", 1, columns), 0);
   ASSERT_EQ(init({"KG_PLACES", "KG_ZONES"}, {"KG_PLACES.NAME", "KG_ZONES.ZONE"}), 0);

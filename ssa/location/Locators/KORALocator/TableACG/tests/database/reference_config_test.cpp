@@ -64,9 +64,9 @@ TEST_F(ReferenceConfigDatabase, ColumnsAreCheckedInTheActualTable)
   IDBEnv *env = environment();
   ASSERT_NE(env, nullptr);
   env->vtbl->table_delete(env, "KG_STREETS");
-  VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_COLUMN_INT32),
-                             column("STNAME", VL_COLUMN_STRING, 40),
-                             column("STTYPE", VL_COLUMN_STRING, 4)};
+  VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_INT32_TYPE),
+                             column("STNAME", VL_STRING_TYPE, 40),
+                             column("STTYPE", VL_STRING_TYPE, 4)};
   columns[0].nulls_allowed = 0;
   ASSERT_EQ(env->vtbl->table_create(env, "KG_STREETS", 3, columns), 0) << last_error().first;
 

@@ -26,8 +26,8 @@ protected:
   {
     LocatorDatabase::SetUp();
     VL_table_delete(connection_, "KG_POINTS");
-    const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32),
-                                     column("NAME", VL_COLUMN_STRING, 20)};
+    const VL_COLUMN_DEF columns[] = {column("ID", VL_INT32_TYPE),
+                                     column("NAME", VL_STRING_TYPE, 20)};
     ASSERT_EQ(VL_table_create(connection_, "KG_POINTS", 2, columns, nullptr), 0);
     VL_COORDREF *coordref = nullptr;
     ASSERT_NO_FATAL_FAILURE(make_binary_layer("KG_POINTS", kExtent, 0x03, 100, &coordref));

@@ -36,10 +36,10 @@ protected:
     ASSERT_NE(env_, nullptr);
     env_->vtbl->table_delete(env_, "KG_SEGMENTS");
     VL_COLUMN_DEF columns[] = {
-        column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
-        column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
-        column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
-        column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4)};
+        column("OBJECTID", VL_INT32_TYPE),    column("FL", VL_INT32_TYPE),
+        column("TL", VL_INT32_TYPE),          column("FR", VL_INT32_TYPE),
+        column("TR", VL_INT32_TYPE),          column("PREDIR", VL_STRING_TYPE, 2),
+        column("STNAME", VL_STRING_TYPE, 40), column("STTYPE", VL_STRING_TYPE, 4)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_SEGMENTS", 8, columns), 0);
     IQueryEngine *loader = nullptr;
     ASSERT_EQ(env_->vtbl->return_query_engine(env_, 0, nullptr, &loader), 0);
