@@ -301,6 +301,11 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
       return ora_error(contains(sql::lower(sql), "primary key") ? 2437 : 2299, name);
     return ora_error(is("23514") ? 2293 : 2298, name);
   }
+  // Two sessions creating one name at once: the later one's catalogue row
+  // meets the earlier one's. Oracle answers that the name is in use.
+  if (is("23505") && (constraint == "pg_type_typname_nsp_index" ||
+                      constraint == "pg_class_relname_nsp_index"))
+    return ora_error(955);
   if (is("23505"))
     return ora_error(1, qualified(schema, constraint));
   if (is("55P03"))

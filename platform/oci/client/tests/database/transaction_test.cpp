@@ -1,6 +1,9 @@
 // Oracle's transaction semantics between two sessions.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "oci_session.h"
 
@@ -198,6 +201,33 @@ TEST_F(TwoSessions, TableLockNowaitIsRefusedOnlyByAConflictingLock)
     ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   }
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"0"}}));
+}
+
+// A table created while another session's creation of the same name is
+// still open: once that one commits, the name is in use.
+TEST_F(TwoSessions, ACreationRacingAnotherOfTheSameNameFindsTheNameUsed)
+{
+  std::unique_ptr<PGconn, decltype(&PQfinish)> pg(PQconnectdb(""), PQfinish);
+  ASSERT_EQ(PQstatus(pg.get()), CONNECTION_OK) << PQerrorMessage(pg.get());
+  std::string schema = a.query("SELECT USER FROM DUAL").at(0).at(0);
+  std::transform(schema.begin(), schema.end(), schema.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto run = [&](const std::string &text) {
+    PGresult *result = PQexec(pg.get(), text.c_str());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    return ok;
+  };
+  ASSERT_TRUE(run("BEGIN"));
+  ASSERT_TRUE(run("CREATE TABLE " + schema + ".t_race (x integer)")) << PQerrorMessage(pg.get());
+  sword created = OCI_SUCCESS;
+  std::thread racing([&] { created = b.execute("CREATE TABLE t_race (x NUMBER)"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(run("COMMIT"));
+  racing.join();
+  EXPECT_EQ(created, OCI_ERROR);
+  EXPECT_EQ(b.error_text(), "ORA-00955: name is already used by an existing object");
+  EXPECT_EQ(a.execute("DROP TABLE t_race"), OCI_SUCCESS) << a.error_text();
 }
 
 // A query on its own statement handle, left open after its first rows.
