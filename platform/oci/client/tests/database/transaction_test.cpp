@@ -203,8 +203,9 @@ TEST_F(TwoSessions, TableLockNowaitIsRefusedOnlyByAConflictingLock)
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"0"}}));
 }
 
-// A table created while another session's creation of the same name is
-// still open: once that one commits, the name is in use.
+// An object created while another session's creation of the same name is
+// still open: once that one commits, the name is in use. A table's name
+// meets the other's row type first, an index's the other's relation.
 TEST_F(TwoSessions, ACreationRacingAnotherOfTheSameNameFindsTheNameUsed)
 {
   std::unique_ptr<PGconn, decltype(&PQfinish)> pg(PQconnectdb(""), PQfinish);
@@ -218,16 +219,32 @@ TEST_F(TwoSessions, ACreationRacingAnotherOfTheSameNameFindsTheNameUsed)
     PQclear(result);
     return ok;
   };
-  ASSERT_TRUE(run("BEGIN"));
-  ASSERT_TRUE(run("CREATE TABLE " + schema + ".t_race (x integer)")) << PQerrorMessage(pg.get());
-  sword created = OCI_SUCCESS;
-  std::thread racing([&] { created = b.execute("CREATE TABLE t_race (x NUMBER)"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(run("COMMIT"));
-  racing.join();
-  EXPECT_EQ(created, OCI_ERROR);
-  EXPECT_EQ(b.error_text(), "ORA-00955: name is already used by an existing object");
-  EXPECT_EQ(a.execute("DROP TABLE t_race"), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(a.execute("CREATE TABLE t_other (x NUMBER)"), OCI_SUCCESS) << a.error_text();
+  struct Case {
+    std::string held;  // the first creation, left open
+    const char *racing;
+    const char *drop;
+  };
+  const Case cases[] = {
+      {"CREATE TABLE " + schema + ".t_race (x integer)", "CREATE TABLE t_race (x NUMBER)",
+       "DROP TABLE t_race"},
+      {"CREATE INDEX t_race_ix ON " + schema + ".t_pair (note)",
+       "CREATE INDEX t_race_ix ON t_other (x)", "DROP INDEX t_race_ix"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.racing);
+    ASSERT_TRUE(run("BEGIN"));
+    ASSERT_TRUE(run(c.held)) << PQerrorMessage(pg.get());
+    sword created = OCI_SUCCESS;
+    std::thread racing([&] { created = b.execute(c.racing); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(run("COMMIT"));
+    racing.join();
+    EXPECT_EQ(created, OCI_ERROR);
+    EXPECT_EQ(b.error_text(), "ORA-00955: name is already used by an existing object");
+    EXPECT_EQ(a.execute(c.drop), OCI_SUCCESS) << a.error_text();
+  }
+  EXPECT_EQ(a.execute("DROP TABLE t_other"), OCI_SUCCESS) << a.error_text();
 }
 
 // A query on its own statement handle, left open after its first rows.
