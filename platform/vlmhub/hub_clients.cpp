@@ -1,5 +1,6 @@
 #include "hub_clients.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -68,7 +69,10 @@ HubClients::~HubClients()
 bool HubClients::serve(int descriptor, bool unix_peer, Clock::time_point deadline, Work work)
 {
   std::lock_guard lock(mutex_);
-  if (stopping_ || entries_.size() >= static_cast<size_t>(limit_))
+  // A connection whose thread has ended no longer counts, joined or not.
+  const auto serving = std::count_if(entries_.begin(), entries_.end(),
+                                     [](const Entry &entry) { return !entry.client.done_; });
+  if (stopping_ || serving >= limit_)
     return false;
   Entry &entry =
       entries_.emplace_back(Entry{HubClient(*this, descriptor, unix_peer, deadline), {}});

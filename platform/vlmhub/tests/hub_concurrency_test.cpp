@@ -137,14 +137,16 @@ TEST(HubConcurrency, LoginsBeyondTheBoundAreRefusedAtOnceAndTheBoundFrees)
   EXPECT_NE(hub.log().find("from 127.0.0.1 refused (-7)."), std::string::npos) << hub.log();
 }
 
-// As many logins at once as the listener serves connections (four times
-// its bound of two): each waits its turn, none is refused.
+// Three times its bound of two logins at once, within the eight connections
+// the listener serves (room is left for the fixture's own probe of the
+// socket, whose thread may not have ended yet): each waits its turn, none is
+// refused.
 TEST(HubConcurrency, LoginsBeyondTheBoundAtOnceWaitTheirTurnAndAreAllServed)
 {
   const std::string password = worker_test::login_password();
   Hub hub("", {"VLMHUB_MAX_LOGINS=2"});
   ASSERT_GT(hub.pid, 0);
-  constexpr int kLogins = 8;
+  constexpr int kLogins = 6;
   std::vector<std::future<open_res>> logins;
   for (int i = 0; i < kLogins; ++i) {
     logins.push_back(std::async(std::launch::async, [&hub, &password, i] {
