@@ -40,9 +40,9 @@ TEST(HubClients, AConnectionWhoseWorkEndedFreesItsPlaceBeforeItIsJoined)
 
 TEST(HubClients, AConnectionStillServedHoldsItsPlace)
 {
+  std::atomic<bool> release{false}; // outlives the clients, whose end joins the thread
   HubClients clients(1);
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  std::atomic<bool> release{false};
   ASSERT_TRUE(clients.serve(served_end(), true, deadline, [&release](HubClient &) {
     while (!release)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
