@@ -35,7 +35,10 @@ TEST(HubClients, AConnectionWhoseWorkEndedFreesItsPlaceBeforeItIsJoined)
   ASSERT_TRUE(clients.serve(served_end(), true, deadline, [](HubClient &) {}));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const int next = served_end();
-  EXPECT_TRUE(clients.serve(next, true, deadline, [](HubClient &) {}));
+  const bool served = clients.serve(next, true, deadline, [](HubClient &) {});
+  EXPECT_TRUE(served);
+  if (!served)
+    close(next);
 }
 
 TEST(HubClients, AConnectionStillServedHoldsItsPlace)
