@@ -2,11 +2,10 @@
    at once, each on tables and states of its own (see load_run.h), for a
    fixed time; then what the run left. Prints requests per second, the
    median, 99th-percentile and slowest request, the requests over a second
-   (by kind of request),
-   the failures, the listener's memory before and after and the workers'
-   early and late, and the workers, sessions and pipes left. Ends with
-   status 1 when a request failed or took over a second, or something was
-   left.
+   (all, and by kind of request), the failures, the listener's memory
+   before and after and the workers' early and late, and the workers,
+   sessions and pipes left. Ends with status 1 when a request failed or
+   took over a second, or something was left.
 
    Usage: vlmhub-load-bench USER [connections (150)] [seconds (300)]
    The login's password on the first line of standard input; VLMHOME names
