@@ -1,11 +1,11 @@
 /* vlmhub-load-bench: many client connections through a listener of its own
    at once, each on tables and states of its own (see load_run.h), for a
    fixed time; then what the run left. Prints requests per second, the
-   median, 99th-percentile and slowest request, the requests over a second,
-   the failures, the listener's memory before and after and the workers'
-   early and late, and the workers, sessions and pipes left. Ends with
-   status 1 when a request failed or took over a second, or something was
-   left.
+   median, 99th-percentile and slowest request, the requests over a second
+   (all, and by kind of request), the failures, the listener's memory
+   before and after and the workers' early and late, and the workers,
+   sessions and pipes left. Ends with status 1 when a request failed or
+   took over a second, or something was left.
 
    Usage: vlmhub-load-bench USER [connections (150)] [seconds (300)]
    The login's password on the first line of standard input; VLMHOME names
@@ -97,6 +97,10 @@ int main(int argc, char **argv)
   std::printf("slowest by kind ");
   for (const auto &[kind, seconds] : figures.slowest_by_kind)
     std::printf(" %s %.0f ms;", kind.c_str(), seconds * 1000);
+  std::printf("\n");
+  std::printf("over 1 s by kind");
+  for (const auto &[kind, count] : figures.over_a_second_by_kind)
+    std::printf(" %s %lld;", kind.c_str(), static_cast<long long>(count));
   std::printf("\n");
   std::printf("failed requests  %lld\n", static_cast<long long>(figures.failures));
   for (const std::string &sample : figures.failure_samples)

@@ -38,6 +38,8 @@ LoadFigures sum_up(const std::vector<Record> &records, double seconds)
       double &slowest = figures.slowest_by_kind[kind];
       slowest = std::max(slowest, seconds);
     }
+    for (const auto &[kind, count] : record.over_a_second)
+      figures.over_a_second_by_kind[kind] += count;
     for (const std::string &sample : record.failure_samples) {
       if (figures.failure_samples.size() < 10)
         figures.failure_samples.push_back(sample);

@@ -45,6 +45,7 @@ struct LoadFigures {
   double slowest = 0;
   int64_t over_a_second = 0;
   std::map<std::string, double> slowest_by_kind; // seconds
+  std::map<std::string, int64_t> over_a_second_by_kind;
   // Resident kilobytes of the listener early in the run.
   int64_t listener_kb_early = 0;
   double slowest_connect = 0;

@@ -85,6 +85,8 @@ bool LoadSession::timed(const char *what, VL_ERROR_CODE status, Clock::time_poin
   record_.seconds.push_back(static_cast<float>(took));
   double &slowest = record_.slowest[what];
   slowest = std::max(slowest, took);
+  if (took > 1.0)
+    ++record_.over_a_second[what];
   if (status == expected)
     return true;
   // The error record of the stream, or of the connection for its own

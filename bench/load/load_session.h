@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 struct Record {
   std::vector<float> seconds; // per request
   std::map<std::string, double> slowest; // by kind of request, seconds
+  std::map<std::string, int64_t> over_a_second; // by kind of request
   int64_t failures = 0;
   int64_t cycles = 0;
   double connect_seconds = 0;

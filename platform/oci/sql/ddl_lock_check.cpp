@@ -85,16 +85,25 @@ std::string ddl_lock_check(std::string_view oracle_text)
   // only: the database's own workers give way by themselves. A read lock
   // counts when its session sits idle in its transaction (a cursor left
   // open): the DDL would wait for that session's next call.
-  const std::string table = "to_regclass(" + quote_literal(target) + ")::oid";
+  //
+  // Reading the server's lock table costs a scan of every session; a table
+  // nobody holds at all is found free sooner by locking it without waiting
+  // in a block that then fails on purpose, which gives the lock back.
   const std::string body =
-      "BEGIN IF EXISTS (SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+      "DECLARE target oid := to_regclass(" + quote_literal(target) +
+      ")::oid; "
+      "BEGIN IF (SELECT relkind FROM pg_class WHERE oid = target) IN ('r', 'p') THEN "
+      "BEGIN EXECUTE format('LOCK TABLE ONLY %s IN ACCESS EXCLUSIVE MODE NOWAIT', "
+      "target::regclass); RAISE SQLSTATE 'VLMFR'; "
+      "EXCEPTION WHEN SQLSTATE 'VLMFR' THEN RETURN; WHEN OTHERS THEN NULL; END; END IF; "
+      "IF EXISTS (SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
       "WHERE l.locktype = 'relation' AND l.granted AND l.pid <> pg_backend_pid() "
       "AND a.backend_type = 'client backend' "
       "AND (l.mode <> 'AccessShareLock' OR a.state LIKE 'idle in transaction%') "
       "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-      "AND l.relation IN (SELECT " +
-      table + " UNION ALL SELECT indrelid FROM pg_index WHERE indexrelid = " + table +
-      ")) THEN RAISE EXCEPTION 'resource busy' USING ERRCODE = '55P03'; END IF; END";
+      "AND l.relation IN (SELECT target UNION ALL SELECT indrelid FROM pg_index "
+      "WHERE indexrelid = target)) "
+      "THEN RAISE EXCEPTION 'resource busy' USING ERRCODE = '55P03'; END IF; END";
   return "DO " + dollar_quote(body, "vlm_ddl_lock") + "; ";
 }
 

@@ -18,11 +18,20 @@ CREATE OR REPLACE FUNCTION oracompat.sysdate() RETURNS timestamp(0)
 -- mapping is its own inverse.
 
 -- A PostgreSQL name as Oracle shows it ('states' is STATES, 'LOWER' the
--- quoted "lower").
-CREATE OR REPLACE FUNCTION oracompat.oracle_name(name text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT translate(name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz',
-                               'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ') $$;
+-- quoted "lower"): the case of its ASCII letters swapped. The dictionary
+-- views apply it to every catalogue row they read; it is the server
+-- module's (vlmoci-setup names the module in vlmoci.server_module).
+DO $$
+DECLARE
+  module text := current_setting('vlmoci.server_module', true);
+BEGIN
+  IF coalesce(module, '') = '' THEN
+    RAISE EXCEPTION 'vlmoci.server_module is not set: run this file through vlmoci-setup';
+  END IF;
+  EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.oracle_name(name text) RETURNS text '
+                 'LANGUAGE c IMMUTABLE STRICT PARALLEL SAFE AS %L, %L',
+                 module, 'vlmoci_oracle_name');
+END $$;
 
 -- The PostgreSQL name of an Oracle name as the dictionary shows it
 -- ('STATES', 'lower').

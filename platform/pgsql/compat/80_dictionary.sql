@@ -133,6 +133,14 @@ CREATE OR REPLACE VIEW oracompat.rowid_index AS
     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
    WHERE i.indnatts = 1 AND a.attname = 'rowid';
 
+-- Whether an index is one of those: a look-up of its own key column, where
+-- the view above reads every index of the database.
+CREATE OR REPLACE FUNCTION oracompat.holds_row_ids(index_oid oid) RETURNS boolean
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE
+  AS $$ SELECT EXISTS (SELECT FROM pg_index i
+                         JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+                        WHERE i.indexrelid = index_oid AND i.indnatts = 1 AND a.attname = 'rowid') $$;
+
 CREATE OR REPLACE VIEW oracompat.all_tables AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, 'USERS'::text AS tablespace_name,
          NULL::text AS iot_type, CASE WHEN c.reltuples >= 0 THEN c.reltuples::numeric END AS num_rows,
@@ -197,7 +205,7 @@ CREATE OR REPLACE VIEW oracompat.all_indexes AS
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
     CROSS JOIN LATERAL (SELECT oracompat.is_context_index(i.indexrelid) AS context) x
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
-     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index);
+     AND NOT oracompat.holds_row_ids(i.indexrelid);
 
 CREATE OR REPLACE VIEW oracompat.user_indexes AS
   SELECT index_name, index_type, table_owner, table_name, uniqueness, ityp_owner, ityp_name,
@@ -222,7 +230,7 @@ CREATE OR REPLACE VIEW oracompat.all_ind_columns AS
     CROSS JOIN LATERAL (SELECT substring(pg_get_indexdef(i.indexrelid, k.position::int, false)
                                          from '^(?:mdsys\.)?sdo_box\("?([^")]*)"?\)$') AS spatial_column) x
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
-     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index)
+     AND NOT oracompat.holds_row_ids(i.indexrelid)
      AND coalesce(a.attname, x.spatial_column) IS NOT NULL;
 
 CREATE OR REPLACE VIEW oracompat.user_ind_columns AS
@@ -374,7 +382,7 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
     LEFT JOIN pg_index i ON i.indexrelid = c.oid
     LEFT JOIN oracompat.object_time it ON it.classid = 'pg_class'::regclass AND it.objid = i.indrelid
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'i', 'S')
-     AND c.oid NOT IN (SELECT indexrelid FROM oracompat.rowid_index)
+     AND (c.relkind <> 'i' OR NOT oracompat.holds_row_ids(c.oid))
      AND CASE c.relkind WHEN 'S' THEN has_sequence_privilege(c.oid, 'SELECT, USAGE, UPDATE')
                         ELSE has_table_privilege(coalesce(i.indrelid, c.oid), 'SELECT, INSERT, UPDATE, DELETE') END
   UNION ALL

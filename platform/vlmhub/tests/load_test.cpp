@@ -71,17 +71,23 @@ TEST(HubLoad, ConnectionsAtOnceLeaveNothingBehind)
   for (const std::string &sample : figures.failure_samples)
     samples += "\n" + sample;
   EXPECT_EQ(figures.failures, 0) << samples;
-  for (const auto &[kind, seconds] : figures.slowest_by_kind)
+  double slowest_change = 0, slowest_other = 0;
+  for (const auto &[kind, seconds] : figures.slowest_by_kind) {
     EXPECT_LE(seconds, kSchemaChanges.count(kind) ? 5.0 : 1.0) << kind;
+    double &slowest = kSchemaChanges.count(kind) ? slowest_change : slowest_other;
+    slowest = std::max(slowest, seconds);
+  }
   EXPECT_EQ(left.workers, 0);
   EXPECT_EQ(left.sessions, 0);
   EXPECT_EQ(left.pipes, 0);
   EXPECT_LE(listener_after - figures.listener_kb_early, kFlatKb);
   EXPECT_LE(figures.worker_kb_late - figures.worker_kb_early, kFlatKb);
-  std::printf("%d connections, %.1f requests/s, 99th percentile %.1f ms; listener %lld -> %lld "
-              "kB, largest worker %lld -> %lld kB\n",
+  std::printf("%d connections, %.1f requests/s, 99th percentile %.1f ms, slowest schema change "
+              "%.0f ms, slowest other request %.0f ms; listener %lld -> %lld kB, largest worker "
+              "%lld -> %lld kB\n",
               settings.connections, static_cast<double>(figures.requests) / figures.seconds,
-              figures.p99 * 1000, static_cast<long long>(figures.listener_kb_early),
+              figures.p99 * 1000, slowest_change * 1000, slowest_other * 1000,
+              static_cast<long long>(figures.listener_kb_early),
               static_cast<long long>(listener_after),
               static_cast<long long>(figures.worker_kb_early),
               static_cast<long long>(figures.worker_kb_late));

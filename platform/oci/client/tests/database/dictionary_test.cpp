@@ -80,6 +80,33 @@ TEST_F(Dictionary, ViewsAnswerWithOracleNamesAndTypes) {
   for (const Case& c : cases) EXPECT_EQ(a.query(c.sql), c.rows) << c.sql;
 }
 
+// A name as Oracle shows it: unquoted names upper case, quoted ones as
+// written; only ASCII letters change case (a, z, A, Z and the characters
+// beside them in the code table, @ [ ` {, included).
+TEST_F(Dictionary, NamesShowAsOracleWritesThem) {
+  struct Case {
+    const char* written;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"d_plain", "D_PLAIN"},
+      {"\"d_Low\"", "d_Low"},
+      {"\"D_az_AZ\"", "D_az_AZ"},
+      {"\"d_@[`{\"", "d_@[`{"},
+      {"\"D_\xc3\x89t\xc3\xa9_z\"", "D_\xc3\x89t\xc3\xa9_z"},
+  };
+  for (const Case& c : cases) {
+    a.execute(std::string("DROP TABLE ") + c.written);
+    ASSERT_EQ(a.execute(std::string("CREATE TABLE ") + c.written + " (id NUMBER(10))"), OCI_SUCCESS)
+        << c.written << ": " << a.error_text();
+    EXPECT_EQ(a.query("SELECT table_name, table_type FROM all_catalog WHERE owner = '" + user +
+                      "' AND table_name = '" + c.shown + "'"),
+              (Rows{{c.shown, "TABLE"}}))
+        << c.written;
+    EXPECT_EQ(a.execute(std::string("DROP TABLE ") + c.written), OCI_SUCCESS) << c.written;
+  }
+}
+
 TEST_F(Dictionary, SequenceLastNumberIsTheNextValue) {
   EXPECT_EQ(a.query("SELECT d_seq.NEXTVAL FROM DUAL"), (Rows{{"58"}}));
   EXPECT_EQ(a.query("SELECT last_number FROM user_sequences WHERE sequence_name = 'D_SEQ'"), (Rows{{"74"}}));
