@@ -177,7 +177,7 @@ OraError Connection::autonomous(Connection *&out)
   return {};
 }
 
-bool Connection::autonomous_routine(const std::string &name)
+Connection::Autonomy Connection::autonomous_routine(const std::string &name)
 {
   if (autonomous_routines_generation_ != schema_generation_) {
     autonomous_routines_.clear();
@@ -187,15 +187,20 @@ bool Connection::autonomous_routine(const std::string &name)
   if (found != autonomous_routines_.end())
     return found->second;
   std::vector<Result> results;
-  bool autonomous = false;
-  if (catalogue_rows("SELECT oracompat.is_autonomous(" + sql::quote_literal(name) + ")", results)) {
+  Autonomy autonomy = Autonomy::None;
+  if (catalogue_rows("SELECT oracompat.autonomous_kind(" + sql::quote_literal(name) + ")",
+                     results)) {
     for (const Result &result : results) {
-      if (PQntuples(result.get()) == 1)
-        autonomous = *PQgetvalue(result.get(), 0, 0) == 't';
+      if (PQntuples(result.get()) != 1)
+        continue;
+      const std::string_view kind = PQgetvalue(result.get(), 0, 0);
+      autonomy = kind == "session"    ? Autonomy::Session
+                 : kind == "loopback" ? Autonomy::Loopback
+                                      : Autonomy::None;
     }
   }
-  autonomous_routines_.emplace(name, autonomous);
-  return autonomous;
+  autonomous_routines_.emplace(name, autonomy);
+  return autonomy;
 }
 
 bool Connection::lost()

@@ -209,10 +209,14 @@ public:
   // for it and must log on again.
   OraError autonomous(Connection *&out);
 
-  // Whether the routine (catalogue name, parts joined by ".") was declared
-  // PRAGMA AUTONOMOUS_TRANSACTION; read once per name until this
-  // connection runs DDL.
-  bool autonomous_routine(const std::string &name);
+  // How a routine declared PRAGMA AUTONOMOUS_TRANSACTION gets a
+  // transaction of its own: on the autonomous session above, or on a
+  // loopback session it takes itself when its caller has one open.
+  enum class Autonomy { None, Session, Loopback };
+
+  // The routine's (catalogue name, parts joined by "."); read once per name
+  // until this connection runs DDL.
+  Autonomy autonomous_routine(const std::string &name);
 
   // The routines a catalogue name names (client/routine_parameters), read
   // once per name until this connection runs DDL.
@@ -247,7 +251,7 @@ private:
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
   std::unordered_map<std::string, int32_t> insert_columns_;
-  std::unordered_map<std::string, bool> autonomous_routines_;
+  std::unordered_map<std::string, Autonomy> autonomous_routines_;
   uint64_t autonomous_routines_generation_ = 0;
   std::unordered_map<std::string, std::vector<RoutineSignature>> routine_signatures_;
   uint64_t routine_signatures_generation_ = 0;

@@ -295,10 +295,11 @@ public:
   // iteration count); the error of a failure, which the savepoint has
   // undone with every iteration. `result` is the last call's, or the
   // failed one's; the calls before it are kept for store().
-  // A function made in a transaction the block opened is committed apart
-  // (`fresh`), so that the block's own work alone decides whether the
-  // transaction holds anything.
-  OraError run(Connection &c, Result &result, ub4 iterations, bool fresh)
+  // A function made in a transaction the block opened (with `begin`, empty
+  // when the transaction was there before) is committed apart and the
+  // transaction begun again, so that the block's own work alone decides
+  // whether the transaction holds anything.
+  OraError run(Connection &c, Result &result, ub4 iterations, const std::string &begin)
   {
     std::vector<std::vector<ParameterValue>> values(iterations,
                                                     std::vector<ParameterValue>(binds_.size()));
@@ -328,7 +329,8 @@ public:
         return e;
       if (OraError e = create(c); !e.ok())
         return e;
-      if (OraError e = c.run(fresh ? "RELEASE SAVEPOINT vlm_statement; COMMIT; BEGIN" : kRelease);
+      if (OraError e = c.run(begin.empty() ? std::string(kRelease)
+                                           : "RELEASE SAVEPOINT vlm_statement; COMMIT; " + begin);
           !e.ok())
         return e;
       made = true;
@@ -556,15 +558,23 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     binds.push_back(found);
   }
   Connection *c = &connection;
-  const bool autonomous =
-      t.autonomous || (!t.call_target.empty() && connection.autonomous_routine(t.call_target));
-  if (autonomous) {
+  using Autonomy = Connection::Autonomy;
+  const Autonomy routine =
+      t.call_target.empty() ? Autonomy::None : connection.autonomous_routine(t.call_target);
+  // A call of an autonomous routine while the caller has nothing pending
+  // runs on the caller's own session and commits at once: that transaction
+  // holds the routine's work alone.
+  const bool own_session = routine != Autonomy::None && !connection.in_transaction();
+  const bool autonomous = t.autonomous || routine == Autonomy::Session || own_session;
+  if (autonomous && !own_session) {
     if (OraError e = connection.autonomous(c); !e.ok())
       return fail(error, e);
   }
   const bool began = !c->in_transaction();
+  const std::string begin =
+      !began ? "" : own_session ? "BEGIN; SET LOCAL vlm_session.autonomous = 'on'" : "BEGIN";
   if (began) {
-    if (OraError e = c->run("BEGIN"); !e.ok())
+    if (OraError e = c->run(begin); !e.ok())
       return fail(error, e);
   }
   // A block with PL/SQL tables runs once: its arrays are its rows.
@@ -574,7 +584,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     iterations = 1;
   BlockCall call(t, binds, bind_argument_types(*c, t, binds));
   Result result;
-  OraError failure = call.run(*c, result, iterations, began);
+  OraError failure = call.run(*c, result, iterations, begin);
   ++s.executions;
   if (!failure.ok()) {
     if (began && !c->lost())
@@ -582,7 +592,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     return fail(error, failure);
   }
   if (const std::string_view format = call.date_format(result.get());
-      !autonomous && !format.empty() && format != c->date_format())
+      c == &connection && !format.empty() && format != c->date_format())
     c->set_date_format(std::string(format));
   const std::string_view end = call.ends_transaction(result.get());
   if (autonomous && end.empty() && !call.holds_nothing(result.get())) {

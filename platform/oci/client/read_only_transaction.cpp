@@ -11,8 +11,9 @@ const char *const kHoldsNothing =
     "CASE WHEN pg_current_xact_id_if_assigned() IS NULL"
     " AND current_setting('transaction_isolation') = 'read committed'"
     " AND coalesce(current_setting('vlm.transaction_advisory_locks', true), '') <> 'on'"
-    " THEN NOT EXISTS (SELECT FROM pg_locks WHERE pid = pg_backend_pid()"
-    " AND locktype = 'relation' AND mode <> 'AccessShareLock')"
+    " THEN NOT EXISTS (SELECT FROM pg_locks l WHERE l.pid = pg_backend_pid()"
+    " AND l.locktype = 'relation' AND l.mode <> 'AccessShareLock'"
+    " AND NOT EXISTS (SELECT FROM pg_class s WHERE s.oid = l.relation AND s.relkind = 'S'))"
     " AND NOT EXISTS (SELECT FROM pg_cursors WHERE NOT is_holdable AND name <> '') ELSE false END";
 
 void ReadOnlyTransaction::cursor_ended(const std::string &name)

@@ -63,7 +63,8 @@ private:
 
 // A select-list expression, true when the transaction holds nothing a
 // commit would give up: nothing written (no transaction id), no lock but
-// read locks on tables and the session's own advisory locks (those
+// read locks on tables, a sequence's lock from drawing its values (which
+// no rollback takes back) and the session's own advisory locks (those
 // released at commit mark the transaction), no cursor but holdable ones
 // and the running statement's, read committed. A block that opened its
 // transaction and leaves this true ends it.

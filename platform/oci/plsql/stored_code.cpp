@@ -180,7 +180,7 @@ int subprogram_body(const Tokens &t, std::size_t from, std::size_t end_word,
 }
 
 // The first line of an autonomous routine's body, which
-// oracompat.is_autonomous looks for.
+// oracompat.autonomous_kind looks for.
 constexpr const char *kAutonomousMark = "-- PRAGMA AUTONOMOUS_TRANSACTION";
 
 // An autonomous routine runs where the call layer gave it a transaction of

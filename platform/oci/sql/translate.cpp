@@ -292,7 +292,27 @@ int32_t for_update_wait(const Tokens &tokens)
   return -1;
 }
 
-// "BEGIN name[(args)]; END;": the catalogue name of the routine, else empty.
+// The code token past a literal or a dotted name starting at code[k], or
+// code.size() when none starts there.
+std::size_t past_plain_value(const Tokens &tokens, const std::vector<std::size_t> &code,
+                             std::size_t k)
+{
+  if (k >= code.size())
+    return code.size();
+  const Token &first = tokens[code[k]];
+  if (first.kind == TokenKind::Number || first.kind == TokenKind::String)
+    return k + 1;
+  if (!is_name(first))
+    return code.size();
+  while (k + 2 < code.size() && tokens[code[k + 1]].is_symbol(".") && is_name(tokens[code[k + 2]]))
+    k += 2;
+  return k + 1;
+}
+
+// "BEGIN name[(args)]; [:bind := value; ...] [EXCEPTION WHEN OTHERS THEN
+// :bind := SQLCODE | SQLERRM; ...] END;", each value a literal or a dotted
+// name: the catalogue name of the routine, else empty. Nothing but the
+// call reads or writes the database.
 std::string single_call(const Tokens &tokens)
 {
   std::vector<std::size_t> code;
@@ -322,9 +342,31 @@ std::string single_call(const Tokens &tokens)
     while (k < code.size() && code[k] <= close)
       ++k;
   }
-  if (k + 1 >= code.size() || !tokens[code[k]].is_symbol(";") || !tokens[code[k + 1]].is("END"))
+  if (k >= code.size() || !tokens[code[k]].is_symbol(";"))
     return {};
-  k += 2;
+  ++k;
+  while (k + 1 < code.size() && tokens[code[k]].kind == TokenKind::Bind &&
+         tokens[code[k + 1]].is_symbol(":=")) {
+    k = past_plain_value(tokens, code, k + 2);
+    if (k >= code.size() || !tokens[code[k]].is_symbol(";"))
+      return {};
+    ++k;
+  }
+  if (k + 3 < code.size() && tokens[code[k]].is("EXCEPTION")) {
+    // The handler must be the block's only one, which every_error_handled
+    // reads.
+    if (!tokens[code[k + 1]].is("WHEN") || !tokens[code[k + 2]].is("OTHERS"))
+      return {};
+    for (std::size_t h = k + 1; h < code.size(); ++h) {
+      if (tokens[code[h]].is("EXCEPTION"))
+        return {};
+    }
+    std::vector<std::string> codes, messages;
+    return every_error_handled(tokens, codes, messages) ? name : std::string();
+  }
+  if (k >= code.size() || !tokens[code[k]].is("END"))
+    return {};
+  ++k;
   if (k < code.size() && tokens[code[k]].is_symbol(";"))
     ++k;
   return k == code.size() ? name : std::string();

@@ -191,9 +191,10 @@ struct Translation {
   // INOUT parameter b<k> per bind params[k-1] (see plsql/block.h).
   bool plsql = false;
   bool autonomous = false; // runs in a transaction of its own
-  // A block that only calls one routine ("BEGIN p(...); END;"): the
-  // routine's catalogue name (parts joined by "."), so that the call layer
-  // can run an autonomous routine in a transaction of its own.
+  // A block that only calls one routine ("BEGIN p(...); END;", perhaps
+  // giving binds plain values after it and in a handler of every error):
+  // the routine's catalogue name (parts joined by "."), so that the call
+  // layer can run an autonomous routine in a transaction of its own.
   std::string call_target = {};
   std::string types = {}; // statements run before the block's function is made
   // A block that only runs one INSERT, UPDATE or DELETE, then maybe

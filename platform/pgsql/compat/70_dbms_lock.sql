@@ -60,6 +60,19 @@ CREATE OR REPLACE FUNCTION dbms_lock.held_mode(key bigint) RETURNS text
      LIMIT 1
   $$;
 
+-- Marks the transaction as holding a lock granted to be released at
+-- commit: the call layer ends a transaction that only read unless it holds
+-- one (the session's own locks outlive its transactions).
+CREATE OR REPLACE FUNCTION dbms_lock.note_transaction_lock(release_on_commit boolean) RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+BEGIN
+  IF release_on_commit THEN
+    PERFORM set_config('vlm.transaction_advisory_locks', 'on', true);
+  END IF;
+END
+$$;
+
 -- REQUEST: 0 granted, 1 timed out, 2 deadlock, 3 bad argument, 4 already
 -- held by this session; NULL for a NULL key (the callers answer 5, an
 -- illegal handle).
@@ -84,13 +97,11 @@ BEGIN
   IF dbms_lock.held_mode(key) IS NOT NULL THEN
     RETURN 4;
   END IF;
-  IF release_on_commit THEN
-    -- The call layer ends a transaction that only read unless it holds
-    -- such a lock (the session's own locks outlive its transactions).
-    PERFORM set_config('vlm.transaction_advisory_locks', 'on', true);
-  END IF;
   IF timeout = 0 THEN
     EXECUTE format('SELECT pg_try_advisory%s_lock%s($1)', scope, kind) INTO granted USING key;
+    IF granted THEN
+      PERFORM dbms_lock.note_transaction_lock(release_on_commit);
+    END IF;
     RETURN CASE WHEN granted THEN 0 ELSE 1 END;
   END IF;
   PERFORM set_config('lock_timeout',
@@ -107,6 +118,7 @@ BEGIN
       RETURN 2;
   END;
   PERFORM set_config('lock_timeout', previous, true);
+  PERFORM dbms_lock.note_transaction_lock(release_on_commit);
   RETURN 0;
 END
 $$;

@@ -420,21 +420,22 @@ BEGIN
   END LOOP;
 END $$;
 
--- Whether a routine (catalogue name "name", "schema.name" or
--- "owner.schema.name") was declared PRAGMA AUTONOMOUS_TRANSACTION (its
--- body starts with that pragma as a comment) and needs the call layer's
--- autonomous session.
-CREATE OR REPLACE FUNCTION oracompat.is_autonomous(routine text) RETURNS boolean
+-- How a routine (catalogue name "name", "schema.name" or
+-- "owner.schema.name") declared PRAGMA AUTONOMOUS_TRANSACTION (its body
+-- starts with that pragma as a comment) gets a transaction of its own:
+-- 'session' when it needs the call layer's autonomous session, 'loopback'
+-- when it takes a loopback session itself; NULL for any other routine.
+CREATE OR REPLACE FUNCTION oracompat.autonomous_kind(routine text) RETURNS text
   LANGUAGE sql STABLE AS $$
   WITH parts AS (SELECT string_to_array(routine, '.') AS name)
-  SELECT EXISTS (
-    SELECT FROM pg_proc p, parts
+  SELECT CASE WHEN bool_or(position('oracompat.autonomous_call(' IN p.prosrc) = 0) THEN 'session'
+              WHEN count(*) > 0 THEN 'loopback' END
+    FROM pg_proc p, parts
     WHERE p.proname = name[array_length(name, 1)]
       AND CASE WHEN array_length(name, 1) = 1
                THEN p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))
                ELSE p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = name[array_length(name, 1) - 1])
           END
       AND p.prosrc LIKE '-- PRAGMA AUTONOMOUS_TRANSACTION%'
-      -- A routine that takes its own loopback session runs in the caller's.
-      AND position('oracompat.autonomous_call(' IN p.prosrc) = 0)
 $$;
+DROP FUNCTION IF EXISTS oracompat.is_autonomous(text);

@@ -942,6 +942,42 @@ TEST(Translate, BlocksWhoseHandlerCatchesEveryError)
   EXPECT_EQ(t.handler_messages, std::vector<std::string>{"MSG"});
 }
 
+// Blocks that do nothing in the database but call one routine name it, so
+// that the call layer can give an autonomous one its own transaction: plain
+// values handed to binds after the call and in a handler of every error
+// do not count; anything else the block runs, or reads, does.
+TEST(Translate, BlocksThatOnlyCallOneRoutineNameIt)
+{
+  const std::pair<const char *, const char *> cases[] = {
+      {"BEGIN p; END;", "p"},
+      {"BEGIN /* c */ vlm.pkg.p (:a, 'x;y'); END", "vlm.pkg.p"},
+      {"BEGIN vlm.pkg.p (:a); :code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN "
+       ":code := SQLCODE; :msg := SQLERRM; END;",
+       "vlm.pkg.p"},
+      {"BEGIN p(:a); :code := 0; :msg := 'done'; END;", "p"},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; END;", "p"},
+      // A value computed or read, a second statement, a handler that does
+      // more or catches less, a nested block, declarations, no call.
+      {"BEGIN p(:a); :code := f(1); END;", ""},
+      {"BEGIN p(:a); :code := 1 + 1; END;", ""},
+      {"BEGIN p(:a); q(:a); END;", ""},
+      {"BEGIN p(:a); INSERT INTO t VALUES (1); END;", ""},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; ROLLBACK; END;", ""},
+      {"BEGIN p(:a); EXCEPTION WHEN NO_DATA_FOUND THEN :code := SQLCODE; END;", ""},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; END; END;", ""},
+      {"DECLARE n NUMBER; BEGIN p(n); END;", ""},
+      {"BEGIN :x := f; END;", ""},
+  };
+  for (const auto &[block, target] : cases) {
+    TranslationResult r = translate(block);
+    if (!r.ok()) {
+      EXPECT_STREQ(target, "") << block << ": " << r.error.message;
+      continue;
+    }
+    EXPECT_EQ(r.translation.call_target, target) << block;
+  }
+}
+
 TEST(Translate, StatementTypes)
 {
   struct TypeCase {

@@ -234,6 +234,66 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack)
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
+// A block that only calls an autonomous procedure (the package-call
+// convention around it) commits the procedure's row whatever the caller
+// does next, and never the caller's pending work. With nothing pending (a
+// sequence's values drawn are not) the call runs on the caller's own
+// session, no second login; with a transaction open, elsewhere. Both
+// kinds: a procedure with its owner's rights (which takes a loopback
+// session itself) and one with the caller's (the call layer's autonomous
+// session).
+TEST_F(Blocks, AnAutonomousCallCommitsAloneWithOrWithoutACallersTransaction)
+{
+  OciSession b;
+  b.logon_test_user();
+  a.execute("DROP SEQUENCE t_block_ids");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE t_block_ids"), OCI_SUCCESS) << a.error_text();
+  // The first value drawn is the one the server records at once.
+  ASSERT_EQ(a.query("SELECT t_block_ids.NEXTVAL FROM DUAL"), (Rows{{"1"}}));
+  const Rows own_pid = a.query("SELECT TO_CHAR(pg_backend_pid()) FROM DUAL");
+  ASSERT_EQ(own_pid.size(), 1u);
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  constexpr const char *kPending = "INSERT INTO t_block (id, note) VALUES (1000, 'caller')";
+  constexpr const char *kDraw =
+      "DECLARE n NUMBER; BEGIN SELECT t_block_ids.NEXTVAL INTO n FROM DUAL; END;";
+  struct Case {
+    const char *rights;
+    const char *before; // what the caller runs first, or nothing
+  } cases[] = {{"", nullptr},
+               {"", kDraw},
+               {"", kPending},
+               {"AUTHID CURRENT_USER ", nullptr},
+               {"AUTHID CURRENT_USER ", kPending}};
+  int32_t id = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.rights) + (c.before ? c.before : "nothing before"));
+    ASSERT_EQ(a.execute(std::string("CREATE OR REPLACE PROCEDURE t_note (n IN NUMBER) ") +
+                        c.rights +
+                        "IS PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO t_block (id, note)"
+                        " SELECT n, TO_CHAR(pg_backend_pid()) FROM DUAL; COMMIT; END;"),
+              OCI_SUCCESS)
+        << a.error_text();
+    ASSERT_EQ(a.execute("DELETE FROM t_block", 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS);
+    if (c.before)
+      ASSERT_EQ(a.execute(c.before), OCI_SUCCESS) << a.error_text();
+    const bool caller_pending = c.before == kPending;
+    ASSERT_EQ(prepare("BEGIN /* Velmor plsql */ t_note (:id);" + std::string(kConvention)),
+              OCI_SUCCESS)
+        << a.error_text();
+    ++id;
+    bind(":id", &id, sizeof id, SQLT_INT);
+    bind_convention();
+    ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(sql_code, 0) << error_string;
+    const Rows written = b.query("SELECT id, note FROM t_block");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0][0], std::to_string(id));
+    EXPECT_EQ(written[0][1] == own_pid[0][0], !caller_pending) << written[0][1];
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    EXPECT_EQ(b.query("SELECT id FROM t_block"), (Rows{{std::to_string(id)}}));
+  }
+}
+
 // Executed with an iteration count, a block runs once per row of its
 // binds; a failing row undoes every row of the execution.
 TEST_F(Blocks, IterationsRunTheBlockOncePerRow)

@@ -366,11 +366,24 @@ TEST_F(TwoSessions, DdlOnATableWhoseCursorAnotherSessionLeftOpenGives54AtOnce)
 }
 
 // A block that opened the transaction and wrote or locked nothing ends it,
-// as a query that only read does; one that wrote or locked keeps it.
+// as a query that only read does (or drew a sequence's values, which no
+// rollback takes back, or asked in vain for a lock); one that wrote or
+// locked keeps it.
 TEST_F(TwoSessions, ABlockThatOnlyReadEndsItsTransaction)
 {
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
             OCI_SUCCESS);
+  a.execute("DROP SEQUENCE t_pair_ids");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE t_pair_ids"), OCI_SUCCESS) << a.error_text();
+  // The first value drawn is the one the server records at once.
+  ASSERT_EQ(a.query("SELECT t_pair_ids.NEXTVAL FROM DUAL"), (Rows{{"1"}}));
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  // A lock b holds for its session, which a's requests do not get.
+  ASSERT_EQ(b.execute("DECLARE h VARCHAR2(128); s INTEGER; BEGIN DBMS_LOCK.ALLOCATE_UNIQUE "
+                      "('t_pair_busy', h); s := DBMS_LOCK.REQUEST (h, DBMS_LOCK.X_MODE, 0, FALSE); "
+                      "END;"),
+            OCI_SUCCESS)
+      << b.error_text();
   struct Case {
     const char *block;
     bool keeps;     // the transaction stays open with its locks
@@ -381,10 +394,22 @@ TEST_F(TwoSessions, ABlockThatOnlyReadEndsItsTransaction)
       {"DECLARE n VARCHAR2(10); BEGIN FOR r IN (SELECT note FROM t_pair) LOOP n := r.note; "
        "END LOOP; END;",
        false, false},
+      {"DECLARE n NUMBER; BEGIN SELECT t_pair_ids.NEXTVAL INTO n FROM DUAL; SELECT COUNT(*) "
+       "INTO n FROM t_pair; END;",
+       false, false},
       {"BEGIN UPDATE t_pair SET note = 'uno' WHERE id = 1; END;", true, true},
       {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM t_pair WHERE id = 1 FOR UPDATE; END;",
        true, true},
       {"BEGIN EXECUTE IMMEDIATE 'LOCK TABLE t_pair IN SHARE MODE'; END;", true, false},
+      // A lock to be released at commit keeps the transaction once granted.
+      {"DECLARE h VARCHAR2(128); s INTEGER; BEGIN DBMS_LOCK.ALLOCATE_UNIQUE ('t_pair_free', h); "
+       "s := DBMS_LOCK.REQUEST (h, DBMS_LOCK.X_MODE, 0, TRUE); SELECT COUNT(*) INTO s FROM "
+       "t_pair; END;",
+       true, false},
+      {"DECLARE h VARCHAR2(128); s INTEGER; BEGIN DBMS_LOCK.ALLOCATE_UNIQUE ('t_pair_busy', h); "
+       "s := DBMS_LOCK.REQUEST (h, DBMS_LOCK.X_MODE, 0, TRUE); SELECT COUNT(*) INTO s FROM "
+       "t_pair; END;",
+       false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
