@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/row_states.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "versions/tests/support/state_tree_model.h"
