@@ -13,8 +13,8 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/cache/layers_cache.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "tables/raster_columns/tests/database/raster_catalogue.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbtable_ddl.h"
 
 namespace vlmdb::test

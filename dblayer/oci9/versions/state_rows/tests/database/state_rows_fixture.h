@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbversions.h"
