@@ -14,7 +14,7 @@
 #include "layers/layer_envelopes.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "testing/layers_fixture.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

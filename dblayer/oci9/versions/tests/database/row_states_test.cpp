@@ -11,9 +11,9 @@
 #include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
+#include "testing/state_tree_model.h"
+#include "testing/versioned_tables.h"
 #include "versions/row_states.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
-#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test

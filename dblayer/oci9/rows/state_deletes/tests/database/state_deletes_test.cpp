@@ -17,7 +17,7 @@
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_deletes.h"
