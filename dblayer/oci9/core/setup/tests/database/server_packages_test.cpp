@@ -7,9 +7,9 @@
 
 #include "core/setup/package_file.h"
 #include "core/setup/server_packages.h"
-#include "core/setup/tests/database/fresh_database.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/fresh_database.h"
 #include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"
 #include "vlm_temp_folder.h"
