@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
-#include "versions/registry_rows.h"
+#include "runtime/registrations/registry_rows.h"
 
 struct ModifiedRegistrationScan;
 
