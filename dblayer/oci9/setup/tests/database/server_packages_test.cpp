@@ -5,9 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/tests/database/fresh_database.h"
+
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
-#include "core/tests/database/fresh_database.h"
 #include "setup/package_file.h"
 #include "setup/server_packages.h"
 #include "vlm_build_paths.h"
