@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "versions/registry_rows.h"
+#include "runtime/registrations/registry_rows.h"
 
 namespace
 {

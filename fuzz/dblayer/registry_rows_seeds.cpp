@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "versions/registry_rows.h"
+#include "runtime/registrations/registry_rows.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "runtime/registrations/registry_rows.h"
 #include "versions/registration_scan.h"
-#include "versions/registry_rows.h"
 #include "vlm_dbversions.h"
 
 struct ModifiedRegistrationScan {

@@ -5,8 +5,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
-#include "versions/registry_rows.h"
-#include "vlm_bitmap.h"
+#include "runtime/registrations/registry_rows.h"
 
 struct ModifiedRegistrationScan;
 
@@ -43,7 +42,5 @@ int32_t db_registration_modified_scan_hits(DB_INSTANCE *instance);
 // Frees the modified-tables scan with its statement.
 void db_registration_modified_scan_free(DB_INSTANCE *instance, ModifiedRegistrationScan *scan);
 
-// The number of bits set (0 for a null set).
-int32_t db_bitmap_count_set(const VLS_Bitmap *bitmap);
 // Ends an open scan and frees its record (at the instance's close).
 void db_registration_scan_free(DB_INSTANCE *instance);

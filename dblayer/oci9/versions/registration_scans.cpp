@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cache/held_cursor.h"
+#include "core/catalog/bitmap_count.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "versions/registration_scan.h"
@@ -205,16 +206,6 @@ std::vector<int32_t> next_bitmap_batch(RegistrationScan *scan, const VLS_Bitmap 
 }
 
 } // namespace
-
-int32_t db_bitmap_count_set(const VLS_Bitmap *bitmap)
-{
-  int32_t count = 0;
-  for (int32_t bit = bitmap ? VLS_Bitmap_Scan(bitmap, 0, 1) : -1; bit >= 0;
-       bit = VLS_Bitmap_Scan(bitmap, bit + 1, 1)) {
-    ++count;
-  }
-  return count;
-}
 
 RegistrationScan *db_registration_scan_record(DB_INSTANCE *instance)
 {

@@ -5,8 +5,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
+#include "core/systables/older_table_move.h"
 #include "core/systables/systab_config.h"
 #include "vlm_dbsystem_tables.h"
 

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
+#include "core/definition_binds.h"
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/package_call.h"
 #include "layers/autoreg/spatial_table_registration.h"
-#include "layers/definitions/definition_binds.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/definition_binds.h"
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "dbtune/layer_config.h"
 #include "layers/cache/layers_cache.h"
-#include "layers/definitions/definition_binds.h"
 #include "layers/definitions/geometry_columns.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/sdo/sdo_metadata.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/dbms/dbms_release.h"
+#include "core/definition_binds.h"
 #include "core/instance.h"
 #include "dbtune/layer_config.h"
 #include "layers/autoreg/spatial_table_registration.h"
-#include "layers/definitions/definition_binds.h"
 #include "layers/definitions/geometry_columns.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/sdo/sdo_metadata.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/definition_binds.h"
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
-#include "layers/definitions/definition_binds.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/spatial_refs/spatial_references.h"
 #include "vlm_dbnames.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/definition_binds.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/cache/layers_cache.h"
-#include "layers/definitions/definition_binds.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/spatial_refs/spatial_references.h"
 #include "layers/spatial_refs/srid_values.h"

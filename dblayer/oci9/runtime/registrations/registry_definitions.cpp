@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/definition_binds.h"
 #include "core/instance.h"
-#include "layers/definitions/definition_binds.h"
 #include "vlm_dbms.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbregistry.h"

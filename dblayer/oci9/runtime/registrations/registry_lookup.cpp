@@ -5,7 +5,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "versions/registry_rows.h"
+#include "runtime/registrations/registry_rows.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbregistry.h"
 #include "vlm_errlog.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/catalog/bitmap_count.h"
 #include "runtime/server_cache/server_record.h"
-#include "versions/registration_scan.h"
 #include "vlm_dbtable_info.h"
 #include "vlm_dbversions.h"
 #include "vlm_files.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "layers/tests/database/layers_fixture.h"
 #include "logfiles/tests/database/logfile_cases.h"
 #include "main/handlers/tests/handler_harness.h"
 #include "streams/server_stream.h"
+#include "testing/layers_fixture.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbstream.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/tests/captured_log.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "core/tests/database/admin_login.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbprocess.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/shared/tests/database/admin_login.h"
+#include "core/tests/database/admin_login.h"
 #include "vlm_dbsetup.h"
 
 namespace vlmdb::test

@@ -9,7 +9,7 @@
 
 #include "core/package_call.h"
 #include "layers/tests/database/layer_package_blocks.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 
 namespace vlmdb::test
 {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/layer_storage.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -12,9 +12,9 @@
 #include "core/db_sda.h"
 #include "core/layer_storage.h"
 #include "layers/layer_envelopes.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/layers_fixture.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

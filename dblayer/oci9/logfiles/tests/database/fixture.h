@@ -9,8 +9,8 @@
 
 #include "core/tests/captured_log.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbregistry.h"
 
 namespace vlmdb::test

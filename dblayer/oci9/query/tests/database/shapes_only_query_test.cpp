@@ -23,7 +23,7 @@
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
 #include "query/tests/database/search_filters.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 

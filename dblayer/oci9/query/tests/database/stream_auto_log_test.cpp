@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/stream/stream.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "core/layer_storage.h"
+#include "core/stream/stream.h"
 #include "layers/cache/layers_cache.h"
-#include "query/stream_auto_log.h"
 #include "logfiles/open_files.h"
 #include "logfiles/tests/database/fixture.h"
+#include "query/stream_auto_log.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test

@@ -12,7 +12,7 @@
 #include "core/stream/stream.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"

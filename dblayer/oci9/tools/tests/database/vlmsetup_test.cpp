@@ -7,9 +7,9 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "core/setup/tests/database/fresh_database.h"
-#include "vlm_temp_folder.h"
+#include "core/tests/database/fresh_database.h"
 #include "vlm_build_paths.h"
+#include "vlm_temp_folder.h"
 
 namespace
 {

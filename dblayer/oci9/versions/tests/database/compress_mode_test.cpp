@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbregistration_checks.h"
 
 namespace vlmdb::test

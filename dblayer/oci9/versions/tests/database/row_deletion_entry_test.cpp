@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test

@@ -7,9 +7,9 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/raster_catalogue.h"
 #include "core/tests/database/superuser_link.h"
-#include "layers/tests/database/layers_fixture.h"
-#include "tables/raster_columns/tests/database/raster_catalogue.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "testing/state_tree_model.h"
+#include "testing/versioned_tables.h"
 #include "versions/row_states.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
-#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test

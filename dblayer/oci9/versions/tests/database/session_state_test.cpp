@@ -8,8 +8,8 @@
 
 #include "core/instance.h"
 #include "core/package_call.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"

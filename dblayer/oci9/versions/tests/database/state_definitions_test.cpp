@@ -11,7 +11,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/instance.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "core/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"

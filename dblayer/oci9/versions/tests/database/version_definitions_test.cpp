@@ -9,8 +9,8 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"
 

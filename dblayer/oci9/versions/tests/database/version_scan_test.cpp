@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "core/tests/database/admin_login.h"
 #include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"
 

@@ -2,7 +2,7 @@
 // packages: records of index definitions and their tags.
 #pragma once
 
-#include "core/setup/tests/database/system_schema.h"
+#include "core/tests/database/system_schema.h"
 
 #include <cstdio>
 #include <cstring>

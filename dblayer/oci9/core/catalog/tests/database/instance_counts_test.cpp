@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "runtime/shared/tests/database/shared_fixture.h"
+#include "core/tests/database/admin_login.h"
 #include "vlm_dbcounts.h"
 #include "vlm_instance_records.h"
 

@@ -1,7 +1,7 @@
 // Metadata records on a database of their own with the server packages set
 // up: reads by id and by scan, inserts, updates and deletes through
 // vlm.metadata_util.
-#include "core/setup/tests/database/fresh_database.h"
+#include "core/tests/database/fresh_database.h"
 
 #include "core/tests/database/db_test_login.h"
 
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "vlm_build_paths.h"
 #include "vlm_dbmetadata.h"
 #include "vlm_dbsetup.h"
-#include "vlm_build_paths.h"
 
 namespace vlmdb::test
 {

@@ -11,8 +11,8 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
-#include "core/setup/tests/database/fresh_database.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/fresh_database.h"
 #include "vlm_dbinstance.h"
 
 namespace vlmdb::test

@@ -7,7 +7,7 @@
 
 #include "layers/access/global_privileges.h"
 #include "layers/access/table_access.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbtable_access.h"
 
 namespace vlmdb::test

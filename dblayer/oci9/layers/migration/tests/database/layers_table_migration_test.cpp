@@ -6,7 +6,7 @@
 #include <string>
 
 #include "layers/migration/layers_table_migration.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -9,7 +9,7 @@
 #include "layers/ddl/business_table.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/storage/layer_tables.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -10,7 +10,7 @@
 
 #include "gk_coordref.h"
 #include "layers/spatial_refs/spatial_references.h"
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 
 namespace vlmdb::test
 {

@@ -17,7 +17,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -21,7 +21,7 @@
 #include "query/query_fetch.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "query/tests/database/search_filters.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"

@@ -3,7 +3,7 @@
 // the database; the constraints the worker sets afterwards.
 // The program's tests run in a database of their own with the system
 // tables (the XML restrictions need them), made before the test login.
-#include "core/setup/tests/database/system_schema.h"
+#include "core/tests/database/system_schema.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "gk_coordref.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "query/sdo_layers/sdo_spatial_refs.h"
+#include "testing/layers_fixture.h"
 
 namespace vlmdb::test
 {

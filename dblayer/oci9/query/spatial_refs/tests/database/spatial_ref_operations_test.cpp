@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "gk_coordref.h"
-#include "layers/tests/database/layers_fixture.h"
 #include "query/spatial_refs/sref_blocks.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbspatialref.h"
 
 namespace vlmdb::test

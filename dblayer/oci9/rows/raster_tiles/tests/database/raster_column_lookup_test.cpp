@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/tests/database/raster_catalogue.h"
 #include "core/tests/database/superuser_link.h"
 #include "rows/raster_tiles/tests/database/tile_stream_fixture.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
-#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbtiles.h"
 

@@ -9,7 +9,7 @@
 #include "core/state_filter.h"
 #include "rows/raster_tiles/tests/database/tile_stream_fixture.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dbtiles.h"
 
 namespace vlmdb::test

@@ -12,9 +12,9 @@
 #include "core/db_sda.h"
 #include "core/stream/stream.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "rows/raster_tiles/raster_tiles.h"
-#include "runtime/shared/tests/database/admin_login.h"
 
 namespace vlmdb::test
 {

@@ -20,7 +20,7 @@
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 #include "rows/updates/tests/database/update_fixture.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_raster_records.h"
 #include "vlm_row.h"

@@ -12,7 +12,7 @@
 #include "core/stream/stream.h"
 #include "logfiles/tests/database/fixture.h"
 #include "rows/state_updates/state_update.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_updates.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/stream/stream.h"
 #include "logfiles/tests/database/fixture.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_updates.h"
 #include "vlm_row.h"

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "core/setup/tests/database/fresh_database.h"
+#include "core/tests/database/fresh_database.h"
+#include "vlm_build_paths.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbrelease.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbtrans.h"
 #include "vlm_password.h"
-#include "vlm_build_paths.h"
 
 namespace
 {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/database/raster_catalogue.h"
 #include "runtime/registrations/rowid_pipe.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "runtime/server_cache/server_record.h"
 #include "runtime/server_cache/tests/database/stamped_server.h"
-#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbsequence.h"
 #include "vlm_files.h"

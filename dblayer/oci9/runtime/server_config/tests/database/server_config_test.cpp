@@ -9,7 +9,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/tests/captured_log.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "core/tests/database/admin_login.h"
 #include "vlm_dbserver_config.h"
 
 namespace vlmdb::test

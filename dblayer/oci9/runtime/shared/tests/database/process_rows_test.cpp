@@ -9,8 +9,8 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/package_call.h"
+#include "core/tests/database/admin_login.h"
 #include "runtime/shared/shared_tables.h"
-#include "runtime/shared/tests/database/admin_login.h"
 
 namespace vlmdb::test
 {

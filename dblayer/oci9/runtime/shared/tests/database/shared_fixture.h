@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "runtime/shared/shared_tables.h"
-#include "runtime/shared/tests/database/admin_login.h"
-#include "vlm_dbprocess.h"
 #include "vlm_build_paths.h"
+#include "vlm_dbprocess.h"
 
 namespace vlmdb::test
 {

@@ -8,8 +8,8 @@
 #include "core/instance.h"
 #include "core/package_call.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "runtime/shared/shared_tables.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbinstance.h"
 
 namespace vlmdb::test

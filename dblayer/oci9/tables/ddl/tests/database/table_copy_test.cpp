@@ -6,10 +6,10 @@
 
 #include "core/instance.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/other_login.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "tables/ddl/table_copy.h"
 #include "vlm_dbtable_ddl.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/instance.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_row.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/instance.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"
 

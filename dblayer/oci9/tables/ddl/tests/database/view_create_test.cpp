@@ -8,13 +8,13 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/raster_catalogue.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/cache/layers_cache.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "layers/tests/database/layers_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
-#include "tables/raster_columns/tests/database/raster_catalogue.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbtable_ddl.h"
 
 namespace vlmdb::test

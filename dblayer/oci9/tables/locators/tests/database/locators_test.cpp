@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "tables/locators/locator_rows.h"
 #include "vlm_build_paths.h"
 #include "vlm_dblocators.h"

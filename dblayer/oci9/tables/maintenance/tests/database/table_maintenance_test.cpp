@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "layers/tests/database/layers_fixture.h"
+#include "testing/layers_fixture.h"
 #include "vlm_dbtable_maintenance.h"
 
 namespace vlmdb::test

@@ -1,7 +1,7 @@
 // Raster column definitions in a database of their own with the system
 // tables and server packages: reads by id, by name and by scan through the
 // connection's cache, the package writers and the direct writers.
-#include "core/setup/tests/database/system_schema.h"
+#include "core/tests/database/system_schema.h"
 
 #include <gtest/gtest.h>
 

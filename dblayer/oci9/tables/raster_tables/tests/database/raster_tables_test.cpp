@@ -7,10 +7,10 @@
 
 #include "core/instance.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/raster_catalogue.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "runtime/shared/tests/database/admin_login.h"
-#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "tables/table_revoke.h"
 #include "vlm_dbraster_grants.h"
 #include "vlm_dbraster_tables.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "testing/state_tree_model.h"
 #include "versions/multiversion/imv_text.h"
 #include "versions/multiversion/tests/database/multiversion_fixture.h"
-#include "versions/tests/support/state_tree_model.h"
 
 namespace vlmdb::test
 {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/table_info/schema_upgrade_rules.h"
 #include "versions/multiversion/tests/database/multiversion_fixture.h"
+#include "versions/upgrade/schema_upgrade_rules.h"
 #include "vlm_dbsequence.h"
 #include "vlm_smserver.h"
 #include "vlm_temp_folder.h"

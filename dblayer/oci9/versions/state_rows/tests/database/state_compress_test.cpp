@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "testing/state_tree_model.h"
 #include "versions/state_rows/tests/database/state_rows_fixture.h"
 #include "versions/state_scans/lineage_source.h"
-#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test::state_compress_test

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "layers/tests/database/layers_fixture.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
+#include "testing/layers_fixture.h"
+#include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbversions.h"
 #include "xml/xml_column_cache.h"

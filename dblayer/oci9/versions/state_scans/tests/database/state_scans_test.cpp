@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_login.h"
 #include "core/trace/session_trace.h"
-#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scans.h"
 #include "vlm_compressed_feature.h"

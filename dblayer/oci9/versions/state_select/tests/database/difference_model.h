@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/state_filter.h"
-#include "versions/tests/support/state_tree_model.h"
+#include "testing/state_tree_model.h"
 
 namespace vlmdb::test
 {

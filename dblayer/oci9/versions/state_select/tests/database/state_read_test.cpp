@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "core/tests/database/admin_login.h"
 #include "query/describe/describe_cache.h"
-#include "runtime/shared/tests/database/admin_login.h"
+#include "testing/state_tree_model.h"
+#include "testing/versioned_tables.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/tests/database/difference_model.h"
-#include "versions/state_select/tests/database/versioned_tables.h"
-#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbversions.h"

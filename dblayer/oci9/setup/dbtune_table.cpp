@@ -2,9 +2,9 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/setup/create_and_grant.h"
 #include "core/systables/existence_probes.h"
 #include "core/systables/systab_builtin.h"
+#include "setup/create_and_grant.h"
 #include "vlm_dbsetup.h"
 
 VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char * /*file_name*/,

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/state_filter.h"
+#include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
-#include "runtime/shared/tests/database/admin_login.h"
-#include "versions/tests/support/state_tree_model.h"
+#include "testing/state_tree_model.h"
 #include "vlm_dbversions.h"
 #include "vlm_reginfo.h"
 

@@ -3,10 +3,10 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "core/setup/create_and_grant.h"
 #include "core/systables/existence_probes.h"
 #include "core/systables/systab_builtin.h"
 #include "logfiles/pool.h"
+#include "setup/create_and_grant.h"
 #include "vlm_dbsetup.h"
 
 namespace

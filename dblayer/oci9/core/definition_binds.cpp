@@ -1,4 +1,4 @@
-#include "layers/definitions/definition_binds.h"
+#include "core/definition_binds.h"
 
 DefinitionBinds::Value &DefinitionBinds::add(bool null)
 {

@@ -1,4 +1,4 @@
-#include "core/systables/lineage_rows.h"
+#include "versions/state_scans/lineage_rows.h"
 
 #include <new>
 

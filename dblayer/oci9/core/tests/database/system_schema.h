@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/setup/tests/database/fresh_database.h"
+#include "core/tests/database/fresh_database.h"
+
 #include "core/tests/database/db_test_login.h"
 #include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"

@@ -1,9 +1,9 @@
-#include "runtime/table_info/deletes_key_upgrade.h"
+#include "versions/upgrade/deletes_key_upgrade.h"
 
 #include "core/db_sda.h"
 #include "core/names/object_names.h"
 #include "dbtune/layer_config.h"
-#include "runtime/table_info/upgrade_log.h"
+#include "versions/upgrade/upgrade_log.h"
 #include "vlm_dbnames.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "runtime/table_info/upgrade_log.h"
+#include "versions/upgrade/upgrade_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

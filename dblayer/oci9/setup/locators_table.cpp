@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
+#include "core/systables/older_table_move.h"
 #include "core/systables/systab_builtin.h"
 #include "vlm_dbsetup.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/instance.h"
-#include "core/setup/package_file.h"
+#include "setup/package_file.h"
 #include "vlm_files.h"
 
 namespace

@@ -7,9 +7,9 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "core/setup/package_file.h"
-#include "core/setup/server_packages.h"
 #include "runtime/shared/shared_tables.h"
+#include "setup/package_file.h"
+#include "setup/server_packages.h"
 #include "vlm_dbsetup.h"
 
 namespace

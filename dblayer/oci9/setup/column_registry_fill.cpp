@@ -1,4 +1,4 @@
-#include "core/setup/column_registry_fill.h"
+#include "setup/column_registry_fill.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,11 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "core/setup/package_file.h"
-#include "core/setup/server_packages.h"
-#include "core/setup/tests/database/fresh_database.h"
+#include "core/tests/database/fresh_database.h"
+
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "setup/package_file.h"
+#include "setup/server_packages.h"
 #include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"
 #include "vlm_temp_folder.h"

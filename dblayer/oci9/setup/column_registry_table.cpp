@@ -5,9 +5,9 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "core/setup/column_registry_fill.h"
 #include "core/systables/existence_probes.h"
 #include "core/systables/systab_builtin.h"
+#include "setup/column_registry_fill.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbversions.h"

@@ -1,4 +1,4 @@
-#include "core/setup/older_table_move.h"
+#include "core/systables/older_table_move.h"
 
 #include <memory>
 #include <string>

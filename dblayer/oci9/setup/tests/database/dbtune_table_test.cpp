@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/setup/tests/database/fresh_database.h"
 #include "core/systables/systab_config.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/fresh_database.h"
 #include "vlm_dbsetup.h"
 
 namespace

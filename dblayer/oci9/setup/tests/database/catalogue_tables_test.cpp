@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/setup/package_file.h"
 #include "core/systables/tests/database/admin_fixture.h"
+#include "setup/package_file.h"
+#include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbsystem_tables.h"
-#include "vlm_build_paths.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/setup/create_and_grant.h"
+#include "setup/create_and_grant.h"
 
 #include "core/instance.h"
 
