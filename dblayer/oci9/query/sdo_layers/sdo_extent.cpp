@@ -10,10 +10,10 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "layers/clause_checks.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
-#include "query/layer_query/clause_checks.h"
 #include "vlm_dbstream.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "layers/ddl/table_grant.h"
 #include "layers/permission_statement.h"
-#include "tables/table_grant.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"
 

@@ -1,5 +1,5 @@
+#include "layers/clause_checks.h"
 #include "core/where_clause.h"
-#include "query/layer_query/clause_checks.h"
 
 #include <strings.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "runtime/registrations/registration_callback.h"
-#include "core/names/object_name_check.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // REVOKE of table privileges, and what a user was granted.
-#include "tables/table_revoke.h"
+#include "layers/ddl/table_revoke.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 
 #include <cstdio>
 #include <cstdlib>
