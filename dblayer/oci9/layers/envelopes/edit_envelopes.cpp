@@ -17,7 +17,7 @@
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/layer_envelopes.h"
-#include "query/sdo_layers/sdo_extent.h"
+#include "layers/sdo_layers/sdo_extent.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"

@@ -14,8 +14,8 @@
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "layers/sdo_layers/sdo_extent.h"
 #include "logfiles/id_tables.h"
-#include "query/sdo_layers/sdo_extent.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 

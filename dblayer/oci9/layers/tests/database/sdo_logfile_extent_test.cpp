@@ -12,8 +12,8 @@
 #include "core/db_sda.h"
 #include "core/layer_storage.h"
 #include "layers/layer_envelopes.h"
+#include "layers/sdo_geometry/tests/sdo_box_sql.h"
 #include "layers/tests/database/layers_fixture.h"
-#include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblayers.h"
 

@@ -11,31 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "core/cache/spatial_cursor_cache.h"
 #include "core/cache/cursor_cache.h"
-#include "query/attribute_arrays/array_rows.h"
+#include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "gk_relate.h"
 #include "layers/envelopes/edit_envelopes.h"
-#include "query/fetch/feature_fetch_state.h"
 #include "layers/layer_envelopes.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
+#include "layers/sdo_geometry/tests/sdo_box_sql.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
+#include "query/attribute_arrays/array_rows.h"
+#include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
-#include "query/stream_layer.h"
-#include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "query/search/search_run.h"
 #include "query/search/search_sql.h"
+#include "query/stream_layer.h"
+#include "query/tests/database/search_filters.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
-#include "query/tests/database/search_filters.h"
 
 namespace vlmdb::test
 {
