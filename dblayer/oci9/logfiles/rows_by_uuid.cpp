@@ -1,7 +1,7 @@
 // Rows by UUID: the values go into a temporary table, an outer join against
 // the business table gives each value's row id (null when absent), and the
 // ids are added to a new log file.
-#include "query/rows_by_uuid.h"
+#include "logfiles/rows_by_uuid.h"
 
 #include <cstdio>
 #include <cstdlib>
