@@ -18,9 +18,9 @@
 #include "gk_coordref.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_deletes/state_delete.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 #include "tables/raster_columns.h"
 #include "vlm_dblayers.h"
-#include "xml/xml_state_deletes.h"
 
 namespace
 {

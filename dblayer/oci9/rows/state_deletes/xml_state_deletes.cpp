@@ -1,6 +1,6 @@
 // The documents of rows deleted under a state: those no other row version
 // holds are collected per column and deleted in batches.
-#include "xml/xml_state_deletes.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +58,8 @@ int32_t db_construct_xml_cache(DB_INSTANCE *instance, DB_STREAM *stream,
   const char *tables[] = {table->table_name};
   int32_t count = 0;
   XmlColumnCacheEntry **entries = nullptr;
-  if (int32_t status = db_construct_xml_cache(instance, stream, 1, all, 1, tables, &count, &entries);
+  if (int32_t status =
+          db_construct_xml_cache(instance, stream, 1, all, 1, tables, &count, &entries);
       status != 0)
     return status;
   std::vector<XmlDocColumn> columns;
@@ -125,8 +126,8 @@ int32_t db_state_delete_xmldocs(DB_STREAM *stream, StateDeleteContext *context)
     if (state.collected_count == 0)
       continue;
     const int32_t batch = std::max(context->xml_placeholders, state.collected_count);
-    if (int32_t status =
-            prepare_delete(stream, *stream->xml_handle, stream->xml_handle->columns[c], batch, state);
+    if (int32_t status = prepare_delete(stream, *stream->xml_handle, stream->xml_handle->columns[c],
+                                        batch, state);
         status != 0)
       return status;
     std::vector<int32_t> ids(static_cast<size_t>(batch), 0);
@@ -138,9 +139,9 @@ int32_t db_state_delete_xmldocs(DB_STREAM *stream, StateDeleteContext *context)
         nulls[static_cast<size_t>(p)] = 0;
       }
       const std::string name = ":" + std::to_string(p + 1);
-      status = db_sda_bind_by_name(&state.doc_delete, name.c_str(), &ids[static_cast<size_t>(p)],
-                                   sizeof(int32_t), SQLT_INT, &nulls[static_cast<size_t>(p)],
-                                   nullptr);
+      status =
+          db_sda_bind_by_name(&state.doc_delete, name.c_str(), &ids[static_cast<size_t>(p)],
+                              sizeof(int32_t), SQLT_INT, &nulls[static_cast<size_t>(p)], nullptr);
     }
     if (status == 0)
       status = db_sda_execute_stmt(&state.doc_delete, 1, DB_EXEC_DEFAULT);
