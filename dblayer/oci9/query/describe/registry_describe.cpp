@@ -9,7 +9,6 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "query/describe/select_describe.h"
-#include "query/filters/feature_columns.h"
 #include "vlm_row.h"
 
 namespace
@@ -125,6 +124,17 @@ const VL_COLUMNINFO *find_registered(const RegisteredColumns &registered, const 
 }
 
 } // namespace
+
+const char *db_check_for_aliased_feature_columns(const char *spatial_column, const char *clause)
+{
+  if (!spatial_column || spatial_column[0] == '\0' || !clause)
+    return nullptr;
+  const std::string qualifier = std::string(spatial_column) + ".";
+  for (const char *at = clause; *at; ++at)
+    if (strncasecmp(at, qualifier.c_str(), qualifier.size()) == 0)
+      return at;
+  return nullptr;
+}
 
 int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entry,
                                   const VL_QUERYINFO *query)

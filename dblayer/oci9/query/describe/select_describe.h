@@ -23,3 +23,6 @@ int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entr
                                   const VL_QUERYINFO *query);
 int32_t db_describe_through_dbms(DB_INSTANCE *instance, SelectDescription &entry,
                                  const VL_QUERYINFO *query);
+// Where the clause names a column through the spatial column as a
+// qualifier ("<spatial column>." matched without case), or null.
+const char *db_check_for_aliased_feature_columns(const char *spatial_column, const char *clause);

@@ -13,6 +13,7 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "query/describe/describe_cache.h"
+#include "query/describe/select_describe.h"
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
