@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/stream/stream.h"
-#include "query/describe/describe_cache.h"
 #include "runtime/shared/tests/database/admin_login.h"
+#include "tables/describe/describe_cache.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/tests/database/difference_model.h"

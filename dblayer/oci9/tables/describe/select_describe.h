@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 
 // Describes a select of one table into a new entry. 0; -1 when it cannot
 // be described; a failure of the registered columns or of the database.

@@ -1,4 +1,4 @@
-#include "query/describe/select_describe.h"
+#include "tables/describe/select_describe.h"
 
 #include "core/names/object_names.h"
 #include "oci.h"

@@ -1,6 +1,6 @@
 // The describe cache's slots: look-up, addition, growth, removal and the
 // statistics written when it is freed.
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "query/describe/select_describe.h"
+#include "tables/describe/select_describe.h"
 #include "vlm_errlog.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "query/describe/select_describe.h"
+#include "tables/describe/select_describe.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_errlog.h"

@@ -1,4 +1,4 @@
-#include "query/describe/select_info.h"
+#include "tables/describe/select_info.h"
 
 #include <new>
 #include <string>
@@ -7,8 +7,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "query/describe/describe_cache.h"
 #include "runtime/registrations/registration_callback.h"
+#include "tables/describe/describe_cache.h"
 
 int32_t db_describe_cache_get_select_info(DB_STREAM *stream, const VL_QUERYINFO *query,
                                           int32_t scan_flags)

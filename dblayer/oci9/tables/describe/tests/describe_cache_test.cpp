@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/stream/stream.h"
-#include "query/describe/describe_cache.h"
-#include "query/describe/select_info.h"
-#include "query/describe/tests/fake_registry.h"
+#include "tables/describe/describe_cache.h"
+#include "tables/describe/select_info.h"
+#include "tables/describe/tests/fake_registry.h"
 
 namespace vlmdb::test
 {
@@ -45,7 +45,10 @@ protected:
     registry.install(instance.get());
     ASSERT_EQ(db_describe_cache_init(instance.get(), &cache), 0);
   }
-  void TearDown() override { db_describe_cache_free(cache); }
+  void TearDown() override
+  {
+    db_describe_cache_free(cache);
+  }
 
   SelectDescription *scan(int32_t id, std::vector<std::string> columns, int32_t flags = 0,
                           int32_t expected = 0, std::string table = {})

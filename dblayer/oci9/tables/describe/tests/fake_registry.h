@@ -81,13 +81,17 @@ private:
     auto *self = static_cast<FakeRegistry *>(context);
     ++self->reads;
     const std::vector<VL_COLUMNINFO> columns = self->columns_of(self->key(table));
-    auto *copy = static_cast<VL_COLUMNINFO *>(std::calloc(columns.size() + 1, sizeof(VL_COLUMNINFO)));
+    auto *copy =
+        static_cast<VL_COLUMNINFO *>(std::calloc(columns.size() + 1, sizeof(VL_COLUMNINFO)));
     std::memcpy(copy, columns.data(), columns.size() * sizeof(VL_COLUMNINFO));
     *list = copy;
     *count = static_cast<int16_t>(columns.size());
     return 0;
   }
-  static void free_list(int16_t, void *list) { std::free(list); }
+  static void free_list(int16_t, void *list)
+  {
+    std::free(list);
+  }
   // Tables without an id count as registered (id 0) for the extra fetch
   // columns; the describe cache asks ids only of the tables it keys.
   static int32_t find_by_name(void *context, const char *table, VL_REGINFO *registration)

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 #include "vlm_table_records.h"
 
 struct DB_STREAM;

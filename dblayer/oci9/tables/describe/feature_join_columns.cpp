@@ -1,4 +1,4 @@
-#include "query/describe/feature_join_columns.h"
+#include "tables/describe/feature_join_columns.h"
 
 #include <cstring>
 #include <new>
