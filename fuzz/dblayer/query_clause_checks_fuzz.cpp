@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "query/layer_query/clause_checks.h"
+#include "layers/clause_checks.h"
 #include "query/table_aliases.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

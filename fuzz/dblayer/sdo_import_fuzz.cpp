@@ -8,8 +8,8 @@
 #include "dblayer/sdo_record_bytes.h"
 #include "gk_binary.h"
 #include "gk_shape.h"
-#include "query/sdo_geometry/densify.h"
-#include "query/sdo_geometry/sdo_import.h"
+#include "layers/sdo_geometry/densify.h"
+#include "layers/sdo_geometry/sdo_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

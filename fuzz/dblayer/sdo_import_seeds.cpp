@@ -2,8 +2,8 @@
 // of the conversion tests, in the layer it was exported for.
 #include "common/seed_corpus.h"
 #include "dblayer/sdo_record_bytes.h"
-#include "query/sdo_geometry/sdo_export.h"
-#include "query/sdo_geometry/tests/acceptance_shapes.h"
+#include "layers/sdo_geometry/sdo_export.h"
+#include "layers/sdo_geometry/tests/acceptance_shapes.h"
 
 VLM_FUZZ_SEEDS(fuzz_vlmdbora_sdo_import)
 {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "query/sdo_geometry/sdo_geometry.h"
+#include "layers/sdo_geometry/sdo_geometry.h"
 
 namespace vlm_fuzz
 {

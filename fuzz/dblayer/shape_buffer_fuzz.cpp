@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "query/sdo_geometry/densify.h"
-#include "query/sdo_geometry/sdo_export.h"
+#include "layers/sdo_geometry/densify.h"
+#include "layers/sdo_geometry/sdo_export.h"
 #include "vlm_dbshape_byte_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -2,7 +2,7 @@
 // conversion tests for each reader, and in the opposite byte order for the
 // swap.
 #include "common/seed_corpus.h"
-#include "query/sdo_geometry/tests/acceptance_shapes.h"
+#include "layers/sdo_geometry/tests/acceptance_shapes.h"
 #include "vlm_dbshape_byte_order.h"
 
 VLM_FUZZ_SEEDS(fuzz_vlmdbora_shape_buffer)

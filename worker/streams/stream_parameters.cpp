@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 
 namespace
 {

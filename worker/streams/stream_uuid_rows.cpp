@@ -1,7 +1,7 @@
 // Rows of a registered table found by the values of a UUID column, through
 // the DBMS layer.
+#include "logfiles/rows_by_uuid.h"
 #include "main/server_connection.h"
-#include "query/rows_by_uuid.h"
 #include "schema/registry.h"
 #include "streams/stream_setups.h"
 

@@ -21,7 +21,7 @@
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
 #include "layers/scan/layer_scan.h"
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 #include "logfiles/open_files.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_scan.h"

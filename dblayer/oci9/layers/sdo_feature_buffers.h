@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
-#include "query/sdo_geometry/sdo_geometry.h"
+#include "layers/sdo_geometry/sdo_geometry.h"
 
 struct DB_STREAM;
 

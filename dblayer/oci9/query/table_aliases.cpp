@@ -8,7 +8,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "query/layer_query/clause_checks.h"
+#include "layers/clause_checks.h"
 #include "query/layer_query/layer_query.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/access/table_access.h"
-#include "tables/table_revoke.h"
+#include "layers/ddl/table_revoke.h"
 #include "vlm_dbtable_access.h"
 
 extern "C" VL_ERROR_CODE DB_table_get_permissions(DB_INSTANCE *instance, const char *user,

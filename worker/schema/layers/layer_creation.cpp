@@ -7,19 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/layer_storage.h"
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/ddl/business_table.h"
-#include "core/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/sdo/sdo_index.h"
+#include "layers/sdo_layers/sdo_rowid_column.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
-#include "query/sdo_layers/sdo_rowid_column.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
-#include "schema/registration_names.h"
 #include "schema/registering.h"
+#include "schema/registration_names.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "vlm_dblayers.h"

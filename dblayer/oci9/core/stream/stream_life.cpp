@@ -12,7 +12,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/query_fetch.h"
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/state_deletes/state_delete.h"
 #include "rows/state_updates/state_update.h"
 #include "rows/updates/update_state.h"

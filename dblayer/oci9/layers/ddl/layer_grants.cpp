@@ -6,9 +6,9 @@
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "layers/ddl/business_table.h"
+#include "layers/ddl/table_grant.h"
+#include "layers/ddl/table_revoke.h"
 #include "layers/permission_statement.h"
-#include "tables/table_grant.h"
-#include "tables/table_revoke.h"
 #include "vlm_dbtables.h"
 
 namespace

@@ -17,8 +17,8 @@
 #include "layers/ddl/business_table.h"
 #include "layers/sdo/sdo_index.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "query/sdo_layers/sdo_rowid_column.h"
-#include "query/sdo_layers/sdo_type_forms.h"
+#include "layers/sdo_layers/sdo_rowid_column.h"
+#include "layers/sdo_layers/sdo_type_forms.h"
 
 namespace
 {

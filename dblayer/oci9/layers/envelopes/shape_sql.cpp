@@ -11,9 +11,9 @@
 #include "core/names/upper_case.h"
 #include "core/user_clause.h"
 #include "core/where_clause.h"
+#include "layers/clause_checks.h"
 #include "logfiles/choice.h"
 #include "logfiles/id_tables.h"
-#include "query/layer_query/clause_checks.h"
 #include "versions/state_select/state_select_clause.h"
 
 namespace

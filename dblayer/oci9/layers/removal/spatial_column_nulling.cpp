@@ -8,9 +8,9 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/sql_string.h"
+#include "layers/clause_checks.h"
 #include "layers/io_mode/layer_statement.h"
 #include "layers/removal/layer_removal.h"
-#include "query/layer_query/clause_checks.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/oci_objects.h"
-#include "query/sdo_geometry/sdo_import.h"
+#include "layers/sdo_geometry/sdo_import.h"
 
 namespace
 {

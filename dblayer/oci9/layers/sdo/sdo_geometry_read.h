@@ -7,8 +7,8 @@
 #include <stdint.h>
 #include <vector>
 
+#include "layers/sdo_geometry/sdo_geometry.h"
 #include "mdsys_types.h"
-#include "query/sdo_geometry/sdo_geometry.h"
 #include "vlm_dbinstance.h"
 
 // The element kind of a gtype (0 nil, 1 point, 2 line, 3 area, 5, 6, 7 the

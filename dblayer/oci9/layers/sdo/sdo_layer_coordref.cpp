@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "core/instance.h"
-#include "gk_coordref.h"
 #include "core/layer_storage.h"
-#include "query/sdo_layers/sdo_extent.h"
-#include "vlm_error.h"
+#include "gk_coordref.h"
+#include "layers/sdo_layers/sdo_extent.h"
 #include "vlm_errlog.h"
+#include "vlm_error.h"
 
 namespace
 {

@@ -27,7 +27,7 @@ int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *instance, const DB_SDO_METADA
                                       VL_LAYERINFO *layer);
 
 // Checks the layer's coordinate system against an Oracle srid's entry of
-// the coordinate system catalogue (query/sdo_layers/sdo_spatial_refs.cpp):
+// the coordinate system catalogue (layers/sdo_layers/sdo_spatial_refs.cpp):
 // *srid the Oracle srid when the entry reads, else 0 (logged, not an
 // error). A system that differs rewrites the layer's spatial reference
 // with the entry's text and authority srid, or gives the layer a new one

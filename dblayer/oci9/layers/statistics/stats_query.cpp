@@ -11,10 +11,10 @@
 #include "core/ora_errors.h"
 #include "core/user_clause.h"
 #include "core/where_clause.h"
+#include "layers/clause_checks.h"
 #include "layers/envelopes/shape_sql.h"
 #include "logfiles/choice.h"
 #include "logfiles/id_tables.h"
-#include "query/layer_query/clause_checks.h"
 #include "versions/state_select/state_select_clause.h"
 #include "vlm_dblayers.h"
 

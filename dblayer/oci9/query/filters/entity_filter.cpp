@@ -6,7 +6,7 @@
 
 #include "core/layer_storage.h"
 #include "core/stream/stream.h"
-#include "query/layer_query/clause_checks.h"
+#include "layers/clause_checks.h"
 #include "query/stream_layer.h"
 #include "vlm_dblayers.h"
 

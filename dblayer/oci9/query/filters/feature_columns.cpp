@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cstring>
-#include <string>
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
@@ -79,17 +78,6 @@ int32_t db_note_special_select_column(DB_STREAM *stream, const char *column, int
   else if (registration && (registration->flags & kRegisteredView) && names("VL_SDO_ROWID"))
     stream->row_id_position = position;
   return 0;
-}
-
-const char *db_check_for_aliased_feature_columns(const char *spatial_column, const char *clause)
-{
-  if (!has(spatial_column) || !clause)
-    return nullptr;
-  const std::string qualifier = std::string(spatial_column) + ".";
-  for (const char *at = clause; *at; ++at)
-    if (strncasecmp(at, qualifier.c_str(), qualifier.size()) == 0)
-      return at;
-  return nullptr;
 }
 
 void db_note_anno_cad_columns(DB_STREAM *stream, int32_t *cad, int32_t *text)

@@ -40,9 +40,6 @@ int32_t db_column_name_matches(DB_INSTANCE *instance, const char *column, const 
 int32_t db_note_special_select_column(DB_STREAM *stream, const char *column, int32_t position,
                                       const VL_REGINFO *registration, const VL_LAYERINFO *layer,
                                       const char *alias);
-// Where the clause names a column through the spatial column as a
-// qualifier ("<spatial column>." matched without case), or null.
-const char *db_check_for_aliased_feature_columns(const char *spatial_column, const char *clause);
 
 // Whether the stream layer's shapes carry CAD data and annotation text,
 // counted as hidden columns of a cursor that reads them.

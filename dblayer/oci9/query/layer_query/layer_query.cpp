@@ -9,12 +9,12 @@
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "core/user_clause.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"
 #include "query/rasters/tile_fetch.h"
-#include "query/stream_parameters.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_record_checks.h"
 

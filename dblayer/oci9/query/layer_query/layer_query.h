@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "query/blob_cursors/blob_cursors.h"
-#include "query/describe/statement_description.h"
+#include "tables/describe/statement_description.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 #include "vlm_raster_records.h"

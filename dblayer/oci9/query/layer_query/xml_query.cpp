@@ -10,7 +10,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "query/layer_query/clause_checks.h"
+#include "layers/clause_checks.h"
 #include "vlm_dblog.h"
 #include "xml/xml_column_cache.h"
 #include "xml/xpath/xpath_search.h"

@@ -10,6 +10,7 @@
 #include "core/ora_errors.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/xml_query.h"
@@ -17,7 +18,6 @@
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
 #include "query/search/search_text.h"
-#include "query/stream_parameters.h"
 
 namespace
 {

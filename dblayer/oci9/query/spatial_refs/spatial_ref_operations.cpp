@@ -7,8 +7,8 @@
 #include "core/names/object_names.h"
 #include "gk_coordref.h"
 #include "layers/spatial_refs/spatial_references.h"
+#include "layers/spatial_refs/sref_rows.h"
 #include "query/spatial_refs/sref_blocks.h"
-#include "query/spatial_refs/sref_rows.h"
 #include "vlm_dbspatialref.h"
 
 namespace

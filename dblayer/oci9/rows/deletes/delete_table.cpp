@@ -10,9 +10,9 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "core/where_clause.h"
 #include "query/input_binds.h"
-#include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "vlm_dbdeletes.h"
 

@@ -9,7 +9,7 @@
 #include "core/stream/stream.h"
 #include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
-#include "xml/xml_state_deletes.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 
 int32_t S_delete_from_adds(DB_STREAM *stream, const VL_REGINFO *registration,
                            StateDeleteContext *context)

@@ -14,13 +14,13 @@
 #include "core/ora_errors.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "gk_coordref.h"
-#include "query/stream_parameters.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_deletes/state_delete.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 #include "tables/raster_columns.h"
 #include "vlm_dblayers.h"
-#include "xml/xml_state_deletes.h"
 
 namespace
 {

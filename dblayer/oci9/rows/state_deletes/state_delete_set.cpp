@@ -11,7 +11,7 @@
 #include "core/ora_errors.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
 

@@ -8,10 +8,10 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "rows/state_deletes/state_delete.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 #include "rows/state_updates/ordered_ids.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_deletes.h"
-#include "xml/xml_state_deletes.h"
 
 namespace
 {

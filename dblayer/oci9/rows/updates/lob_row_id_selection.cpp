@@ -10,7 +10,7 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"

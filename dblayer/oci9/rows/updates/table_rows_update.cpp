@@ -3,7 +3,7 @@
 // naming a feature column is tried again joined with the feature table.
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/updates/update_paths.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"

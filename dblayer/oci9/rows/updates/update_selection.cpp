@@ -3,7 +3,7 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/updates/update_selection.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "query/rows_by_uuid.h"
+#include "logfiles/rows_by_uuid.h"
 #include "runtime/transaction.h"
 #include "tables/ddl/ddl_statement.h"
 #include "vlm_dbnames.h"

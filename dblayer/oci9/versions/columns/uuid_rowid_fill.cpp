@@ -8,7 +8,7 @@
 #include "core/held_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "query/rows_by_uuid.h"
+#include "logfiles/rows_by_uuid.h"
 #include "vlm_uuid.h"
 
 namespace

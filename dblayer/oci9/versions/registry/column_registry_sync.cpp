@@ -8,7 +8,7 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 #include "tables/table_describe.h"
 #include "versions/registry/column_registry.h"
 #include "vlm_dbcolumn_registry.h"

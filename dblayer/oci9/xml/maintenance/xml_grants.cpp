@@ -10,8 +10,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/table_grant.h"
-#include "tables/table_revoke.h"
+#include "layers/ddl/table_grant.h"
+#include "layers/ddl/table_revoke.h"
 #include "vlm_dbtables.h"
 
 namespace

@@ -12,10 +12,11 @@
 #include "core/layer_storage.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "query/describe/describe_cache.h"
-#include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
+#include "tables/describe/describe_cache.h"
+#include "tables/describe/select_describe.h"
+#include "tables/describe/tests/fake_registry.h"
 
 namespace vlmdb::test
 {

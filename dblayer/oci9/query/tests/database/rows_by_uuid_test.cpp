@@ -11,8 +11,8 @@
 #include "core/stream/stream.h"
 #include "logfiles/descriptor.h"
 #include "logfiles/open_files.h"
+#include "logfiles/rows_by_uuid.h"
 #include "logfiles/tests/database/fixture.h"
-#include "query/rows_by_uuid.h"
 #include "vlm_dblog.h"
 #include "vlm_temp_folder.h"
 

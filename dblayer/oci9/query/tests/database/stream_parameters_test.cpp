@@ -9,10 +9,10 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "query/input_binds.h"
-#include "query/stream_parameters.h"
 #include "vlm_row.h"
 
 namespace vlmdb::test

@@ -5,7 +5,7 @@
 
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
-#include "tables/table_revoke.h"
+#include "layers/ddl/table_revoke.h"
 #include "vlm_dbtables.h"
 
 namespace vlmdb::test

@@ -14,8 +14,8 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "query/describe/describe_cache.h"
 #include "query/layer_query/layer_query.h"
+#include "tables/describe/describe_cache.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_select_pieces.h"
 #include "vlm_errlog.h"

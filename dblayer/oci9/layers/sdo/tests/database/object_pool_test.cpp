@@ -23,7 +23,7 @@
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
-#include "query/sdo_geometry/sdo_geometry.h"
+#include "layers/sdo_geometry/sdo_geometry.h"
 #include "vlm_compressed_feature.h"
 
 namespace vlmdb::test

@@ -9,9 +9,9 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
-#include "query/describe/describe_cache.h"
-#include "query/describe/tests/fake_registry.h"
 #include "query/layer_query/query_setup.h"
+#include "tables/describe/describe_cache.h"
+#include "tables/describe/tests/fake_registry.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbstream.h"
 
@@ -92,8 +92,7 @@ TEST_F(DescribeCacheDb, AColumnTheRegistryLacksIsDescribedByTheDatabase)
 TEST_F(DescribeCacheDb, AJoinIsDescribedByTheDatabaseThoughEveryTableIsRegistered)
 {
   const int32_t reads = registry.reads, describes = db->describe_count;
-  SelectDescription *join =
-      scan({1, 2}, {"DC_A.ID", "CODE"}, {table("DC_A"), table("DC_B")});
+  SelectDescription *join = scan({1, 2}, {"DC_A.ID", "CODE"}, {table("DC_A"), table("DC_B")});
   ASSERT_NE(join, nullptr);
   EXPECT_EQ(registry.reads, reads);
   EXPECT_GT(db->describe_count, describes);
@@ -109,8 +108,8 @@ TEST_F(DescribeCacheDb, AJoinIsDescribedByTheDatabaseThoughEveryTableIsRegistere
 TEST_F(DescribeCacheDb, RemovingARegistrationClearsItsSlotAndTheJoinsOverIt)
 {
   scan({1, 2}, {"DC_A.ID", "CODE"}, {table("DC_A"), table("DC_B")}); // slot keyed 1
-  scan({2}, {"CODE"}, {table("DC_B")});                                 // slot keyed 2
-  scan({3}, {"ID"}, {table("DC_A")});                                   // slot keyed 3
+  scan({2}, {"CODE"}, {table("DC_B")});                              // slot keyed 2
+  scan({3}, {"ID"}, {table("DC_A")});                                // slot keyed 3
   ASSERT_EQ(cache->used, 3);
   db_describe_cache_remove_reg_id(cache, 2);
   for (int32_t s = 0; s < 2; ++s)
@@ -159,8 +158,7 @@ TEST_F(DescribeCacheDb, ALayerQueryIsPreparedWithTheCachedDescription)
     std::vector<std::string> columns;
     int32_t database_describes; // the cache's own, when the registry lacks a column
     std::vector<int32_t> types;
-  } cases[] = {{{"ID"}, 0, {VL_INT32_TYPE}},
-               {{"ID", "NAME"}, 1, {VL_INT32_TYPE, VL_STRING_TYPE}}};
+  } cases[] = {{{"ID"}, 0, {VL_INT32_TYPE}}, {{"ID", "NAME"}, 1, {VL_INT32_TYPE, VL_STRING_TYPE}}};
   for (Case &k : cases) {
     SCOPED_TRACE(k.columns.size());
     std::vector<char *> names;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "layers/writes/tests/database/feature_fixture.h"
-#include "query/describe/describe_cache.h"
-#include "query/describe/tests/fake_registry.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "tables/describe/describe_cache.h"
+#include "tables/describe/tests/fake_registry.h"
 #include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/stream_parameters.h"
 #include "core/tests/database/raster_catalogue.h"
 #include "core/tests/database/superuser_link.h"
 #include "core/trace/session_trace.h"
-#include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "vlm_dbdeletes.h"

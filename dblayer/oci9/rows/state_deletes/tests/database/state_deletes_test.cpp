@@ -10,11 +10,11 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "core/tests/database/raster_catalogue.h"
 #include "core/tests/database/superuser_link.h"
 #include "core/trace/session_trace.h"
 #include "logfiles/tests/database/fixture.h"
-#include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
 #include "testing/versioned_tables.h"

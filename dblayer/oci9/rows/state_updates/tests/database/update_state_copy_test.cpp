@@ -3,7 +3,7 @@
 // deletes table.
 #include <vector>
 
-#include "query/stream_parameters.h"
+#include "core/stream_parameters.h"
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/state_updates/tests/database/update_state_fixture.h"
 

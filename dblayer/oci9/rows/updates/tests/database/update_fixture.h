@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "core/stream_parameters.h"
 #include "logfiles/open_files.h"
 #include "logfiles/tests/database/fixture.h"
-#include "query/stream_parameters.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "vlm_dblog.h"
 #include "vlm_dbupdates.h"

@@ -11,7 +11,7 @@
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/raster_catalogue.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "tables/table_revoke.h"
+#include "layers/ddl/table_revoke.h"
 #include "vlm_dbraster_grants.h"
 #include "vlm_dbraster_tables.h"
 #include "vlm_dbtable_maintenance.h"

@@ -15,7 +15,7 @@
 
 #include "core/stream/stream.h"
 #include "core/tests/database/admin_login.h"
-#include "query/describe/describe_cache.h"
+#include "tables/describe/describe_cache.h"
 #include "testing/state_tree_model.h"
 #include "testing/versioned_tables.h"
 #include "versions/state_scans/lineage_source.h"

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "rows/state_deletes/state_delete.h"
+#include "rows/state_deletes/xml_state_deletes.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"
@@ -17,10 +21,6 @@
 #include "xml/writes/document_writer.h"
 #include "xml/writes/index_rows.h"
 #include "xml/xml_documents.h"
-#include "xml/xml_state_deletes.h"
-#include "rows/state_deletes/state_delete.h"
-#include "core/state_filter.h"
-#include "core/names/object_names.h"
 
 namespace vlmdb::test
 {
