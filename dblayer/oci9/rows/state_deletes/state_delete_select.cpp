@@ -20,6 +20,7 @@
 #include "rows/state_deletes/state_delete.h"
 #include "tables/raster_columns.h"
 #include "vlm_dblayers.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_state_deletes.h"
 
 namespace

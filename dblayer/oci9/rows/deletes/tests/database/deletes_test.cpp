@@ -16,6 +16,7 @@
 #include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_row.h"
+#include "xml/xml_doc_handle.h"
 
 namespace vlmdb::test
 {

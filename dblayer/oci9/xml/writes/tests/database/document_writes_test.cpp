@@ -16,6 +16,7 @@
 #include "vlm_xmldoc.h"
 #include "xml/writes/document_writer.h"
 #include "xml/writes/index_rows.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 #include "xml/xml_state_deletes.h"
 #include "rows/state_deletes/state_delete.h"
