@@ -20,18 +20,8 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
-#include "layers/scan/layer_scan.h"
 #include "tables/describe/describe_cache.h"
-#include "logfiles/open_files.h"
-#include "tables/raster_columns/raster_column_cache.h"
-#include "tables/raster_columns/raster_column_scan.h"
-#include "tables/rasters/band_scan.h"
-#include "versions/registration_scan.h"
-#include "versions/state_scans/state_scans.h"
-#include "versions/version_scan.h"
-#include "versions/state_select/state_list_logfiles.h"
 #include "vlm_env.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {
@@ -155,30 +145,29 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
-  db_layer_scan_free(instance);
+  db_instance_release_part(instance, DB_PART_LAYER_SCAN);
   db_get_access_info_clear(instance);
   db_layer_fill_state_free(instance);
   db_free_layers_cache(instance);
-  db_rastercolumn_cache_free(instance);
-  db_rastercolumn_scan_free(instance);
-  db_rasterband_scan_free(instance);
-  db_xml_cache_free(instance);
+  for (DbInstancePart part : {DB_PART_RASTER_COLUMN_CACHE, DB_PART_RASTER_COLUMN_SCAN,
+                              DB_PART_RASTER_BAND_SCAN, DB_PART_XML_COLUMN_CACHE}) {
+    db_instance_release_part(instance, part);
+  }
   db_describe_cache_free(instance->describe_cache);
   // Open log files DB_log_end did not end: their memory only.
-  while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)
-    db_log_free_descriptor(instance, d);
+  db_instance_release_part(instance, DB_PART_OPEN_LOGFILES);
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->mvtable_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
-  db_registration_scan_free(instance);
+  db_instance_release_part(instance, DB_PART_REGISTRATION_SCAN);
   db_metadata_scan_free(instance);
-  db_state_parentage_scan_free(instance);
-  db_state_scan_free(instance);
-  db_old_state_scan_free(instance);
-  db_version_scan_free(instance);
+  for (DbInstancePart part : {DB_PART_PARENTAGE_SCAN, DB_PART_STATE_SCAN, DB_PART_OLD_STATE_SCAN,
+                              DB_PART_VERSION_SCAN}) {
+    db_instance_release_part(instance, part);
+  }
   db_held_cursor_free(instance, &instance->lineage_statement);
-  db_state_list_logfiles_free(instance);
+  db_instance_release_part(instance, DB_PART_STATE_LISTS);
   db_session_trace_complete(instance);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);

@@ -5,6 +5,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
+#include "core/instance_parts.h"
 #include "core/password_verifier.h"
 #include "core/sql_string.h"
 #include "core/trace/session_trace.h"
@@ -120,8 +121,11 @@ struct DB_INSTANCE {
   struct RasterBandScan *raster_band_scan = nullptr;
   // The XML columns met, newest first (xml/xml_column_cache.h).
   struct XmlColumnCacheEntry *xml_column_cache = nullptr;
-  // Select descriptions by table (query/describe/describe_cache.h).
+  // Select descriptions by table (tables/describe/describe_cache.h).
   struct DescribeCache *describe_cache = nullptr;
+  // The operations that release the parts above (core/instance_parts.h),
+  // kept by the folders that make them.
+  DbInstanceRelease part_releases[DB_INSTANCE_PART_COUNT] = {};
   // The home folder whose etc holds the storage keyword files; empty when
   // VLMHOME names it (DB_instance_set_keyword_file_home).
   char keyword_file_home[DB_HOME_PATH_SIZE] = "";

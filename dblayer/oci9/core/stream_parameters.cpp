@@ -159,3 +159,13 @@ void db_stream_free_parameter_buffers(DB_STREAM *stream)
   stream->parameter_varnums = nullptr;
   stream->parameter_dates = nullptr;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_PARAMETERS, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_free_parameter_buffers(stream);
+                        }});
+
+} // namespace

@@ -31,6 +31,7 @@ int32_t db_log_add_descriptor(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, 
   db_sda_init(instance, &d->delete_statement);
   d->next = state.open_logfiles;
   state.open_logfiles = d;
+  db_instance_keep_release(instance, DB_PART_OPEN_LOGFILES, db_log_free_descriptors);
   if (id)
     *id = d->id;
   return 0;
@@ -73,6 +74,12 @@ void db_log_free_descriptor(DB_INSTANCE *instance, DB_LOGFILE_DESC *d)
     }
   }
   std::free(d);
+}
+
+void db_log_free_descriptors(DB_INSTANCE *instance)
+{
+  while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)
+    db_log_free_descriptor(instance, d);
 }
 
 void db_log_merge_flags(int32_t *descriptor_flags, int32_t *record_flags)

@@ -39,6 +39,8 @@ bool db_log_descriptor_is(DB_INSTANCE *instance, const DB_LOGFILE_DESC *d, const
 // Releases the descriptor's statements and arrays, takes it off the list
 // and frees it.
 void db_log_free_descriptor(DB_INSTANCE *instance, DB_LOGFILE_DESC *d);
+// Frees every descriptor still on the list: their memory only.
+void db_log_free_descriptors(DB_INSTANCE *instance);
 // The descriptor's flags take the record's target bits (0x02, 0x04); the
 // record's flags then become the descriptor's.
 void db_log_merge_flags(int32_t *descriptor_flags, int32_t *record_flags);

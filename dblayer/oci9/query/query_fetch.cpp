@@ -135,3 +135,13 @@ void db_query_fetch_free(DB_STREAM *stream)
   std::free(fetch);
   stream->query_fetch = nullptr;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_QUERY_FETCH, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_query_fetch_free(stream);
+                        }});
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "vlm_row.h"
 #include "xml/reads/document_reader.h"
 #include "xml/xml_column_cache.h"
+#include "xml/xml_doc_handle.h"
 
 namespace
 {

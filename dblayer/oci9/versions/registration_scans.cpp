@@ -212,6 +212,7 @@ RegistrationScan *db_registration_scan_record(DB_INSTANCE *instance)
   if (!instance->registration_scan) {
     instance->registration_scan =
         static_cast<RegistrationScan *>(std::calloc(1, sizeof(RegistrationScan)));
+    db_instance_keep_release(instance, DB_PART_REGISTRATION_SCAN, db_registration_scan_free);
   }
   return instance->registration_scan;
 }

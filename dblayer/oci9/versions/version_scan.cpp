@@ -114,8 +114,11 @@ void db_version_scan_free(DB_INSTANCE *instance)
 extern "C" VL_ERROR_CODE DB_version_scan(DB_INSTANCE *instance, int32_t mode, const char *where,
                                          VL_VERSIONINFO *version)
 {
-  if (!instance->version_scan && !(instance->version_scan = new (std::nothrow) VersionScanCursor))
-    return -12;
+  if (!instance->version_scan) {
+    if (!(instance->version_scan = new (std::nothrow) VersionScanCursor))
+      return -12;
+    db_instance_keep_release(instance, DB_PART_VERSION_SCAN, db_version_scan_free);
+  }
   VersionScanCursor *scan = instance->version_scan;
   if (mode == kScanEnd) {
     close_scan(scan);

@@ -82,6 +82,7 @@ int32_t S_xml_cache_put(DB_INSTANCE *instance, const XmlColumnRow &row, XmlColum
   if (added) {
     entry->next = instance->xml_column_cache;
     instance->xml_column_cache = entry;
+    db_instance_keep_release(instance, DB_PART_XML_COLUMN_CACHE, db_xml_cache_free);
   }
   *out = entry;
   return 0;

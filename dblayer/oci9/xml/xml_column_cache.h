@@ -14,6 +14,7 @@
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 #include "vlm_xml_records.h"
+#include "xml/xml_doc_handle.h"
 
 struct DB_STREAM;
 

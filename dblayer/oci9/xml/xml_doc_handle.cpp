@@ -42,3 +42,13 @@ int32_t db_is_xml_column(DB_STREAM *stream, const char *name, int32_t position)
   }
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_XML_HANDLE, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_free_xml_handle(stream);
+                        }});
+
+} // namespace

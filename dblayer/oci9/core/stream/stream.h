@@ -1,7 +1,8 @@
 // The record of a stream and the stream forms of the statement layer.
 //
 // DB_stream_close ends an operation in this order; the code that owns a
-// kind of working state releases it at its place:
+// kind of working state releases it at its place, through the operations
+// it keeps (stream_parts.h):
 //   1 flush pending row locks        11 with free_all: column arrays, row
 //   2 clear operation and modes         buffers, feature specifications
 //   3 attribute buffers              12 query state (filters)
@@ -31,8 +32,8 @@
 #include "query/search/grid_search.h"
 #include "query/sdo_stream_columns.h"
 #include "core/sql_string.h"
+#include "core/stream/stream_parts.h"
 #include "query/stream_auto_log.h"
-#include "rows/deletes/deletes.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"
 #include "rows/lobs/anno_companions.h"
@@ -43,7 +44,6 @@
 #include "vlm_dbstream.h"
 #include "vlm_layerinfo.h"
 #include "vlm_query_records.h"
-#include "xml/xml_doc_handle.h"
 
 constexpr int32_t DB_STREAM_TAG_SIZE = 16;
 constexpr int32_t DB_MAX_ARRAY_SIZE = 250;
@@ -156,7 +156,9 @@ struct DB_STREAM {
   DB_SDA row_lookup; // a row's feature id and XML document ids by its row id
   int32_t row_lookup_prepared;
   HeldCursor delete_table;      // stays prepared between operations
-  DB_TABLE_DELETE table_delete; // what delete_table deletes
+  // What delete_table deletes (rows/deletes/deletes.h), owned; null before
+  // the first DB_stream_init_delete_table.
+  struct DB_TABLE_DELETE *table_delete;
   DB_LOB_TRANSFER feature_lob;  // LOB columns of feature tables
   DB_BLOB_TRANSFER blobs;       // binary columns
   DB_MISC_CURSOR misc;
@@ -197,7 +199,7 @@ struct DB_STREAM {
   // The texts of a layer query (query/layer_query), owned; null before
   // the first build.
   struct DB_LAYER_QUERY *layer_query;
-  // The cached description of the query's select (query/describe), or
+  // The cached description of the query's select (tables/describe), or
   // null; not kept across a removal of its tables' registrations.
   struct SelectDescription *describe_entry;
 
@@ -245,8 +247,8 @@ struct DB_STREAM {
   struct DB_QUERY_FETCH *query_fetch;
 
   // The XML columns of the table the stream writes or deletes from (owned;
-  // null when not known or none).
-  XmlDocHandle *xml_handle;
+  // null when not known or none; xml/xml_doc_handle.h).
+  struct XmlDocHandle *xml_handle;
 };
 
 // Frees a stream that DB_stream_init made, with everything it holds;
@@ -280,7 +282,9 @@ int32_t db_stream_drain_long_fetches(DB_STREAM *stream);
 // Copies a client's query information into the stream: 0, -259 for null
 // information, -12.
 int32_t db_set_queryinfo(DB_STREAM *stream, const VL_QUERYINFO *info);
-// Chooses, stores and returns the stream's query plan.
-int32_t db_set_query_plan(DB_STREAM *stream);
+// Chooses, stores and returns the stream's query plan, given whether the
+// layer query has a search envelope and whether it is a shapes-only scan
+// (query/layer_query/layer_query.h: db_set_query_plan).
+int32_t db_choose_query_plan(DB_STREAM *stream, bool envelope_set, bool shapes_only_scan);
 // Frees the stream's copy of the query information.
 void db_free_queryinfo(DB_STREAM *stream);

@@ -6,17 +6,8 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_parts.h"
 #include "core/value_conversions.h"
-#include "query/fetch/feature_fetch.h"
-#include "layers/sdo/sdo_stream_section.h"
-#include "query/layer_query/layer_query.h"
-#include "query/attribute_arrays/attribute_arrays.h"
-#include "query/query_fetch.h"
-#include "core/stream_parameters.h"
-#include "rows/state_deletes/state_delete.h"
-#include "rows/state_updates/state_update.h"
-#include "rows/updates/update_state.h"
-#include "rows/values/row_write_release.h"
 
 namespace
 {
@@ -84,7 +75,7 @@ void free_delete_table(DB_STREAM *stream)
   db_held_cursor_close(stream->instance, &stream->delete_table);
   std::free(stream->delete_table.buffer);
   stream->delete_table.buffer = nullptr;
-  db_stream_free_table_delete(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_TABLE_DELETE, 1);
 }
 
 } // namespace
@@ -102,12 +93,7 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   std::snprintf(stream->tag, sizeof stream->tag, "%s", tag ? tag : "");
   stream->query_plan = DB_PLAN_SEPARATE;
   stream->raster_marker = DB_RASTER_MARKER_NONE;
-  stream->row_values.shape_column = -1;
-  stream->row_values.row_id_column = -1;
-  stream->row_values.long_raw_bind = -1;
-  stream->companions.text_index = -1;
   stream->row_id_position = -1;
-  db_feature_columns_reset(&stream->feature_columns);
   stream->write_statement = &stream->insert;
   reset_extent_xy(stream->extent);
   stream->extent.zm = {DB_EXTENT_ZM_START, DB_EXTENT_ZM_START, -DB_EXTENT_ZM_START,
@@ -118,11 +104,9 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   for (DB_SDA *statement : role_statements(stream))
     db_sda_init(instance, statement);
   db_LOB_initialize(instance, &stream->feature_lob);
-  stream->feature_write.row_insert.instance = instance;
-  stream->feature_write.shape_column = -1;
   db_reset_SQLstring_texts(instance);
   stream->instance = instance;
-  db_stream_update_init(stream);
+  db_stream_make_parts(stream);
   db_stream_misc_cursors_init(stream);
   return 0;
 }
@@ -132,31 +116,26 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   (void)free_buffers; // the fetch buffers it frees belong to the fetch code
   if (!stream)
     return;
-  // The row-locking actions are a setting of the stream: a close that
-  // keeps the stream's settings keeps them for its next operation.
-  const int32_t row_lock_mode = stream->row_locks.mode;
-  db_row_lock_close(stream);
-  if (!free_all)
-    stream->row_locks.mode = row_lock_mode;
+  db_stream_release_part(stream, DB_STREAM_PART_ROW_LOCKS, free_all);
   stream->operation = 0;
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;
-  db_row_write_release(stream);
-  db_free_feature_array(stream, 1);
+  db_stream_release_part(stream, DB_STREAM_PART_ROW_WRITE, free_all);
+  db_stream_release_part(stream, DB_STREAM_PART_FEATURE_FETCH, free_all);
 
   for (DB_SDA *statement : {&stream->feature, &stream->business_row, &stream->delete_rows,
                             &stream->feature_lob.statement, &stream->insert, &stream->row_lookup}) {
     db_sda_free(statement);
   }
-  db_feature_write_release(stream);
-  db_stream_update_release(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_FEATURE_WRITE, free_all);
+  db_stream_release_part(stream, DB_STREAM_PART_UPDATE, free_all);
   stream->row_lookup_prepared = 0;
-  db_free_attribute_buffers(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_ATTRIBUTE_ARRAYS, free_all);
   for (DB_SDA *statement :
        {&stream->points_only, &stream->attribute, &stream->attribute2, &stream->describe}) {
     db_sda_free(statement);
   }
-  db_query_fetch_free(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_QUERY_FETCH, free_all);
 
   if (int32_t status = db_stream_drain_long_fetches(stream); status != 0) {
     VLS_print_vlmerr(stream->instance->log, 1, "DB_stream_close: VLM Error (%d).\n", status);
@@ -168,12 +147,12 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_LOB_initialize(stream->instance, &stream->feature_lob);
 
   db_free_queryinfo(stream);
-  db_layer_query_free(stream);
-  db_stream_free_parameter_buffers(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_LAYER_QUERY, free_all);
+  db_stream_release_part(stream, DB_STREAM_PART_PARAMETERS, free_all);
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);
-  db_stream_spix_buffer_free(stream);
-  db_stream_search_free(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_SPATIAL_INDEX, free_all);
+  db_stream_release_part(stream, DB_STREAM_PART_SEARCH, free_all);
   if (stream->sql) {
     db_release_SQLstring(stream->instance, stream->sql);
     stream->sql = nullptr;
@@ -187,18 +166,18 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   }
 
   stream->spatial_constraints = 0;
-  db_stream_filters_free(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_FILTERS, free_all);
   // A state update drops its temporary log file through the worker's state
   // filter, which then goes with the operation that borrowed it: it belongs
   // to its caller, which may free it.
-  db_stream_state_update_free(stream);
-  db_stream_state_delete_free(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_STATE_UPDATE, free_all);
+  db_stream_release_part(stream, DB_STREAM_PART_STATE_DELETE, free_all);
   // The next operation finds its own layer and brings its own state filter.
   stream->layer = nullptr;
   stream->state_filter = nullptr;
   stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
   stream->feature_table[0] = '\0';
-  db_feature_columns_reset(&stream->feature_columns);
+  db_stream_release_part(stream, DB_STREAM_PART_FEATURE_COLUMNS, free_all);
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   stream->lineage_bind_requested = 0;
@@ -207,9 +186,9 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   reset_extent_xy(stream->extent);
   free_raster_state(stream);
   db_reset_SQLstring_texts(stream->instance);
-  db_stream_free_xml_handle(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_XML_HANDLE, free_all);
   db_stream_misc_cursors_free(stream);
-  db_sqltype_free(stream);
+  db_stream_release_part(stream, DB_STREAM_PART_SDO, free_all);
 }
 
 void DB_stream_free(DB_STREAM *stream)

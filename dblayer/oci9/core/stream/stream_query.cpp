@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "core/stream/stream.h"
-#include "query/layer_query/layer_query.h"
-#include "query/query_fetch.h"
 #include "vlm_names.h"
 #include "vlm_record_checks.h"
 
@@ -112,16 +110,14 @@ int32_t db_set_queryinfo(DB_STREAM *stream, const VL_QUERYINFO *info)
   return lost ? -12 : 0;
 }
 
-int32_t db_set_query_plan(DB_STREAM *stream)
+int32_t db_choose_query_plan(DB_STREAM *stream, bool envelope_set, bool shapes_only_scan)
 {
   const int32_t flags = stream->layer ? stream->layer->eflags : 0;
   int32_t plan;
   // Filters without a search envelope test the rows of a plain query.
-  const bool search = stream->spatial_constraints != 0 && stream->layer_query &&
-                      stream->layer_query->constraints.envelope_set;
-  // A shapes-only scan reads its shapes by one feature query of its own.
-  const bool shapes_only_scan = stream->query_fetch && stream->query_fetch->features_only;
+  const bool search = stream->spatial_constraints != 0 && envelope_set;
   if (!search) {
+    // A shapes-only scan reads its shapes by one feature query of its own.
     plan = !stream->shape_selected || stream->direct || (flags & kGeometryInBusinessTable) ||
                    shapes_only_scan
                ? DB_PLAN_SEPARATE

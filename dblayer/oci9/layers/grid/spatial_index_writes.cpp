@@ -211,3 +211,13 @@ int32_t db_execute_delete_spix_array(DB_STREAM *stream)
     return failed(stream, statement, "db_execute_delete_spix_array: OCI Execute Error (%d)\n");
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_SPATIAL_INDEX, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_spix_buffer_free(stream);
+                        }});
+
+} // namespace

@@ -81,6 +81,7 @@ int32_t start(DB_INSTANCE *instance, const char *sql)
   if (!scan)
     return -12;
   instance->layer_scan = scan;
+  db_instance_keep_release(instance, DB_PART_LAYER_SCAN, db_layer_scan_free);
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.defines_requested = DB_LAYER_COLUMN_COUNT;

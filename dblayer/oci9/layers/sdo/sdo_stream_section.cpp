@@ -177,3 +177,13 @@ VL_SHAPE *db_sqltype_feature(DB_STREAM *stream)
   section->feature = feature;
   return feature;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_SDO, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_sqltype_free(stream);
+                        }});
+
+} // namespace

@@ -216,3 +216,20 @@ void db_feature_write_release(DB_STREAM *stream)
   w.row_insert.instance = instance;
   w.shape_column = -1;
 }
+
+namespace
+{
+
+void make_feature_write(DB_STREAM *stream)
+{
+  stream->feature_write.row_insert.instance = stream->instance;
+  stream->feature_write.shape_column = -1;
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_FEATURE_WRITE,
+                        {make_feature_write, [](DB_STREAM *stream, int32_t) {
+                           db_feature_write_release(stream);
+                         }});
+
+} // namespace

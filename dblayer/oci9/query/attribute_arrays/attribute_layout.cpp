@@ -291,3 +291,13 @@ int32_t db_free_attribute_buffers(DB_STREAM *stream)
     features->sort_list.clear();
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_ATTRIBUTE_ARRAYS, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_free_attribute_buffers(stream);
+                        }});
+
+} // namespace

@@ -241,3 +241,13 @@ void db_free_feature_array(DB_STREAM *stream, int32_t all)
   delete state;
   stream->feature_fetch = nullptr;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_FEATURE_FETCH, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_free_feature_array(stream, 1);
+                        }});
+
+} // namespace

@@ -97,3 +97,19 @@ void db_note_anno_cad_columns(DB_STREAM *stream, int32_t *cad, int32_t *text)
   if (columns.cad_added)
     columns.anno_columns = 1;
 }
+
+namespace
+{
+
+void reset_feature_columns(DB_STREAM *stream)
+{
+  db_feature_columns_reset(&stream->feature_columns);
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_FEATURE_COLUMNS,
+                        {reset_feature_columns, [](DB_STREAM *stream, int32_t) {
+                           reset_feature_columns(stream);
+                         }});
+
+} // namespace

@@ -141,3 +141,13 @@ int32_t db_test_feature(DB_STREAM *stream, int32_t *results)
   }
   return -1;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_FILTERS, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_filters_free(stream);
+                        }});
+
+} // namespace

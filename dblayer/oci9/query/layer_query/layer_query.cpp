@@ -14,6 +14,7 @@
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"
+#include "query/query_fetch.h"
 #include "query/rasters/tile_fetch.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_record_checks.h"
@@ -62,6 +63,13 @@ void db_layer_query_free(DB_STREAM *stream)
 {
   delete stream->layer_query;
   stream->layer_query = nullptr;
+}
+
+int32_t db_set_query_plan(DB_STREAM *stream)
+{
+  const bool envelope_set = stream->layer_query && stream->layer_query->constraints.envelope_set;
+  const bool shapes_only_scan = stream->query_fetch && stream->query_fetch->features_only;
+  return db_choose_query_plan(stream, envelope_set, shapes_only_scan);
 }
 
 bool db_state_filter_is_versioned(const StateFilter *filter)
@@ -143,3 +151,13 @@ int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LO
   }
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_LAYER_QUERY, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_layer_query_free(stream);
+                        }});
+
+} // namespace

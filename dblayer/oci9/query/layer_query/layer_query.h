@@ -95,6 +95,10 @@ constexpr int32_t DB_LOG_SESSION = 0x10;
 DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream);
 // Frees them; nothing when there are none.
 void db_layer_query_free(DB_STREAM *stream);
+// Chooses, stores and returns the stream's query plan (DB_PLAN_*) from its
+// layer, query and filters, its layer query's search envelope and whether
+// its attribute fetch is a shapes-only scan.
+int32_t db_set_query_plan(DB_STREAM *stream);
 
 // True when the state read replaces some table by a versioned view.
 bool db_state_filter_is_versioned(const StateFilter *filter);

@@ -12,6 +12,7 @@
 #include "logfiles/choice.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
+#include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
 #include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"

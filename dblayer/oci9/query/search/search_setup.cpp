@@ -179,3 +179,13 @@ int32_t db_take_search_index_arrays(DB_STREAM *stream)
   search.fid_codes = reinterpret_cast<uint16_t *>(carve(n * sizeof(uint16_t)));
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_SEARCH, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_search_free(stream);
+                        }});
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "core/layer_storage.h"
+#include "query/layer_query/layer_query.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"

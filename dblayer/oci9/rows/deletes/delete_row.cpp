@@ -17,6 +17,7 @@
 #include "vlm_dbdeletes.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbversions.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 
 namespace

@@ -28,7 +28,8 @@ std::string delete_text(const DB_TABLE_DELETE &d, const char *where)
 // Prepares the kept delete in the stream's held statement.
 int32_t prepare_delete(DB_STREAM *stream)
 {
-  const DB_TABLE_DELETE &d = stream->table_delete;
+  static const DB_TABLE_DELETE none{};
+  const DB_TABLE_DELETE &d = stream->table_delete ? *stream->table_delete : none;
   if (!db_is_plain_identifier(d.owner, DB_OWNER_NAME_SIZE) ||
       !db_is_plain_identifier(d.table, DB_TABLE_NAME_SIZE)) {
     return -66;
@@ -58,8 +59,11 @@ int32_t prepare_delete(DB_STREAM *stream)
 
 void db_stream_free_table_delete(DB_STREAM *stream)
 {
-  std::free(stream->table_delete.where);
-  stream->table_delete = DB_TABLE_DELETE{};
+  if (DB_TABLE_DELETE *d = stream->table_delete) {
+    std::free(d->where);
+    delete d;
+    stream->table_delete = nullptr;
+  }
 }
 
 extern "C" VL_ERROR_CODE DB_stream_init_delete_table(DB_STREAM *stream, const char *table,
@@ -69,7 +73,10 @@ extern "C" VL_ERROR_CODE DB_stream_init_delete_table(DB_STREAM *stream, const ch
   // A statement prepared for an earlier delete must not run for this one.
   db_held_cursor_close(stream->instance, &stream->delete_table);
   db_stream_free_table_delete(stream);
-  DB_TABLE_DELETE &d = stream->table_delete;
+  stream->table_delete = new (std::nothrow) DB_TABLE_DELETE{};
+  if (!stream->table_delete)
+    return -12;
+  DB_TABLE_DELETE &d = *stream->table_delete;
   db_parse_table_name(stream->instance, table, stream->instance->user_name, nullptr, d.owner,
                       d.table);
   if (const char *condition = db_leftjust_where_clause(where)) {
@@ -116,3 +123,13 @@ extern "C" VL_ERROR_CODE DB_stream_execute_delete_table(DB_STREAM *stream,
   db_cache_check_max_cursors_by_sda(instance, statement, &held.hits, &held.active);
   return status;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_TABLE_DELETE, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_free_table_delete(stream);
+                        }});
+
+} // namespace

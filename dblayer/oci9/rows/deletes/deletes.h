@@ -42,5 +42,5 @@ struct DB_TABLE_DELETE {
   char table[DB_TABLE_NAME_SIZE];
   char *where; // owned; null without a condition
 };
-// Frees the kept condition.
+// Frees the kept delete.
 void db_stream_free_table_delete(DB_STREAM *stream);

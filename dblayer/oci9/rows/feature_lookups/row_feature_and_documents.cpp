@@ -8,6 +8,7 @@
 #include "core/stream/stream.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "vlm_errlog.h"
+#include "xml/xml_doc_handle.h"
 
 namespace
 {

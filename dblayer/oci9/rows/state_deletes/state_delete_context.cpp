@@ -3,6 +3,7 @@
 
 #include "core/stream/stream.h"
 #include "rows/state_deletes/state_delete.h"
+#include "xml/xml_doc_handle.h"
 
 StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream)
 {
@@ -73,3 +74,13 @@ int32_t db_state_delete_xml_setup(DB_STREAM *stream, StateDeleteContext *context
   }
   return 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_STATE_DELETE, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_state_delete_free(stream);
+                        }});
+
+} // namespace

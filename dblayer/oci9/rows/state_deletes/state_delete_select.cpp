@@ -21,6 +21,7 @@
 #include "rows/state_deletes/xml_state_deletes.h"
 #include "tables/raster_columns.h"
 #include "vlm_dblayers.h"
+#include "xml/xml_doc_handle.h"
 
 namespace
 {

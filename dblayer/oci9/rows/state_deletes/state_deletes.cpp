@@ -7,6 +7,7 @@
 #include "core/ora_errors.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "rows/deletes/deletes.h"
 #include "rows/state_deletes/state_delete.h"
 #include "rows/state_deletes/xml_state_deletes.h"
 #include "rows/state_updates/ordered_ids.h"
@@ -107,7 +108,8 @@ extern "C" VL_ERROR_CODE DB_stream_execute_delete_state(DB_STREAM *stream,
     return -12;
   StateDeleteContext *context = stream->state_delete;
   int32_t status = status_of_selection(S_stream_delete_state_where(
-      stream, registration, stream->table_delete.where, filter, context));
+      stream, registration, stream->table_delete ? stream->table_delete->where : nullptr, filter,
+      context));
   if (status != 0 && status != kNoRowsDeleted)
     return status;
   DB_INSTANCE *instance = stream->instance;

@@ -18,6 +18,7 @@
 #include "rows/state_deletes/state_delete.h"
 #include "vlm_errlog.h"
 #include "xml/xml_column_cache.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_shared_documents.h"
 
 namespace

@@ -34,3 +34,13 @@ void db_stream_state_update_free(DB_STREAM *stream)
                              context->id_bind_count);
   delete context;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_STATE_UPDATE, {nullptr, [](DB_STREAM *stream, int32_t) {
+                          db_stream_state_update_free(stream);
+                        }});
+
+} // namespace

@@ -20,3 +20,13 @@ void db_stream_update_release(DB_STREAM *stream)
   update.one_feature_prepared = 0;
   update.row_feature_prepared = 0;
 }
+
+namespace
+{
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_UPDATE, {db_stream_update_init, [](DB_STREAM *stream, int32_t) {
+                          db_stream_update_release(stream);
+                        }});
+
+} // namespace

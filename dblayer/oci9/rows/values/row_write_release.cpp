@@ -22,3 +22,22 @@ void db_row_write_release(DB_STREAM *stream)
   stream->write_statement = &stream->insert;
   stream->write_slot = nullptr;
 }
+
+namespace
+{
+
+void make_row_write(DB_STREAM *stream)
+{
+  stream->row_values.shape_column = -1;
+  stream->row_values.row_id_column = -1;
+  stream->row_values.long_raw_bind = -1;
+  stream->companions.text_index = -1;
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_ROW_WRITE,
+                        {make_row_write, [](DB_STREAM *stream, int32_t) {
+                           db_row_write_release(stream);
+                         }});
+
+} // namespace

@@ -90,6 +90,7 @@ int32_t db_rastercolumn_cache_add(DB_INSTANCE *instance, const VL_RASCOLINFO *re
   entry->change_time = change_time;
   entry->next = instance->raster_column_cache;
   instance->raster_column_cache = entry;
+  db_instance_keep_release(instance, DB_PART_RASTER_COLUMN_CACHE, db_rastercolumn_cache_free);
   return 0;
 }
 

@@ -82,6 +82,7 @@ extern "C" VL_ERROR_CODE DB_rastercolumn_first(DB_INSTANCE *instance, VL_RASCOLI
     if (!scan)
       return -12;
     instance->raster_column_scan = scan;
+    db_instance_keep_release(instance, DB_PART_RASTER_COLUMN_SCAN, db_rastercolumn_scan_free);
     if (int32_t status = prepare(instance, scan); status != 0) {
       if (status == -51 && instance->error.vlm_error == 0)
         dberr(instance, db_sda_oci_error(&scan->statement));

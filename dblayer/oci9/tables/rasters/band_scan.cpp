@@ -81,6 +81,7 @@ extern "C" VL_ERROR_CODE DB_rasterband_first(DB_INSTANCE *instance, int32_t rast
     instance->raster_band_scan = new (std::nothrow) RasterBandScan(instance);
     if (!instance->raster_band_scan)
       return -12;
+    db_instance_keep_release(instance, DB_PART_RASTER_BAND_SCAN, db_rasterband_scan_free);
   }
   RasterBandScan *scan = instance->raster_band_scan;
   scan->raster_id = raster_id;

@@ -217,3 +217,21 @@ void db_row_lock_close(DB_STREAM *stream)
   delete locks.data;
   locks = DB_ROW_LOCK_STATE{};
 }
+
+namespace
+{
+
+// The row-locking actions are a setting of the stream: a close that keeps
+// the stream's settings keeps them for its next operation.
+void release_row_locks(DB_STREAM *stream, int32_t free_all)
+{
+  const int32_t mode = stream->row_locks.mode;
+  db_row_lock_close(stream);
+  if (!free_all)
+    stream->row_locks.mode = mode;
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_stream_keep_part(DB_STREAM_PART_ROW_LOCKS, {nullptr, release_row_locks});
+
+} // namespace

@@ -68,8 +68,10 @@ int32_t open_scan(DB_INSTANCE *instance, const OldStateVariant &variant, OldStat
 
 OldStateScan *db_old_state_scan_record(DB_INSTANCE *instance)
 {
-  if (!instance->old_state_scan)
+  if (!instance->old_state_scan) {
     instance->old_state_scan = new (std::nothrow) OldStateScan;
+    db_instance_keep_release(instance, DB_PART_OLD_STATE_SCAN, db_old_state_scan_free);
+  }
   return instance->old_state_scan;
 }
 

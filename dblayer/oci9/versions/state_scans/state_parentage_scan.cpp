@@ -88,6 +88,7 @@ int32_t db_state_parentage_scan(DB_INSTANCE *instance, int32_t step, int32_t *st
     instance->parentage_scan = new (std::nothrow) ParentageScan;
     if (!instance->parentage_scan)
       return -12;
+    db_instance_keep_release(instance, DB_PART_PARENTAGE_SCAN, db_state_parentage_scan_free);
   }
   ParentageScan *scan = instance->parentage_scan;
   if (step == DB_SCAN_CLOSE) {

@@ -159,8 +159,10 @@ int32_t open_scan(DB_INSTANCE *instance, StatesTableScan *scan, const char *wher
 
 StatesTableScan *db_state_scan_record(DB_INSTANCE *instance)
 {
-  if (!instance->state_scan)
+  if (!instance->state_scan) {
     instance->state_scan = new (std::nothrow) StatesTableScan;
+    db_instance_keep_release(instance, DB_PART_STATE_SCAN, db_state_scan_free);
+  }
   return instance->state_scan;
 }
 

@@ -36,8 +36,10 @@ int32_t read_threshold()
 
 StateListLogfiles *lists_of(DB_INSTANCE *instance)
 {
-  if (!instance->state_lists)
+  if (!instance->state_lists) {
     instance->state_lists = new (std::nothrow) StateListLogfiles;
+    db_instance_keep_release(instance, DB_PART_STATE_LISTS, db_state_list_logfiles_free);
+  }
   return instance->state_lists;
 }
 

@@ -13,6 +13,7 @@
 #include "core/stream/stream.h"
 #include "vlm_errlog.h"
 #include "xml/xml_column_cache.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 
 namespace

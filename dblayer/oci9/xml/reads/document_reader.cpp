@@ -22,6 +22,7 @@
 #include "xml/columns/document_table.h"
 #include "xml/writes/stored_document.h"
 #include "xml/xml_column_cache.h"
+#include "xml/xml_doc_handle.h"
 
 namespace
 {

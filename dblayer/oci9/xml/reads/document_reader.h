@@ -8,6 +8,7 @@
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 #include "vlm_xmldoc.h"
+#include "xml/xml_doc_handle.h"
 
 struct DB_STREAM;
 struct XmlDocReadState;

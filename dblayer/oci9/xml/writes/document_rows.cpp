@@ -12,6 +12,7 @@
 #include "vlm_dbtrans.h"
 #include "xml/columns/document_table.h"
 #include "xml/writes/stored_document.h"
+#include "xml/xml_doc_handle.h"
 
 namespace
 {

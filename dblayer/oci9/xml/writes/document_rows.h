@@ -9,6 +9,7 @@
 #include "vlm_dbxml_parse.h"
 #include "vlm_xmldoc.h"
 #include "xml/writes/document_writer.h"
+#include "xml/xml_doc_handle.h"
 
 struct DB_STREAM;
 

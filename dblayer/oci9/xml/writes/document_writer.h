@@ -14,6 +14,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_tile_codecs.h"
 #include "vlm_xml_records.h"
+#include "xml/xml_doc_handle.h"
 
 struct DB_STREAM;
 struct XmlDocHandle;

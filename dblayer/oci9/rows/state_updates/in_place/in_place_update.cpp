@@ -11,6 +11,7 @@
 #include "vlm_raster_records.h"
 #include "vlm_row.h"
 #include "vlm_xmldoc.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 #include "xml/xml_state_updates.h"
 

@@ -16,6 +16,7 @@
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_row.h"
+#include "xml/xml_doc_handle.h"
 
 namespace vlmdb::test
 {

@@ -9,6 +9,7 @@
 
 #include "core/layer_storage.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "xml/xml_doc_handle.h"
 
 namespace vlmdb::test
 {

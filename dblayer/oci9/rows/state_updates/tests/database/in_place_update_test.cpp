@@ -25,6 +25,7 @@
 #include "vlm_raster_records.h"
 #include "vlm_row.h"
 #include "vlm_shape.h"
+#include "xml/xml_doc_handle.h"
 
 namespace vlmdb::test
 {

@@ -20,6 +20,7 @@
 #include "vlm_xmldoc.h"
 #include "xml/writes/document_writer.h"
 #include "xml/writes/index_rows.h"
+#include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 
 namespace vlmdb::test
