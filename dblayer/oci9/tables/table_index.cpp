@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "layers/ddl/ddl_statement.h"
 #include "layers/storage/storage_sizes.h"
-#include "tables/ddl/ddl_statement.h"
 
 int32_t db_table_create_index_by_config_string(DB_INSTANCE *instance, const char *table,
                                                const char *const *columns, int32_t count,

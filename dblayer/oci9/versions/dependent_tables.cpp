@@ -12,7 +12,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbraster_columns.h"

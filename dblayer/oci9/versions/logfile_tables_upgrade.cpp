@@ -8,7 +8,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "vlm_dbregistration_checks.h"
 #include "vlm_errlog.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "tables/locators/locator_rows.h"
 #include "vlm_dbmetadata.h"
 #include "vlm_dbregistration_checks.h"

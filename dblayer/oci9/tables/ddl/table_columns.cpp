@@ -4,8 +4,8 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/column_type_text.h"
-#include "tables/ddl/ddl_statement.h"
 #include "vlm_dbtable_ddl.h"
 
 namespace

@@ -6,8 +6,8 @@
 
 #include "core/instance.h"
 #include "core/names/upper_case.h"
-#include "tables/ddl/ddl_statement.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/ddl_statement.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "tables/ddl/table_copy.h"
 
 namespace

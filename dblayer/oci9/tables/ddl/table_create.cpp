@@ -7,8 +7,8 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config_values.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/column_type_text.h"
-#include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/table_kind_storage.h"
 #include "tables/ddl/table_storage.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/table_kind_storage.h"
 #include "tables/ddl/table_storage.h"
 #include "vlm_dbtable_ddl.h"

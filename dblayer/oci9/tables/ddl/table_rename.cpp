@@ -3,7 +3,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "vlm_dbtable_ddl.h"
 
 extern "C" VL_ERROR_CODE DB_table_rename(DB_INSTANCE *instance, const char *old_name,

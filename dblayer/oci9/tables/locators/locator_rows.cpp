@@ -7,7 +7,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "vlm_errlog.h"
 #include "vlm_record_checks.h"
 

@@ -11,7 +11,7 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/package_call.h"
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "tables/locators/locator_rows.h"
 #include "vlm_dblocators.h"
 #include "vlm_errlog.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/ora_errors.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/maintenance/table_statistics.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/maintenance/index_catalogue.h"
 #include "tables/maintenance/table_parts.h"
 #include "vlm_dbtable_maintenance.h"

@@ -8,9 +8,9 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "layers/ddl/ddl_statement.h"
+#include "layers/ddl/dictionary_rows.h"
 #include "runtime/registrations/registration_callback.h"
-#include "tables/ddl/ddl_statement.h"
-#include "tables/ddl/dictionary_rows.h"
 #include "tables/maintenance/index_catalogue.h"
 #include "tables/maintenance/table_parts.h"
 #include "vlm_dbnames.h"

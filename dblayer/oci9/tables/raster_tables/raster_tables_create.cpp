@@ -6,7 +6,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/table_copy.h"
 #include "tables/raster_tables/raster_tables.h"
 #include "vlm_dbraster_columns.h"

@@ -11,7 +11,7 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/raster_tables/raster_tables.h"
 #include "vlm_dbraster_tables.h"
 #include "vlm_row.h"

@@ -14,7 +14,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/table_copy.h"
 #include "tables/ddl/table_storage.h"
 #include "vlm_dbsequence.h"

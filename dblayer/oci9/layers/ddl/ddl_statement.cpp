@@ -1,4 +1,4 @@
-#include "tables/ddl/ddl_statement.h"
+#include "layers/ddl/ddl_statement.h"
 
 #include <cstring>
 

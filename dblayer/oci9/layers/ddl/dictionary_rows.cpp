@@ -1,4 +1,4 @@
-#include "tables/ddl/dictionary_rows.h"
+#include "layers/ddl/dictionary_rows.h"
 
 #include <cstring>
 #include <new>
