@@ -10,7 +10,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "tables/maintenance/table_statistics.h"
+#include "layers/ddl/analyze_object.h"
 #include "vlm_spatial_index.h"
 
 namespace

@@ -1,6 +1,4 @@
 // Optimizer statistics of a table and the derived tables a mask selects.
-#include "tables/maintenance/table_statistics.h"
-
 #include <strings.h>
 
 #include <new>
@@ -8,6 +6,7 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "layers/ddl/analyze_object.h"
 #include "layers/ddl/ddl_statement.h"
 #include "layers/ddl/dictionary_rows.h"
 #include "runtime/registrations/registration_callback.h"

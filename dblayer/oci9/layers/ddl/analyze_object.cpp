@@ -1,8 +1,8 @@
 #include <string>
 
 #include "core/ora_errors.h"
+#include "layers/ddl/analyze_object.h"
 #include "layers/ddl/ddl_statement.h"
-#include "tables/maintenance/table_statistics.h"
 
 namespace
 {
