@@ -14,12 +14,12 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
+#include "layers/ddl/table_copy_grants.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/io_mode/layer_keys.h"
 #include "layers/migration/binary_conversion.h"
 #include "layers/migration/conversion_statements.h"
 #include "layers/storage/storage_sizes.h"
-#include "tables/ddl/table_copy.h"
 #include "vlm_dbtables.h"
 
 namespace

@@ -1,19 +1,14 @@
-// What a table made from another takes over from it: the grants made on
-// it, its indexes, its column defaults and its enabled check constraints.
-// Source and target are unqualified names of the connected user's tables.
+// What a table made from another takes over from it: its indexes, its
+// column defaults and its enabled check constraints, besides the grants
+// made on it (layers/ddl/table_copy_grants.h). Source and target are
+// unqualified names of the connected user's tables.
 #pragma once
 
 #include <stdint.h>
 
+#include "layers/ddl/table_copy_grants.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_reginfo.h"
-
-// The source's grants, per grantee one GRANT for the privileges held with
-// grant option and one for the rest; with update_implies_insert_delete a
-// plain UPDATE brings INSERT and DELETE. 0; -51 (a failed GRANT, or a
-// read's error recorded); -66; a failed preparation's status.
-int32_t db_table_duplicate_grants(DB_INSTANCE *instance, const char *source, const char *target,
-                                  int32_t update_implies_insert_delete);
 
 // The source's indexes made again on the target under the adds table's
 // index names (the first 28 characters and "_a"), unique ones as not

@@ -1,4 +1,6 @@
 // The grants made on one table made again on another.
+#include "layers/ddl/table_copy_grants.h"
+
 #include <strings.h>
 
 #include <cctype>
@@ -11,7 +13,6 @@
 #include "core/names/upper_case.h"
 #include "layers/ddl/ddl_statement.h"
 #include "layers/ddl/dictionary_rows.h"
-#include "tables/ddl/table_copy.h"
 
 namespace
 {
