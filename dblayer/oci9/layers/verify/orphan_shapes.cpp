@@ -9,8 +9,8 @@
 #include "core/layer_storage.h"
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
+#include "layers/dml_statement.h"
 #include "logfiles/id_tables.h"
-#include "versions/state_rows/state_rows.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
+#include "layers/dml_statement.h"
+
 #include <vector>
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "versions/state_rows/state_rows.h"
 
 int32_t db_state_rows_run(DB_INSTANCE *instance, const char *sql, int32_t mode, DB_ORA_ERROR *error)
 {
