@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "layers/migration/layers_table_migration.h"
 #include "testing/layers_fixture.h"
+#include "versions/upgrade/layers_table_migration.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

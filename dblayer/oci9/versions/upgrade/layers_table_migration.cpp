@@ -1,4 +1,4 @@
-#include "layers/migration/layers_table_migration.h"
+#include "versions/upgrade/layers_table_migration.h"
 
 #include <cstdio>
 #include <cstring>
