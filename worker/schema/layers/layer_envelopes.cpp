@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/where_clause.h"
-#include "layers/layer_envelopes.h"
 #include "schema/layers.h"
 #include "schema/log_files.h"
 #include "schema/schema_errors.h"
+#include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "core/state_filter.h"
-#include "layers/layer_envelopes.h"
 #include "main/server_connection.h"
 #include "streams/queries/query_setup.h"
 #include "streams/stream_setups.h"
 #include "streams/versions/state_reads.h"
+#include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"

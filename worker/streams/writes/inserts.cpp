@@ -1,5 +1,4 @@
 // A stream's inserts: the preparation and one row sent on its own.
-#include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
 #include "schema/connection_services.h"
 #include "streams/raster_load/raster_insert.h"
@@ -9,6 +8,7 @@
 #include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
 #include "tables/raster_columns.h"
+#include "versions/envelopes/edit_envelopes.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
 

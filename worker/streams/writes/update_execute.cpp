@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
 #include "streams/raster_load/raster_insert.h"
 #include "streams/stream_parameters.h"
 #include "streams/stream_requests.h"
 #include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
+#include "versions/envelopes/edit_envelopes.h"
 #include "versions/row_locks.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbnames.h"

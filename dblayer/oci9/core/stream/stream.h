@@ -163,7 +163,7 @@ struct DB_STREAM {
   DB_BLOB_TRANSFER blobs;       // binary columns
   DB_MISC_CURSOR misc;
   // The extent statement of one row of edit streams, and the shape the
-  // last row update brought (layers/envelopes/edit_envelopes.h).
+  // last row update brought (versions/envelopes/edit_envelopes.h).
   DB_MISC_CURSOR row_envelope;
   const struct GkShape *current_shape;
 

@@ -14,7 +14,6 @@
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "layers/envelopes/shape_sql.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/from_where.h"
@@ -22,6 +21,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/table_aliases.h"
+#include "versions/envelopes/shape_sql.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "layers/layer_envelopes.h"
 #include "layers/migration/direct_definitions.h"
+#include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dbms.h"
 #include "vlm_errlog.h"
 

@@ -16,8 +16,6 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "gk_relate.h"
-#include "layers/envelopes/edit_envelopes.h"
-#include "layers/layer_envelopes.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
 #include "layers/sdo_geometry/tests/sdo_box_sql.h"
@@ -34,6 +32,8 @@
 #include "query/stream_layer.h"
 #include "query/tests/database/search_filters.h"
 #include "testing/versioned_tables.h"
+#include "versions/envelopes/edit_envelopes.h"
+#include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 

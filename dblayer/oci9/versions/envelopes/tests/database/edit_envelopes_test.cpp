@@ -9,8 +9,8 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "layers/envelopes/edit_envelopes.h"
 #include "layers/tests/database/parcels_layer_fixture.h"
+#include "versions/envelopes/edit_envelopes.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/instance.h"
-#include "layers/statistics/stats_query.h"
 #include "layers/tests/database/parcels_layer_fixture.h"
+#include "versions/statistics/stats_query.h"
 #include "vlm_dbstatistics.h"
 #include "vlm_row.h"
 

@@ -1,5 +1,5 @@
 // The feature-table statements over a construct's rows.
-#include "layers/envelopes/shape_sql.h"
+#include "versions/envelopes/shape_sql.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Layer extents by storage kind: the feature table's extent columns, its
 // grid index, or the layer's Oracle Spatial column.
-#include "layers/layer_envelopes.h"
+#include "versions/envelopes/layer_envelopes.h"
 
 #include <new>
 #include <string>
@@ -10,13 +10,13 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/clause_checks.h"
-#include "layers/envelopes/envelope_exec.h"
-#include "layers/envelopes/grid_envelope.h"
-#include "layers/envelopes/shape_sql.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo_layers/sdo_extent.h"
 #include "logfiles/id_tables.h"
 #include "runtime/registrations/registration_callback.h"
+#include "versions/envelopes/envelope_exec.h"
+#include "versions/envelopes/grid_envelope.h"
+#include "versions/envelopes/shape_sql.h"
 #include "vlm_dblayers.h"
 
 namespace

@@ -1,5 +1,5 @@
 // The one-row extent statement.
-#include "layers/envelopes/envelope_exec.h"
+#include "versions/envelopes/envelope_exec.h"
 
 #include "core/instance.h"
 #include "core/ora_errors.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/instance.h"
-#include "layers/envelopes/shape_sql.h"
-#include "layers/layer_envelopes.h"
 #include "layers/tests/database/parcels_layer_fixture.h"
+#include "versions/envelopes/layer_envelopes.h"
+#include "versions/envelopes/shape_sql.h"
 
 namespace vlmdb::test
 {

@@ -9,8 +9,8 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/ora_errors.h"
-#include "layers/envelopes/envelope_exec.h"
-#include "layers/envelopes/shape_sql.h"
+#include "versions/envelopes/envelope_exec.h"
+#include "versions/envelopes/shape_sql.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbstatistics.h"
 

@@ -1,5 +1,5 @@
 // Completing a column statistics query.
-#include "layers/statistics/stats_query.h"
+#include "versions/statistics/stats_query.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +12,9 @@
 #include "core/user_clause.h"
 #include "core/where_clause.h"
 #include "layers/clause_checks.h"
-#include "layers/envelopes/shape_sql.h"
 #include "logfiles/choice.h"
 #include "logfiles/id_tables.h"
+#include "versions/envelopes/shape_sql.h"
 #include "versions/state_select/state_select_clause.h"
 #include "vlm_dblayers.h"
 

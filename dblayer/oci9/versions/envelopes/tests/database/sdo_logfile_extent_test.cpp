@@ -11,10 +11,10 @@
 
 #include "core/db_sda.h"
 #include "core/layer_storage.h"
-#include "layers/layer_envelopes.h"
 #include "layers/sdo_geometry/tests/sdo_box_sql.h"
 #include "testing/layers_fixture.h"
 #include "testing/versioned_tables.h"
+#include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -7,11 +7,11 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "layers/envelopes/envelope_exec.h"
-#include "layers/envelopes/shape_sql.h"
-#include "layers/statistics/distinct_values.h"
-#include "layers/statistics/stats_query.h"
 #include "logfiles/choice.h"
+#include "versions/envelopes/envelope_exec.h"
+#include "versions/envelopes/shape_sql.h"
+#include "versions/statistics/distinct_values.h"
+#include "versions/statistics/stats_query.h"
 #include "vlm_dbstatistics.h"
 
 namespace

@@ -1,5 +1,5 @@
 // Distinct values counted from an ordered scan.
-#include "layers/statistics/distinct_values.h"
+#include "versions/statistics/distinct_values.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,9 +14,9 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "layers/envelopes/shape_sql.h"
-#include "layers/statistics/stats_query.h"
 #include "logfiles/choice.h"
+#include "versions/envelopes/shape_sql.h"
+#include "versions/statistics/stats_query.h"
 #include "vlm_row.h"
 
 namespace

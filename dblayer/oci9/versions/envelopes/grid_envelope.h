@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "layers/envelopes/envelope_exec.h"
+#include "versions/envelopes/envelope_exec.h"
 #include "vlm_dbinstance.h"
 #include "vlm_layerinfo.h"
 

@@ -1,5 +1,5 @@
 // The grid index path of a layer's extent.
-#include "layers/envelopes/grid_envelope.h"
+#include "versions/envelopes/grid_envelope.h"
 
 #include <algorithm>
 #include <cstdint>

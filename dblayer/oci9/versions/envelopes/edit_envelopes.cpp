@@ -1,5 +1,5 @@
 // Extents of the rows and shapes edit streams write.
-#include "layers/envelopes/edit_envelopes.h"
+#include "versions/envelopes/edit_envelopes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,12 +13,12 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/stream_parameters.h"
-#include "layers/envelopes/envelope_exec.h"
-#include "layers/envelopes/grid_envelope.h"
-#include "layers/envelopes/shape_sql.h"
-#include "layers/layer_envelopes.h"
 #include "layers/sdo_layers/sdo_extent.h"
 #include "runtime/registrations/registration_callback.h"
+#include "versions/envelopes/envelope_exec.h"
+#include "versions/envelopes/grid_envelope.h"
+#include "versions/envelopes/layer_envelopes.h"
+#include "versions/envelopes/shape_sql.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbversions.h"
