@@ -14,7 +14,9 @@
 #include "layers/feature_writes.h"
 #include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_batch.h"
+#include "layers/writes/feature_locators.h"
 #include "layers/writes/feature_table_writes.h"
+#include "layers/writes/feature_values.h"
 #include "rows/inserts/insert_array.h"
 #include "vlm_dbtrans.h"
 
