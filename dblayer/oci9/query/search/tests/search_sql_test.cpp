@@ -15,6 +15,7 @@
 #include "core/stream/stream_layer.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
+#include "query/search/grid_search.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 
