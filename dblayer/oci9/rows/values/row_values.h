@@ -53,6 +53,3 @@ int32_t S_bind_column(DB_STREAM *stream, DB_SDA *statement, const char *name,
 // iteration (its rows_expected set by the caller before each execution),
 // and every LOB column gets one-row locator arrays. 0; -12; -51.
 int32_t db_bind_returned_rowid(DB_STREAM *stream, DB_SDA *statement);
-// Binds ":row_id" alone: the statement's returned-values record receives
-// one ROWID per iteration. 0 or the bind's status.
-int32_t db_sda_bind_returning_rowid(DB_SDA *statement);
