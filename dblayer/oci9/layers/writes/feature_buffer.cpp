@@ -9,6 +9,7 @@
 
 #include "core/instance.h"
 #include "core/layer_storage.h"
+#include "core/stream/buffered_rows.h"
 #include "core/stream/stream.h"
 #include "layers/auto_lock.h"
 #include "layers/feature_writes.h"
@@ -17,7 +18,6 @@
 #include "layers/writes/feature_locators.h"
 #include "layers/writes/feature_table_writes.h"
 #include "layers/writes/feature_values.h"
-#include "rows/inserts/insert_array.h"
 #include "vlm_dbtrans.h"
 
 namespace

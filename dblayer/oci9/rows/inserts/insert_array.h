@@ -47,8 +47,6 @@ int32_t db_execute_attributes(DB_STREAM *stream);
 // Buffered features, then buffered rows, then pending row locks; the first
 // failure.
 int32_t db_execute_all_buffers(DB_STREAM *stream);
-// Drops the buffered rows unwritten.
-void db_drop_buffered_rows(DB_STREAM *stream);
 // Commits; the counts since the last commit restart. 0 or -51.
 int32_t db_commit_insert_array(DB_STREAM *stream);
 // Frees the arrays.
