@@ -1,5 +1,7 @@
 #include "core/layer_storage.h"
 
+#include <initializer_list>
+
 #include "core/stream/stream.h"
 #include "vlm_dblayers.h"
 

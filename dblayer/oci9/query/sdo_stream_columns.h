@@ -6,18 +6,9 @@
 
 #include <stdint.h>
 
-#include "vlm_shape.h"
+#include "core/stream/parts/sdo_columns.h"
 
 struct DB_STREAM;
-
-// What a stream keeps of an SDO layer's geometry column.
-struct DB_STREAM_SDO {
-  int32_t on;
-  int32_t column;          // index among the written columns
-  int32_t point_form;      // the update writes the point form
-  void *buffers;           // the geometry bind buffers, owned by the SDO code
-  VL_SHAPE *current_shape; // the feature being written, not owned
-};
 
 // For an SDO layer whose spatial column is among the columns: the SDO flag
 // and column index (else the index -1); for an annotation or CAD layer

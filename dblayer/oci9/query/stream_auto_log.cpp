@@ -7,7 +7,7 @@
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "query/stream_layer.h"
+#include "core/stream/stream_layer.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 

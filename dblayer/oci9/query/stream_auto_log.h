@@ -5,16 +5,10 @@
 
 #include <stdint.h>
 
+#include "core/stream/parts/auto_log.h"
 #include "vlm_layerinfo.h"
-#include "vlm_loginfo.h"
 
 struct DB_STREAM;
-
-struct DB_AUTO_LOG {
-  int32_t on;
-  VL_LOG descriptor;  // of the connection's open log file
-  VL_LOGINFO loginfo; // a copy of its record
-};
 
 // Switches automatic logging into the open log file on after checking that
 // it belongs to the stream's table or layer (the stream takes the log

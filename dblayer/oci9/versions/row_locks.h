@@ -7,11 +7,11 @@
 
 #include <stdint.h>
 
+#include "core/stream/parts/row_lock_state.h"
 #include "vlm_dbinstance.h"
 #include "vlm_reginfo.h"
 
 struct DB_STREAM;
-struct DB_ROW_LOCK_DATA;
 
 // Lock actions of a stream.
 constexpr int32_t DB_ROW_LOCK_ADD = 0x4;
@@ -22,16 +22,6 @@ constexpr int32_t DB_ROW_LOCK_INSERTED_ROWS = 0x2;
 // Batch sizes of a stream's lock statements.
 constexpr int32_t DB_ROW_LOCK_DEFAULT_CAPACITY = 150;
 constexpr int32_t DB_ROW_LOCK_MAX_CAPACITY = 250;
-
-// What a stream keeps of its row locks.
-struct DB_ROW_LOCK_STATE {
-  int32_t mode;           // the row-locking mode, low 9 bits
-  int32_t on;             // the registration allows row locks
-  int32_t initialised;    // DB_row_lock_init applied the mode and registration
-  int32_t actions;        // DB_ROW_LOCK_ADD, DB_ROW_LOCK_REMOVE
-  int32_t pending;        // ids buffered, not yet written
-  DB_ROW_LOCK_DATA *data; // the rest (row_locks/row_lock_data.h); owned
-};
 
 // 1 when the registration allows row locks, else 0 with the reason: -65 no
 // record, -219 id below 1, -224 no row-lock flag, -186 no row-id column,

@@ -1,6 +1,6 @@
 // The layer a stream works on, by its table and column.
 #include "core/stream/stream.h"
-#include "query/stream_layer.h"
+#include "core/stream/stream_layer.h"
 #include "vlm_dbcolumn_defs.h"
 #include "vlm_dblayers.h"
 

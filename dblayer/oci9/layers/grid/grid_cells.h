@@ -6,9 +6,9 @@
 #include <stdint.h>
 #include <vector>
 
+#include "core/grid_levels.h"
 #include "gk_types.h"
 
-constexpr int32_t DB_GRID_LEVELS = 3;
 // The first cell number of each level; a stored cell number tells its level.
 constexpr int64_t DB_GRID_LEVEL2_OFFSET = 0x1000000;
 constexpr int64_t DB_GRID_LEVEL3_OFFSET = 0x2000000;
@@ -16,7 +16,6 @@ constexpr int64_t DB_GRID_LEVEL3_OFFSET = 0x2000000;
 constexpr int64_t DB_GRID_MAX_FEATURE_CELLS = 1000;
 // "Spatial index grid is too small"
 constexpr int32_t DB_GRID_TOO_SMALL = -60;
-constexpr int32_t DB_VARNUM_SLOT_SIZE = 24;
 
 // A cell rectangle: gminx, gminy, gmaxx, gmaxy, the level's offset included.
 struct DB_GRID_CELLS {

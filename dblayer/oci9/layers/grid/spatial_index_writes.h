@@ -6,20 +6,9 @@
 #include <stdint.h>
 #include <string>
 
-struct DB_STREAM;
+#include "core/stream/parts/spix_buffer.h"
 
-// The row buffer a stream keeps (a part of DB_STREAM, zeroed with it): the
-// feature ids, then the six VARNUM columns gx, gy, eminx, eminy, emaxx,
-// emaxy, `capacity` rows each, in one owned block.
-struct DB_SPIX_BUFFER {
-  int32_t capacity;
-  int32_t row_count;
-  int32_t binds_done;
-  int32_t delete_binds; // ids the prepared delete has binds for
-  uint8_t *block;
-  int32_t *fids;
-  uint8_t *varnums[6];
-};
+struct DB_STREAM;
 
 // "INSERT INTO <index table> (sp_fid, gx, gy, eminx, eminy, emaxx, emaxy)
 // VALUES ( :fid, ... )" and "DELETE FROM <index table> WHERE sp_fid in

@@ -9,13 +9,15 @@
 
 #include "core/instance.h"
 #include "core/layer_storage.h"
+#include "core/stream/buffered_rows.h"
 #include "core/stream/stream.h"
 #include "layers/auto_lock.h"
 #include "layers/feature_writes.h"
 #include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_batch.h"
+#include "layers/writes/feature_locators.h"
 #include "layers/writes/feature_table_writes.h"
-#include "rows/inserts/insert_array.h"
+#include "layers/writes/feature_values.h"
 #include "vlm_dbtrans.h"
 
 namespace

@@ -13,6 +13,7 @@
 #include "layers/feature_writes.h"
 #include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_table_writes.h"
+#include "layers/writes/feature_values.h"
 #include "vlm_compressed_feature.h"
 
 namespace

@@ -8,8 +8,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/returned_rowid.h"
 #include "core/stream/stream.h"
-#include "rows/values/row_values.h"
 #include "vlm_row.h"
 
 namespace

@@ -7,22 +7,9 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
+#include "core/stream/parts/feature_write.h"
 
 struct DB_STREAM;
-
-// The locator select of a stream's feature writes. Its locators and row-id
-// buffers are the stream's feature LOB transfer record.
-struct DB_FEATURE_LOCATORS {
-  int32_t prepared_count; // :r placeholders of the prepared select; 0 when not prepared
-  int32_t *fids;          // prepared_count entries each
-  int16_t *fid_indicators;
-  int16_t *locator_indicators;
-  int16_t *row_id_indicators;
-  // Row ids the caller holds (18 characters each, packed) instead of those
-  // the last execution returned; count 0 for none.
-  const char *row_id_list;
-  int32_t row_id_count;
-};
 
 // Placeholders of the select when the row ids come from the caller's list.
 constexpr int32_t DB_LOCATOR_LIST_ROWS = 100;

@@ -11,6 +11,8 @@
 #include "layers/feature_wkb.h"
 #include "layers/grid/spatial_index_writes.h"
 #include "layers/writes/feature_batch.h"
+#include "layers/writes/feature_locators.h"
+#include "layers/writes/feature_write_state.h"
 #include "vlm_compressed_feature.h"
 
 namespace

@@ -11,7 +11,9 @@
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
 #include "layers/grid/spatial_index_writes.h"
+#include "layers/writes/feature_locators.h"
 #include "layers/writes/feature_table_writes.h"
+#include "layers/writes/feature_values.h"
 
 namespace
 {

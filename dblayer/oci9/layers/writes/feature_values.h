@@ -5,12 +5,11 @@
 
 #include <stdint.h>
 
+#include "core/stream/parts/feature_write.h"
 #include "vlm_layerinfo.h"
 #include "vlm_shape.h"
 
 struct DB_STREAM;
-
-constexpr int32_t DB_ANNO_TEXT_BIND_SIZE = 256; // 255 bytes and the terminator
 
 // Plane axes of a coordinate reference.
 enum : int32_t {
@@ -18,23 +17,6 @@ enum : int32_t {
   DB_AXIS_Y = 2,
   DB_AXIS_Z = 3,
   DB_AXIS_M = 4,
-};
-
-// The values a feature-table statement binds: the statement points at
-// these fields, each execution refreshes them from the current shape.
-struct DB_FEATURE_ROW {
-  int32_t fid;
-  int32_t numofpts;
-  int16_t entity;
-  double eminx, eminy, emaxx, emaxy;
-  double eminz, emaxz;
-  double min_measure, max_measure;
-  int16_t measure_indicator; // shared by both measures: -1 when either is missing
-  double area;
-  double len;
-  char anno_text[DB_ANNO_TEXT_BIND_SIZE];
-  int16_t anno_indicator;
-  uint16_t anno_length;
 };
 
 // The z and measure ranges a written feature adds to the stream extent;

@@ -6,8 +6,8 @@
 
 #include "core/layer_storage.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_layer.h"
 #include "layers/clause_checks.h"
-#include "query/stream_layer.h"
 #include "vlm_dblayers.h"
 
 namespace

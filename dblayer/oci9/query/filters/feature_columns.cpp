@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"

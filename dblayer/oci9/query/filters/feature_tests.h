@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "query/filters/filter_set.h"
+#include "core/stream/parts/filter_set.h"
 #include "shape/gks_staging.h"
 #include "vlm_filter.h"
 #include "vlm_shape.h"

@@ -6,10 +6,10 @@
 
 #include "core/layer_storage.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_layer.h"
 #include "ops/nvelop.h"
 #include "query/filters/feature_tests.h"
 #include "query/stream_auto_log.h"
-#include "query/stream_layer.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbquery.h"

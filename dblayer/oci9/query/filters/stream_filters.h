@@ -4,16 +4,10 @@
 
 #include <stdint.h>
 
-#include "query/filters/filter_set.h"
+#include "core/stream/parts/stream_filters.h"
 #include "vlm_filter.h"
-#include "vlm_shape.h"
 
 struct DB_STREAM;
-
-struct DB_STREAM_FILTERS {
-  FilterSet set;  // the worker's filters; the specs are the stream's
-  VL_SHAPE shape; // the current row's shape, as the fetch delivers it
-};
 
 // Frees the specs, the row's words and the current shape; the filters
 // stay the worker's.

@@ -3,6 +3,7 @@
 
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/grid/grid_cells.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_setup.h"
 

@@ -12,29 +12,11 @@
 
 #include <stdint.h>
 
+#include "core/stream/parts/insert_array.h"
 #include "vlm_dbstream.h"
 #include "vlm_table_records.h"
 
 struct DB_STREAM;
-
-struct DB_INSERT_ARRAY {
-  void *buffer; // the arrays, owned
-  int32_t buffer_size;
-  int32_t capacity;       // rows the arrays hold
-  int32_t *element_sizes; // per column
-  uint16_t *oracle_types; // per column
-  void **areas;           // per column: its first element
-  int16_t **indicators;   // per column: capacity indicators
-  uint16_t **lengths;     // per column: capacity lengths
-  int32_t rows_buffered;  // not yet executed
-  int32_t rows_since_commit;
-  int32_t sdo_rows_buffered;
-  int32_t sdo_rows_since_commit;
-  int32_t executed; // an array execution happened since the last commit check
-  int32_t row_locks_pending;
-  int32_t *feature_ids; // per buffered row
-  int32_t *row_ids;     // per buffered row
-};
 
 // Makes the arrays of the stream's write statement for its columns and
 // binds them. The capacity is q - 1 for q = attribute_bytes / (row_bytes +
@@ -65,8 +47,6 @@ int32_t db_execute_attributes(DB_STREAM *stream);
 // Buffered features, then buffered rows, then pending row locks; the first
 // failure.
 int32_t db_execute_all_buffers(DB_STREAM *stream);
-// Drops the buffered rows unwritten.
-void db_drop_buffered_rows(DB_STREAM *stream);
 // Commits; the counts since the last commit restart. 0 or -51.
 int32_t db_commit_insert_array(DB_STREAM *stream);
 // Frees the arrays.

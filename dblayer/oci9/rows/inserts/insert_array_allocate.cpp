@@ -5,6 +5,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/stream/buffered_rows.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "rows/inserts/array_binds.h"
@@ -67,11 +68,6 @@ bool array_form(const DB_STREAM *stream, const VL_COLUMN_DEF &column, int32_t *s
 template <typename T> T *zeroed(int64_t count)
 {
   return static_cast<T *>(std::calloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(T)));
-}
-
-bool is_sdo_shape(const DB_STREAM *stream, int32_t k)
-{
-  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_SHAPE_TYPE;
 }
 
 } // namespace
@@ -140,7 +136,7 @@ int32_t S_allocate_insert_array(DB_STREAM *stream, const int32_t *slot_sizes,
         columns[k].vlm_type == VL_SHAPE_TYPE ? round_up(capacity * 4) : capacity * slot_sizes[k];
   }
   for (int32_t k = 0; k < count; ++k) {
-    if (is_sdo_shape(stream, k))
+    if (db_is_sdo_shape_column(stream, k))
       continue;
     bool attribute_failed = false;
     if (db_bind_insert_array_column(stream, k, &attribute_failed) != 0) {

@@ -8,6 +8,7 @@
 #include "layers/feature_writes.h"
 #include "layers/sdo_feature_buffers.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/values/row_values.h"
 #include "runtime/transaction.h"
 #include "vlm_row.h"
 #include "vlm_shape.h"

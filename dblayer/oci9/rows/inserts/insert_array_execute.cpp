@@ -4,6 +4,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/stream/buffered_rows.h"
 #include "core/stream/stream.h"
 #include "layers/feature_writes.h"
 #include "rows/inserts/array_binds.h"
@@ -17,17 +18,12 @@
 namespace
 {
 
-bool is_sdo_shape(const DB_STREAM *stream, int32_t k)
-{
-  return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_SHAPE_TYPE;
-}
-
 // An edit cache statement serves several streams in turn: the stream's own
 // arrays are bound again before each execution.
 int32_t rebind_columns(DB_STREAM *stream)
 {
   for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
-    if (is_sdo_shape(stream, k))
+    if (db_is_sdo_shape_column(stream, k))
       continue;
     bool attribute_failed = false;
     if (db_bind_insert_array_column(stream, k, &attribute_failed) != 0) {
@@ -73,7 +69,7 @@ int32_t db_execute_attributes(DB_STREAM *stream)
   DB_ROW_VALUES &rv = stream->row_values;
   DB_INSTANCE *instance = stream->instance;
   for (int32_t k = 0; k < rv.column_count; ++k) {
-    if (!is_sdo_shape(stream, k))
+    if (!db_is_sdo_shape_column(stream, k))
       rv.slots[k] = array.areas[k];
   }
   int32_t prepared_again = 0;
@@ -126,18 +122,6 @@ int32_t db_execute_all_buffers(DB_STREAM *stream)
   }
   array.executed = 0;
   return status;
-}
-
-void db_drop_buffered_rows(DB_STREAM *stream)
-{
-  DB_INSERT_ARRAY &array = stream->insert_array;
-  DB_ROW_VALUES &rv = stream->row_values;
-  for (int32_t k = 0; k < rv.column_count && array.areas; ++k) {
-    if (!is_sdo_shape(stream, k))
-      rv.slots[k] = array.areas[k];
-  }
-  array.rows_buffered = 0;
-  array.sdo_rows_buffered = 0;
 }
 
 int32_t db_commit_insert_array(DB_STREAM *stream)

@@ -18,6 +18,7 @@
 #include "query/sdo_stream_columns.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/inserts/insert_sql.h"
+#include "rows/inserts/insert_state.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "versions/row_locks.h"
 #include "vlm_dbinserts.h"

@@ -14,6 +14,7 @@
 #include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"
+#include "rows/values/row_values.h"
 
 namespace
 {

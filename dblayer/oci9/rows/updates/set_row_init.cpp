@@ -15,6 +15,7 @@
 #include "layers/sdo_feature_buffers.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/updates/update_setup.h"
+#include "rows/updates/update_state.h"
 #include "tables/table_describe.h"
 #include "versions/row_locks.h"
 #include "vlm_dblayers.h"

@@ -3,6 +3,7 @@
 
 #include "core/stream/stream.h"
 #include "rows/updates/update_statement.h"
+#include "rows/values/row_values.h"
 #include "vlm_row.h"
 
 namespace

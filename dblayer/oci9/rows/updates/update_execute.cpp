@@ -10,6 +10,7 @@
 #include "layers/sdo_feature_buffers.h"
 #include "rows/lobs/lob_values.h"
 #include "rows/updates/update_statement.h"
+#include "rows/values/row_values.h"
 #include "vlm_row.h"
 #include "vlm_shape.h"
 

@@ -10,6 +10,7 @@
 #include "layers/sdo_feature_buffers.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"
+#include "rows/values/row_values.h"
 #include "tables/table_describe.h"
 #include "vlm_row.h"
 

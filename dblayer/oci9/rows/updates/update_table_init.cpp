@@ -12,6 +12,7 @@
 #include "query/sdo_stream_columns.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "rows/updates/update_setup.h"
+#include "rows/updates/update_state.h"
 #include "tables/table_describe.h"
 #include "versions/row_locks.h"
 #include "vlm_dbnames.h"

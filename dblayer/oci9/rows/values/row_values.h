@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
+#include "core/stream/parts/row_values.h"
 #include "vlm_table_records.h"
 
 struct DB_STREAM;
@@ -17,21 +18,6 @@ constexpr int32_t DB_SLOT_ALIGNMENT = 8;
 constexpr int32_t DB_ANNO_TEXT_SLOT_SIZE = 256;
 // The word that follows the first varLONG of a CAD block.
 constexpr uint32_t DB_CAD_MARK = 0x3A91DBAC;
-
-// Slots of the written columns and of the companion columns after them.
-struct DB_ROW_VALUES {
-  int16_t column_count;
-  const VL_COLUMN_DEF *columns; // not owned
-  void **slots;                 // per column; in array mode the next row's element
-  int16_t *indicators;          // per column, one-row mode: 0 value, -1 NULL
-  uint16_t *lengths;            // per column, one-row mode
-  void *block;                  // the slots, owned
-  int32_t block_allocated;
-  int16_t shape_column;  // -1 none
-  int32_t row_id_column; // among the written columns; -1 until found
-  int32_t long_raw_bind; // bind number of the LONG RAW column; -1 none
-  int32_t feature_id;    // of the one-row shape, bound for a shape column
-};
 
 // Bytes of the slot of a column, a multiple of 8; a shape slot of the
 // one-row layout has room for its annotation after it. 0 for a type
@@ -67,6 +53,3 @@ int32_t S_bind_column(DB_STREAM *stream, DB_SDA *statement, const char *name,
 // iteration (its rows_expected set by the caller before each execution),
 // and every LOB column gets one-row locator arrays. 0; -12; -51.
 int32_t db_bind_returned_rowid(DB_STREAM *stream, DB_SDA *statement);
-// Binds ":row_id" alone: the statement's returned-values record receives
-// one ROWID per iteration. 0 or the bind's status.
-int32_t db_sda_bind_returning_rowid(DB_SDA *statement);

@@ -5,6 +5,7 @@
 #include "core/stream/stream.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"
+#include "rows/values/row_values.h"
 
 void db_row_write_release(DB_STREAM *stream)
 {

@@ -1,5 +1,5 @@
 // The stream record without a database: creation values, settings, close,
-// errors, the query copy and plan, and the column questions.
+// errors, the query copy, and the column questions.
 #include "core/stream/stream.h"
 
 #include <gtest/gtest.h>
@@ -10,44 +10,12 @@
 #include <string>
 
 #include "core/instance.h"
-#include "query/layer_query/layer_query.h"
+#include "core/stream/tests/streams_fixture.h"
 
 namespace
 {
 
-class Streams : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    std::strcpy(instance->user_name, "SCOTT");
-    spec.max_array_size = 1000;
-    ASSERT_EQ(
-        DB_stream_init(&stream, instance.get(), instance->user_name, "12_3456789_0123456789", spec),
-        0);
-  }
-  void TearDown() override
-  {
-    DB_stream_free(stream);
-    std::free(stream);
-    db_free_SQLstring_pool(instance.get());
-  }
-
-  void use_layer(int32_t flags)
-  {
-    layer.layer_id = 21;
-    layer.eflags = flags;
-    stream->layer = &layer;
-    std::strcpy(stream->layer_owner, "TIGER");
-    std::strcpy(stream->layer_table, "ROADS");
-    std::strcpy(stream->spatial_column, "SHAPE");
-  }
-
-  std::unique_ptr<DB_INSTANCE> instance = std::make_unique<DB_INSTANCE>();
-  VL_STREAM_SPEC spec{};
-  DB_STREAM *stream = nullptr;
-  VL_LAYERINFO layer{};
-};
+using vlmdb::test::Streams;
 
 TEST_F(Streams, CreationValues)
 {
@@ -173,39 +141,6 @@ TEST_F(Streams, ErrorRecords)
   db_stream_set_xerr(stream, set);
   EXPECT_EQ(DB_stream_get_xerr(stream).vlm_error, -37);
   db_stream_err(nullptr, error); // only the log line
-}
-
-TEST_F(Streams, QueryPlans)
-{
-  struct Case {
-    int32_t flags;
-    int32_t constraints, shape, direct, extra_join, attribute;
-    int32_t plan;
-  };
-  const int32_t binary = 0x1000000, sdo = 0x8000000, normalised = static_cast<int32_t>(0x80000000u);
-  const Case cases[] = {
-      // constraints: 1 filters with a search envelope, 2 filters without.
-      {binary, 0, 1, 0, 0, 0, 2},       {binary, 0, 0, 0, 0, 0, 5},
-      {binary, 2, 1, 0, 0, 0, 2},       {binary, 2, 0, 0, 0, 1, 5},
-      {binary, 0, 1, 1, 0, 0, 5},       {sdo, 0, 1, 0, 0, 0, 5},
-      {normalised, 1, 1, 0, 0, 1, 5},   {binary | 0x1, 1, 1, 0, 0, 1, 4},
-      {binary | 0x1, 1, 1, 1, 0, 1, 3}, {binary | 0x1, 1, 1, 0, 0, 0, 3},
-      {binary, 1, 1, 0, 0, 0, 6},       {binary, 1, 1, 0, 0, 1, 7},
-      {binary, 1, 1, 0, 1, 1, 4},
-  };
-  for (const Case &c : cases) {
-    use_layer(c.flags);
-    stream->spatial_constraints = c.constraints != 0;
-    db_layer_query_of(stream)->constraints.envelope_set = c.constraints == 1;
-    stream->shape_selected = c.shape;
-    stream->direct = c.direct;
-    stream->extra_join = c.extra_join;
-    stream->attribute_query = c.attribute;
-    stream->buffered_rows[0] = stream->buffered_rows[1] = 3;
-    EXPECT_EQ(db_set_query_plan(stream), c.plan) << std::hex << c.flags << " " << c.constraints;
-    EXPECT_EQ(stream->query_plan, c.plan);
-    EXPECT_EQ(stream->buffered_rows[0] + stream->buffered_rows[1], c.plan >= 6 ? 0 : 6);
-  }
 }
 
 TEST_F(Streams, QueryInformationIsCopiedWithEmptyTextsAsNull)

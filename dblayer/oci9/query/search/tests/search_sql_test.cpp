@@ -12,11 +12,12 @@
 #include "core/layer_storage.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_layer.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
+#include "query/search/grid_search.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
-#include "query/stream_layer.h"
 
 namespace vlmdb::test
 {

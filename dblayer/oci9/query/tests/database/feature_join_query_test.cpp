@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/stream/stream_layer.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
-#include "query/stream_layer.h"
 #include "vlm_anno.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"

@@ -12,11 +12,11 @@
 #include "core/instance.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_layer.h"
 #include "core/stream_parameters.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "query/query_fetch.h"
-#include "query/stream_layer.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 

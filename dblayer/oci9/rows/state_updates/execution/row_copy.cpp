@@ -8,6 +8,7 @@
 
 #include "core/instance.h"
 #include "core/state_filter.h"
+#include "core/stream/buffered_rows.h"
 #include "core/stream/stream.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "layers/grid/grid_cells.h"
 #include "layers/grid/index_rebuild.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "vlm_dbspatial_index.h"

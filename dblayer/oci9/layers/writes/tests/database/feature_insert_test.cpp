@@ -17,6 +17,7 @@
 #include "gk_shape.h"
 #include "layers/feature_writes.h"
 #include "layers/grid/grid_cells.h"
+#include "layers/grid/spatial_index_writes.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/writes/feature_locators.h"
 #include "layers/writes/tests/database/feature_fixture.h"

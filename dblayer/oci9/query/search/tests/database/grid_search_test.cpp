@@ -9,9 +9,9 @@
 
 #include "core/db_sda.h"
 #include "core/stream/stream.h"
+#include "core/stream/stream_layer.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_setup.h"
-#include "query/stream_layer.h"
 #include "testing/layers_fixture.h"
 #include "vlm_dblayers.h"
 

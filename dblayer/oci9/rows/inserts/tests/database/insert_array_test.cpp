@@ -9,6 +9,7 @@
 
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "rows/values/row_values.h"
 #include "vlm_dbtrans.h"
 #include "vlm_row.h"
 

@@ -8,7 +8,9 @@
 
 #include "core/cache/edit_cache.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/inserts/insert_state.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "rows/values/row_values.h"
 #include "vlm_dbinserts.h"
 #include "vlm_row.h"
 

@@ -8,6 +8,7 @@
 
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "rows/lobs/lob_values.h"
+#include "rows/values/row_values.h"
 #include "tables/table_describe.h"
 #include "vlm_row.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "rows/values/row_values.h"
 #include "vlm_row.h"
 
 namespace vlmdb::test

@@ -1,4 +1,4 @@
-#include "query/stream_layer.h"
+#include "core/stream/stream_layer.h"
 
 #include <cstdio>
 
