@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/describe/statement_description.h"
 #include "query/blob_cursors/blob_cursors.h"
-#include "tables/describe/statement_description.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 #include "vlm_raster_records.h"
