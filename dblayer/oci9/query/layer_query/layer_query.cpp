@@ -11,6 +11,7 @@
 #include "core/stream/stream.h"
 #include "core/stream_parameters.h"
 #include "core/user_clause.h"
+#include "query/blob_cursors/blob_cursors.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"

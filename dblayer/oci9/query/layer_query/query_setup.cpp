@@ -24,6 +24,7 @@
 #include "query/filters/feature_tests.h"
 #include "query/filters/stream_filters.h"
 #include "query/input_binds.h"
+#include "query/blob_cursors/blob_cursors.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
