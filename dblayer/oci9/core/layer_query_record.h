@@ -14,6 +14,7 @@
 #include "vlm_loginfo.h"
 #include "vlm_raster_records.h"
 
+struct DB_STREAM;
 struct DB_TILE_FETCH;
 struct DB_XML_QUERY;
 
@@ -90,3 +91,6 @@ struct DB_QUERY_LOG {
 
 constexpr int32_t DB_LOG_OF_LAYER = 0x4;
 constexpr int32_t DB_LOG_SESSION = 0x10;
+
+// The stream's query texts, made on first use; null without memory.
+DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream);

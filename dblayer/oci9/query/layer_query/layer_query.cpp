@@ -53,13 +53,6 @@ DB_LAYER_QUERY::~DB_LAYER_QUERY()
   delete xml;
 }
 
-DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)
-{
-  if (!stream->layer_query)
-    stream->layer_query = new (std::nothrow) DB_LAYER_QUERY;
-  return stream->layer_query;
-}
-
 void db_layer_query_free(DB_STREAM *stream)
 {
   delete stream->layer_query;

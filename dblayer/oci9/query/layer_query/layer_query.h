@@ -14,9 +14,8 @@
 struct DB_STREAM;
 struct StateFilter;
 
-// The stream's query texts, made on first use; null without memory.
-DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream);
-// Frees them; nothing when there are none.
+// Frees the stream's query texts (db_layer_query_of, core/layer_query_record.h);
+// nothing when there are none.
 void db_layer_query_free(DB_STREAM *stream);
 // Chooses, stores and returns the stream's query plan (DB_PLAN_*) from its
 // layer, query and filters, its layer query's search envelope and whether
