@@ -10,10 +10,10 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
+#include "layers/table_aliases.h"
 #include "logfiles/id_tables.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
-#include "query/table_aliases.h"
 #include "versions/state_select/state_select_clause.h"
 #include "vlm_dbversions.h"
 

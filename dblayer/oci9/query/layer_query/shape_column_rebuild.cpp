@@ -15,13 +15,13 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/envelopes/shape_sql.h"
+#include "layers/table_aliases.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
-#include "query/table_aliases.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "core/layer_storage.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "layers/table_aliases.h"
 #include "query/layer_query/layer_query.h"
-#include "query/table_aliases.h"
 
 SearchNames db_search_names(const DB_STREAM *stream)
 {

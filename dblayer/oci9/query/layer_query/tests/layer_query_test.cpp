@@ -15,12 +15,12 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
+#include "layers/table_aliases.h"
 #include "query/filters/feature_columns.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
 #include "query/stream_layer.h"
-#include "query/table_aliases.h"
 #include "tables/describe/tests/fake_registry.h"
 
 namespace vlmdb::test
