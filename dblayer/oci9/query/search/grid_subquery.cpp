@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/stream/stream.h"
+#include "layers/search_text/search_text.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
 
 namespace
 {

@@ -16,10 +16,10 @@
 #include "core/stream/stream.h"
 #include "core/table_equality.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "layers/search_text/search_text.h"
 #include "layers/table_aliases.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_reginfo.h"
 

@@ -6,7 +6,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
+#include "layers/search_text/search_text.h"
 #include "core/table_equality.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_select_clause.h"
