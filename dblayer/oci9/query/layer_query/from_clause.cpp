@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
 #include "layers/table_aliases.h"

@@ -66,16 +66,6 @@ int32_t db_set_query_plan(DB_STREAM *stream)
   return db_choose_query_plan(stream, envelope_set, shapes_only_scan);
 }
 
-bool db_state_filter_is_versioned(const StateFilter *filter)
-{
-  if (!filter || filter->kind == STATE_FILTER_NONE || !filter->tables)
-    return false;
-  for (int32_t i = 0; i < filter->table_count; ++i)
-    if (filter->tables[i].registration_id > 0)
-      return true;
-  return false;
-}
-
 int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LOGINFO *loginfo,
                              std::string &statement, int32_t *shapes_selected,
                              const VL_LAYERINFO *external_layer, int32_t *state_binds)

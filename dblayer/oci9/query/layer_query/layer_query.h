@@ -22,9 +22,6 @@ void db_layer_query_free(DB_STREAM *stream);
 // its attribute fetch is a shapes-only scan.
 int32_t db_set_query_plan(DB_STREAM *stream);
 
-// True when the state read replaces some table by a versioned view.
-bool db_state_filter_is_versioned(const StateFilter *filter);
-
 // Builds the statement of the stream's query into statement: select list,
 // FROM list and WHERE clause, a blank and the by-clause when there is one;
 // under the feature-join plan with the feature table joined (unless

@@ -5,6 +5,7 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/user_clause.h"
 #include "layers/clause_checks.h"
