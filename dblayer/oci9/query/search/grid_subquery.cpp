@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/stream/stream.h"
+#include "layers/search_text/sdo_search_text.h"
 #include "layers/search_text/search_text.h"
-#include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 
 namespace

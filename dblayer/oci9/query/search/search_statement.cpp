@@ -4,7 +4,7 @@
 #include "core/stream/stream.h"
 #include "core/layer_storage.h"
 #include "query/layer_query/layer_query.h"
-#include "query/search/sdo_search_text.h"
+#include "layers/search_text/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "layers/search_text/search_text.h"
 #include "core/table_equality.h"

@@ -13,8 +13,8 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "layers/search_text/sdo_search_text.h"
 #include "query/layer_query/layer_query.h"
-#include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/stream_layer.h"
 
