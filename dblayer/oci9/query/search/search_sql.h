@@ -25,7 +25,6 @@ constexpr int32_t DB_INVALID_QUERY_TYPE = -213;
 // -186; -196; -213; -250; the versioned reads' failures.
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
 
-
 // Finds the layer's table among the state read's registered tables: its
 // position becomes the state read's spatial table position and the table
 // counts as versioned. Without entries the position is 0.
