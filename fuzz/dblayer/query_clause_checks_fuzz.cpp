@@ -10,7 +10,7 @@
 #include <string>
 
 #include "layers/clause_checks.h"
-#include "query/table_aliases.h"
+#include "layers/table_aliases.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "query/search/sdo_search_text.h"
-#include "query/search/search_text.h"
+#include "layers/search_text/sdo_search_text.h"
+#include "layers/search_text/search_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

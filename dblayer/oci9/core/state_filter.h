@@ -65,3 +65,6 @@ struct StateFilter {
   VL_LOGINFO *logfile;
   int32_t spatial_table_versioned; // the layer's own table is among tables
 };
+
+// True when the state read replaces some table by a versioned view.
+bool db_state_filter_is_versioned(const StateFilter *filter);

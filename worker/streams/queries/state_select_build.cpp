@@ -11,8 +11,8 @@
 #include <strings.h>
 
 #include "core/state_filter.h"
+#include "layers/table_aliases.h"
 #include "main/server_connection.h"
-#include "query/table_aliases.h"
 #include "schema/registry.h"
 #include "streams/state_selection.h"
 #include "vlm_dbtables.h"

@@ -13,7 +13,7 @@
 #include "layers/cache/layers_cache.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layers_cache_fill.h"
-#include "query/table_aliases.h"
+#include "layers/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "layers/table_aliases.h"
 #include "query/layer_query/from_where.h"
-#include "query/table_aliases.h"
 
 namespace
 {

@@ -11,6 +11,7 @@
 #include "core/stream/stream.h"
 #include "core/stream_parameters.h"
 #include "core/user_clause.h"
+#include "query/blob_cursors/blob_cursors.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"
@@ -52,13 +53,6 @@ DB_LAYER_QUERY::~DB_LAYER_QUERY()
   delete xml;
 }
 
-DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)
-{
-  if (!stream->layer_query)
-    stream->layer_query = new (std::nothrow) DB_LAYER_QUERY;
-  return stream->layer_query;
-}
-
 void db_layer_query_free(DB_STREAM *stream)
 {
   delete stream->layer_query;
@@ -70,16 +64,6 @@ int32_t db_set_query_plan(DB_STREAM *stream)
   const bool envelope_set = stream->layer_query && stream->layer_query->constraints.envelope_set;
   const bool shapes_only_scan = stream->query_fetch && stream->query_fetch->features_only;
   return db_choose_query_plan(stream, envelope_set, shapes_only_scan);
-}
-
-bool db_state_filter_is_versioned(const StateFilter *filter)
-{
-  if (!filter || filter->kind == STATE_FILTER_NONE || !filter->tables)
-    return false;
-  for (int32_t i = 0; i < filter->table_count; ++i)
-    if (filter->tables[i].registration_id > 0)
-      return true;
-  return false;
 }
 
 int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LOGINFO *loginfo,

@@ -9,12 +9,12 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
+#include "layers/table_aliases.h"
 #include "logfiles/choice.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
-#include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 

@@ -14,13 +14,13 @@
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "layers/table_aliases.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/hidden_columns.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
-#include "query/table_aliases.h"
 #include "versions/envelopes/shape_sql.h"
 
 namespace

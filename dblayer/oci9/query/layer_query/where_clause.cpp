@@ -5,13 +5,14 @@
 
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
+#include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/user_clause.h"
 #include "layers/clause_checks.h"
+#include "layers/table_aliases.h"
 #include "query/input_binds.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/xml_query.h"
-#include "query/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 
 namespace

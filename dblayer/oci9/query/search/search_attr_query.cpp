@@ -11,13 +11,13 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/stream_parameters.h"
+#include "layers/search_text/search_text.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/xml_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
-#include "query/search/search_text.h"
 
 namespace
 {

@@ -9,12 +9,12 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/search_text/search_text.h"
 #include "query/fetch/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
 
 namespace
 {

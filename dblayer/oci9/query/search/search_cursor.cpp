@@ -9,9 +9,9 @@
 #include "core/instance.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "layers/search_text/search_text.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
-#include "query/search/search_text.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "query/query_fetch.h"
 #include "core/layer_storage.h"
 #include "query/search/sdo_search_run.h"
-#include "query/search/search_text.h"
+#include "layers/search_text/search_text.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "vlm_compressed_feature.h"

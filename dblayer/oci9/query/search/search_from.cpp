@@ -7,11 +7,11 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "core/table_equality.h"
+#include "layers/search_text/search_text.h"
+#include "layers/table_aliases.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
-#include "query/table_aliases.h"
 #include "versions/state_select/state_select_clause.h"
 
 namespace

@@ -9,6 +9,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/stream_parameters.h"
+#include "layers/search_text/search_text.h"
 #include "query/fetch/feature_fetch.h"
 #include "query/fetch/feature_fetch_state.h"
 #include "query/layer_query/layer_query.h"
@@ -17,7 +18,6 @@
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
 
 namespace
 {

@@ -8,12 +8,12 @@
 #include <stdint.h>
 
 #include "core/sql_string.h"
+#include "layers/search_text/grid_subquery.h"
 
 struct DB_STREAM;
 
-// "Invalid query type" and "Invalid layer storage type".
+// "Invalid query type".
 constexpr int32_t DB_INVALID_QUERY_TYPE = -213;
-constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 
 // The whole statement into the stream's pooled search text: select list,
 // FROM, WHERE and tail, after the plan is chosen (a layer whose base layer
@@ -24,15 +24,6 @@ constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 // column read through a version state); a normalized layer -213. 0; -12;
 // -186; -196; -213; -250; the versioned reads' failures.
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
-
-// Appends the index subquery in parentheses; with base_filter the business
-// table joins it as B_. An Oracle Spatial kind appends its table list and
-// the window condition of filter 1 instead. 0; -196 for a kind without a
-// spatial index; the append's failure.
-int32_t db_gen_spatial_sqlstmt(DB_STREAM *stream, SQLstring *sql, int32_t base_filter);
-// Appends the cell-range and envelope conditions of the layer's levels and
-// sets the stream's grid-range bind count (4, 8 or 12).
-int32_t db_gen_grid_filter(DB_STREAM *stream, SQLstring *sql);
 
 // Finds the layer's table among the state read's registered tables: its
 // position becomes the state read's spatial table position and the table

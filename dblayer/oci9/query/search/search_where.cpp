@@ -8,9 +8,9 @@
 
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
+#include "layers/search_text/search_text.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_sql.h"
-#include "query/search/search_text.h"
 
 namespace
 {

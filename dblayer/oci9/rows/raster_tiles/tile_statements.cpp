@@ -87,14 +87,6 @@ int32_t commit_rule(DB_STREAM *stream, int32_t length)
 
 } // namespace
 
-void db_raster_column_clear(DB_STREAM *stream)
-{
-  stream->raster_owner[0] = stream->raster_table[0] = stream->raster_column[0] = '\0';
-  stream->raster_column_id = 0;
-  stream->tiles.bytes_since_commit = 0;
-  stream->tiles.commit_threshold = DB_TILE_COMMIT_BYTES;
-}
-
 void db_stream_block_table_name(const DB_STREAM *stream, char *name)
 {
   if (stream->raster_owner[0]) {

@@ -4,9 +4,9 @@
 
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "query/search/sdo_search_text.h"
-#include "query/search/search_sql.h"
-#include "query/search/search_text.h"
+#include "layers/search_text/grid_subquery.h"
+#include "layers/search_text/sdo_search_text.h"
+#include "layers/search_text/search_text.h"
 #include "versions/state_select/state_select_pieces.h"
 #include "vlm_dbnames.h"
 

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_query_record.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "core/where_clause.h"
-#include "query/layer_query/layer_query.h"
 #include "tables/describe/describe_cache.h"
 #include "versions/state_select/state_select_pieces.h"
 #include "vlm_errlog.h"

@@ -16,11 +16,11 @@
 #include "core/stream/stream.h"
 #include "core/stream/stream_layer.h"
 #include "layers/clause_checks.h"
+#include "layers/table_aliases.h"
 #include "query/filters/feature_columns.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
-#include "query/table_aliases.h"
 #include "tables/describe/tests/fake_registry.h"
 
 namespace vlmdb::test

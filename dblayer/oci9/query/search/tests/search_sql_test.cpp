@@ -14,9 +14,9 @@
 #include "core/stream/stream.h"
 #include "core/stream/stream_layer.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "layers/search_text/sdo_search_text.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/grid_search.h"
-#include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 
 namespace vlmdb::test

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/layer_query_record.h"
 #include "core/stream/stream.h"
-#include "query/layer_query/layer_query.h"
 #include "tables/describe/describe_cache.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_select_pieces.h"

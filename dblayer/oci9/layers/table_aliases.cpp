@@ -1,4 +1,4 @@
-#include "query/table_aliases.h"
+#include "layers/table_aliases.h"
 
 #include <strings.h>
 
@@ -6,10 +6,10 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/layer_query_record.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
-#include "query/layer_query/layer_query.h"
 
 namespace
 {

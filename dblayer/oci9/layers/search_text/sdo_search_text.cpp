@@ -1,7 +1,7 @@
 // Oracle Spatial search statement pieces: the window geometry, the table
 // list, the filter condition, the geometry and row-id columns and the
 // by-clause rewrite.
-#include "query/search/sdo_search_text.h"
+#include "layers/search_text/sdo_search_text.h"
 
 #include <strings.h>
 
@@ -10,16 +10,15 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/layer_query_record.h"
 #include "core/layer_storage.h"
 #include "core/names/object_names.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "core/table_equality.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "query/layer_query/layer_query.h"
-#include "query/search/search_sql.h"
-#include "query/search/search_text.h"
-#include "query/table_aliases.h"
+#include "layers/search_text/search_text.h"
+#include "layers/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 #include "vlm_reginfo.h"
 

@@ -1,12 +1,12 @@
-#include "query/search/search_text.h"
+#include "layers/search_text/search_text.h"
 
 #include <cstdio>
 
+#include "core/layer_query_record.h"
 #include "core/layer_storage.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "query/layer_query/layer_query.h"
-#include "query/table_aliases.h"
+#include "layers/table_aliases.h"
 
 SearchNames db_search_names(const DB_STREAM *stream)
 {

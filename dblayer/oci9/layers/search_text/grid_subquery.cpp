@@ -1,11 +1,12 @@
 // The subquery that reads candidates from a layer's grid index, and its
 // cell-range and envelope conditions.
+#include "layers/search_text/grid_subquery.h"
+
 #include <string>
 
 #include "core/stream/stream.h"
-#include "query/search/sdo_search_text.h"
-#include "query/search/search_sql.h"
-#include "query/search/search_text.h"
+#include "layers/search_text/sdo_search_text.h"
+#include "layers/search_text/search_text.h"
 
 namespace
 {

@@ -1,13 +1,16 @@
-// The raster column among a write stream's columns.
+// The raster column among a stream's columns.
+#include "tables/raster_columns/stream_raster_column.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "core/stream/stream.h"
 #include "core/table_equality.h"
 #include "gk_coordref.h"
-#include "rows/raster_tiles/raster_tiles.h"
 #include "tables/raster_columns.h"
+#include "vlm_dbtiles.h"
 
 namespace
 {
@@ -43,6 +46,14 @@ int32_t read_raster_column(DB_STREAM *stream, const char *table, VL_RASCOLINFO *
 }
 
 } // namespace
+
+void db_raster_column_clear(DB_STREAM *stream)
+{
+  stream->raster_owner[0] = stream->raster_table[0] = stream->raster_column[0] = '\0';
+  stream->raster_column_id = 0;
+  stream->tiles.bytes_since_commit = 0;
+  stream->tiles.commit_threshold = DB_TILE_COMMIT_BYTES;
+}
 
 bool db_raster_column_in_list(DB_STREAM *stream, const VL_RASCOLINFO *raster_column,
                               int16_t column_count, const char *const *columns)
