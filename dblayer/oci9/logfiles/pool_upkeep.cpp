@@ -12,6 +12,7 @@
 #include "core/ora_errors.h"
 #include "dbtune/logfile_config.h"
 #include "logfiles/pool.h"
+#include "runtime/server_config/pool_upkeep.h"
 #include "vlm_dbtables.h"
 #include "vlm_errlog.h"
 
@@ -263,3 +264,11 @@ int32_t db_set_log_svrconfig(DB_INSTANCE *instance)
   db_transaction_commit(instance);
   return 0;
 }
+
+namespace
+{
+
+// The pool follows every write of the server configuration.
+[[maybe_unused]] const bool kept = db_server_config_keep_pool_upkeep(db_update_logfile_pool);
+
+} // namespace

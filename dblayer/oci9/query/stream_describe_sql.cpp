@@ -15,11 +15,11 @@
 #include "query/query_fetch.h"
 #include "tables/describe/describe_cache.h"
 #include "tables/describe/feature_join_columns.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 #include "xml/reads/document_reader.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_doc_handle.h"
 
 namespace

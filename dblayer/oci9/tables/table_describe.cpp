@@ -8,9 +8,9 @@
 #include "core/instance.h"
 #include "core/names/object_name_check.h"
 #include "tables/table_describe.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

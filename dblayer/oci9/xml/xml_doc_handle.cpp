@@ -6,9 +6,9 @@
 
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "xml/reads/document_reader.h"
 #include "xml/writes/document_writer.h"
-#include "xml/xml_column_cache.h"
 
 XmlDocHandle::~XmlDocHandle()
 {

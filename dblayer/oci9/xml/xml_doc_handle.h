@@ -37,3 +37,7 @@ struct XmlDocHandle {
 
 // Releases the stream's handle, if any, and clears it.
 void db_stream_free_xml_handle(struct DB_STREAM *stream);
+// 1 when the name ("[[owner.]table.]column", the stream's owner by
+// default) is an XML column of the stream's document handle, whose place
+// in the select list then becomes `position`; else 0.
+int32_t db_is_xml_column(struct DB_STREAM *stream, const char *name, int32_t position);

@@ -1,20 +1,16 @@
 // XML index definitions (VLM.vlm_xml_indexes) and their tags
 // (VLM.vlm_xml_index_tags) as the XML column code shares them: reads by
-// id, the tag insert, copies and the test whether a definition is used.
-// The operations of vlm_dbxml.h are built on these.
+// id (tables/xml_columns/xml_index_read.h), the tag insert, copies and the
+// test whether a definition is used. The operations of vlm_dbxml.h are
+// built on these.
 #pragma once
 
 #include <stdint.h>
 
+#include "tables/xml_columns/xml_index_read.h"
 #include "vlm_dbinstance.h"
 #include "vlm_xml_records.h"
 
-// The UTF-16 code units a tag name holds, its terminator excluded.
-constexpr int32_t DB_XML_TAG_NAME_UNITS = 255;
-
-// Reads the definition of the id with its tags into the cleared record.
-// 0; -334 no such definition; -12; -51 (recorded).
-int32_t db_xmlindex_get_info_by_id(DB_INSTANCE *instance, int32_t index_id, VL_XMLINDEXINFO *index);
 // Inserts the tags in order into the definition, each with a new tag id
 // written back into it, through vlm.xml_util; stops at the first failure:
 // its status (-66 before any SQL for a tag the record's fields cannot hold

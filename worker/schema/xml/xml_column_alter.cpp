@@ -10,10 +10,10 @@
 #include "schema/xml/xml_steps.h"
 #include "schema/xml_columns.h"
 #include "schema/xml_tag_names.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbtrans.h"
 #include "vlm_dbxml.h"
 #include "vlm_smserver.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

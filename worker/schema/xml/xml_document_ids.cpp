@@ -5,8 +5,8 @@
 
 #include "core/names/object_names.h"
 #include "schema/server_callbacks.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_smxml_ids.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

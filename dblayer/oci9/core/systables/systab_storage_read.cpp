@@ -2,7 +2,6 @@
 // keyword table with the DEFAULTS rows filling what the keyword lacks.
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,7 +11,7 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/systables/systab_config.h"
-#include "dbtune/file/keyword_block_read.h"
+#include "core/systables/systab_file_read.h"
 #include "vlm_dbsetup.h"
 
 namespace
@@ -35,6 +34,9 @@ constexpr const char *kParameters[] = {"B_STORAGE",
 constexpr int32_t kParameterCount = sizeof kParameters / sizeof kParameters[0];
 constexpr int32_t kKeywordSize = 33;
 constexpr int16_t kHitCountLimit = 32767;
+// The status of a read of the keyword file while no reader is kept: the
+// file's status for a file that cannot be read.
+constexpr int32_t kNoKeywordFile = -287;
 
 int32_t parameter_slot(const char *name)
 {
@@ -108,45 +110,17 @@ int32_t read_table(DB_INSTANCE *instance, const char *keyword, DB_SYSTAB_CONFIG 
   return status;
 }
 
-// The keyword's block of the keyword file into the record, while the
-// keyword table does not exist.
-int32_t read_file(DB_INSTANCE *instance, const char *keyword, const char *file_name,
-                  DB_SYSTAB_CONFIG *record)
-{
-  struct Records {
-    DB_LAYER_CONFIG layer;
-    DB_LOGFILE_CONFIG logfile;
-    DB_RASTER_CONFIG raster;
-  };
-  auto records = std::make_unique<Records>();
-  S_init_layer_config(&records->layer);
-  S_init_logfile_config(&records->logfile);
-  S_init_raster_config(&records->raster);
-  const int32_t status = db_read_dbtuneFile_paramsForAKeyword(
-      instance, keyword, file_name, &records->layer, &records->logfile, &records->raster);
-  if (status != 0)
-    return status;
-  const DB_LAYER_CONFIG &layer = records->layer;
-  const char *clauses[kParameterCount] = {layer.B_STORAGE,
-                                          layer.B_INDEX_USER,
-                                          layer.B_INDEX_ROWID,
-                                          layer.STATES_TABLE,
-                                          layer.STATES_INDEX,
-                                          layer.STATE_LINEAGES_TABLE,
-                                          layer.STATE_LINEAGES_INDEX,
-                                          layer.VERSIONS_TABLE,
-                                          layer.VERSIONS_INDEX,
-                                          layer.MVTABLES_MODIFIED_TABLE,
-                                          layer.MVTABLES_MODIFIED_INDEX,
-                                          layer.XML_INDEX_TAGS_TABLE,
-                                          layer.XML_INDEX_TAGS_INDEX};
-  for (int32_t slot = 0; slot < kParameterCount; ++slot)
-    std::snprintf(record->clauses[slot], DB_SYSTAB_CLAUSE_SIZE, "%s", clauses[slot]);
-  record->hit_count = static_cast<int16_t>(std::min<int32_t>(layer.found_count, kHitCountLimit));
-  return 0;
-}
+// The read of the keyword file that dbtune/file/ keeps; none until it
+// loads.
+DbSystabFileRead kept_file_read = nullptr;
 
 } // namespace
+
+bool db_systab_keep_file_read(DbSystabFileRead read)
+{
+  kept_file_read = read;
+  return true;
+}
 
 int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *keyword,
                                           const char *file_name, DB_SYSTAB_CONFIG *config)
@@ -157,7 +131,8 @@ int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *key
   if (status == 0)
     status = read_table(instance, keyword, read.get());
   else if (status == -37)
-    status = read_file(instance, keyword, file_name, read.get());
+    status = kept_file_read ? kept_file_read(instance, keyword, file_name, read.get())
+                            : kNoKeywordFile;
   if (status != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: "

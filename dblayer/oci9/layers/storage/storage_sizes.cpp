@@ -1,7 +1,6 @@
 #include "layers/storage/storage_sizes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -66,20 +65,4 @@ std::string db_storage_clause(const DB_EXTENT_SIZE &size)
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   return " STORAGE (INITIAL " + std::to_string(std::min(size.initial, kMax)) + " NEXT " +
          std::to_string(std::min(size.next, kMax)) + ")";
-}
-
-bool db_is_single_storage_clause(const char *text)
-{
-  if (std::strchr(text, ';') || std::strstr(text, "--") || std::strstr(text, "/*") ||
-      std::strstr(text, "*/")) {
-    return false;
-  }
-  int32_t depth = 0;
-  for (const char *c = text; *c; ++c) {
-    if (*c == '(')
-      ++depth;
-    else if (*c == ')' && --depth < 0)
-      return false;
-  }
-  return depth == 0;
 }

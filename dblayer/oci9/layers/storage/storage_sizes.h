@@ -1,10 +1,12 @@
 // The storage clauses of a new layer's feature and grid index tables sized
 // from the expected feature count and points per feature, and the check
-// that a keyword's clause text is one clause.
+// that a keyword's clause text is one clause (core/storage_clause.h).
 #pragma once
 
 #include <stdint.h>
 #include <string>
+
+#include "core/storage_clause.h"
 
 struct DB_EXTENT_SIZE {
   int64_t initial;
@@ -29,6 +31,3 @@ DB_SPIX_TABLE_SIZES db_spix_table_sizes(int32_t features, int32_t tier);
 // " STORAGE (INITIAL i NEXT n)", each value capped to the largest 32-bit
 // number.
 std::string db_storage_clause(const DB_EXTENT_SIZE &size);
-// True when text can follow a CREATE statement as its storage clause: no
-// ";", no comment markers, parentheses balanced.
-bool db_is_single_storage_clause(const char *text);

@@ -11,8 +11,8 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/clause_checks.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dblog.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xpath/xpath_search.h"
 
 namespace

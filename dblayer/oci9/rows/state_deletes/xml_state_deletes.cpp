@@ -16,8 +16,8 @@
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
 #include "rows/state_deletes/state_delete.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_errlog.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_doc_handle.h"
 #include "xml/xml_shared_documents.h"
 

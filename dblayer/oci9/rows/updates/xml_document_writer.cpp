@@ -11,11 +11,11 @@
 #include "core/stream/stream.h"
 #include "rows/updates/update_state.h"
 #include "tables/ddl/table_storage.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbxml.h"
 #include "vlm_errlog.h"
 #include "vlm_row.h"
 #include "xml/columns/document_table.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_doc_handle.h"
 #include "xml/xml_index_defs.h"
 

@@ -7,7 +7,7 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/package_call.h"
-#include "logfiles/pool.h"
+#include "runtime/server_config/pool_upkeep.h"
 #include "runtime/server_config/server_properties.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_errlog.h"
@@ -25,6 +25,9 @@ constexpr const char *kUpdateBlock =
     "EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; :error_string := SQLERRM; END;";
 constexpr const char *kPackageMessage =
     "Error executing stored procedure svr_config_util.insert/update_server_config";
+
+// The upkeep of the log-file pool that logfiles/ keeps; none until it loads.
+DbLogfilePoolUpkeep kept_pool_upkeep = nullptr;
 
 // The values one block call binds.
 struct PropertyValues {
@@ -152,8 +155,8 @@ int32_t S_insert_update_server_config_table(DB_INSTANCE *instance, Blocks &block
     }
     // The log-file pool follows the configuration; its upkeep's outcome
     // does not fail the write.
-    if (std::strcmp(property->name, "HOLDLOGPOOLTABLES") == 0)
-      db_update_logfile_pool(instance, info->Logfile_pool_size);
+    if (std::strcmp(property->name, "HOLDLOGPOOLTABLES") == 0 && kept_pool_upkeep)
+      kept_pool_upkeep(instance, info->Logfile_pool_size);
   }
   return 0;
 }
@@ -179,6 +182,12 @@ int32_t db_insert_server_config_table(DB_INSTANCE *instance, const VL_SERVERINFO
 }
 
 } // namespace
+
+bool db_server_config_keep_pool_upkeep(DbLogfilePoolUpkeep upkeep)
+{
+  kept_pool_upkeep = upkeep;
+  return true;
+}
 
 extern "C" VL_ERROR_CODE DB_instance_load_svr_config_table(DB_INSTANCE *instance,
                                                            const VL_SERVERINFO *info,

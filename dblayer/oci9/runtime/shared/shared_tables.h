@@ -1,7 +1,8 @@
 // The tables the workers of one database share in the administrator's
 // schema: lock tables, process information and times of last change; their
-// creation, the purges of rows that dead connections left, the clean-up at
-// disconnect and the test of the built-in packages the server packages use.
+// creation (core/systables/shared_tables_create.h), the purges of rows
+// that dead connections left, the clean-up at disconnect and the test of
+// the built-in packages the server packages use.
 //
 // A connection is alive while it holds the exclusive lock named
 // vlm.pinfo_util.C_connection_lock_prefix and its id; a connection whose
@@ -10,19 +11,8 @@
 
 #include <stdint.h>
 
-#include "core/systables/systab_config.h"
+#include "core/systables/shared_tables_create.h"
 #include "vlm_dbinstance.h"
-
-// Creators: the table (storage from the record, else its built-in clause),
-// its index and first rows, then a grant to PUBLIC. The first failure ends
-// the operation; what was made stays. A table that exists gives -51.
-int32_t DBS_layer_locks_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_state_locks_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_table_locks_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_object_locks_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_process_information_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_tables_modified_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
-int32_t DBS_lineages_modified_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
 
 // Takes one start token from the start-up pipe, without waiting, and has
 // the process package clean up what it names; an empty pipe changes

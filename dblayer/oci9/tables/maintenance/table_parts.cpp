@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbraster_columns.h"
-#include "xml/xml_column_cache.h"
 
 std::string db_upper_name(const char *name)
 {

@@ -10,9 +10,9 @@
 #include "core/instance.h"
 #include "tables/describe/describe_cache.h"
 #include "tables/table_describe.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "versions/registry/column_registry.h"
 #include "vlm_dbcolumn_registry.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

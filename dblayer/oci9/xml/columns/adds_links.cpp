@@ -11,8 +11,8 @@
 #include "core/instance.h"
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "xml/columns/column_links.h"
-#include "xml/xml_column_cache.h"
 
 int32_t db_xml_link_adds_table(DB_INSTANCE *instance, const VL_REGINFO *registration)
 {

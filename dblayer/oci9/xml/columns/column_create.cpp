@@ -17,11 +17,11 @@
 #include "layers/ddl/ddl_statement.h"
 #include "tables/ddl/table_copy.h"
 #include "tables/ddl/table_storage.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbsequence.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbxml.h"
 #include "xml/columns/column_links.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_column_rows.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbxml.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_column_rows.h"
 #include "xml/xml_index_defs.h"
 

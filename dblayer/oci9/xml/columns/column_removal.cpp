@@ -9,12 +9,12 @@
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbsequence.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbxml_removal.h"
 #include "xml/columns/column_links.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_column_rows.h"
 
 namespace

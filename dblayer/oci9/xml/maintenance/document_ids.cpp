@@ -7,12 +7,12 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "core/names/object_name_check.h"
 #include "core/stream/stream.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_errlog.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_doc_handle.h"
 #include "xml/xml_documents.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
-#include "xml/xml_column_cache.h"
+#include "tables/xml_columns/xml_column_cache.h"
 
 int32_t db_registered_xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                   std::vector<RegisteredXmlColumn> *columns)

@@ -16,12 +16,12 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_query_records.h"
 #include "vlm_xml_records.h"
 #include "xml/columns/document_table.h"
 #include "xml/writes/stored_document.h"
-#include "xml/xml_column_cache.h"
 #include "xml/xml_doc_handle.h"
 
 namespace

@@ -1,6 +1,6 @@
 // The XML column cache's list and the XML columns of a stream's handle,
 // without a database.
-#include "xml/xml_column_cache.h"
+#include "tables/xml_columns/xml_column_cache.h"
 
 #include <gtest/gtest.h>
 

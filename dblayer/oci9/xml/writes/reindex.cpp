@@ -11,13 +11,13 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbms.h"
 #include "vlm_dbxml.h"
 #include "vlm_dbxml_parse.h"
 #include "xml/columns/document_table.h"
 #include "xml/writes/index_rows.h"
 #include "xml/writes/stored_document.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

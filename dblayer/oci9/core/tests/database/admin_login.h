@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/tests/database/admin_instance.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
 #include "vlm_build_paths.h"
@@ -26,39 +27,8 @@ inline std::string fresh_password()
   return random_hex(12);
 }
 
-inline const std::string &admin_password()
-{
-  static const std::string password = [] {
-    const std::string &known = vlm_test_administrator_password();
-    FILE *setup = popen((std::string(vlm_build::vlmoci_setup) + " --user VLM >/dev/null").c_str(), "w");
-    if (setup) {
-      std::fprintf(setup, "%s\n", known.c_str());
-      pclose(setup);
-    }
-    return known;
-  }();
-  return password;
-}
-
-// An instance of the administrator, closed when the holder goes; null when
-// the open fails.
-using AdminInstance = std::unique_ptr<DB_INSTANCE, decltype(&DB_instance_close)>;
-inline AdminInstance open_admin()
-{
-  DB_INSTANCE_INIT init{};
-  DB_INSTANCE *admin = nullptr;
-  if (DB_instance_open_as_dba(nullptr, admin_password().c_str(), &init, &admin, nullptr) != 0) {
-    DB_instance_close(admin);
-    admin = nullptr;
-  }
-  return AdminInstance(admin, DB_instance_close);
-}
-
-// Statements run as the libpq environment's superuser.
-inline std::string superuser(const std::string &sql)
-{
-  return superuser_in("", sql);
-}
+// The administrator's password is set by this program.
+inline const bool admin_set_here = (admin_set_by_program = true);
 
 // The first column of the first row of a query, as text; "error" when it
 // fails.

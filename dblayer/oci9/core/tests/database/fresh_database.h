@@ -16,6 +16,7 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/tests/database/admin_instance.h"
 #include "core/tests/database/superuser_link.h"
 #include "vlm_dbinstance.h"
 #include "vlm_build_paths.h"
@@ -74,25 +75,5 @@ private:
 // The test database's fixture, made once per program.
 inline FreshDatabase *fresh_database =
     static_cast<FreshDatabase *>(::testing::AddGlobalTestEnvironment(new FreshDatabase(false)));
-
-// Statements as the superuser in the test database.
-inline std::string superuser(const std::string &sql)
-{
-  return superuser_in(fresh_database->name(), sql);
-}
-
-// An instance of the administrator, closed when the holder goes.
-using AdminInstance = std::unique_ptr<DB_INSTANCE, decltype(&DB_instance_close)>;
-inline AdminInstance open_admin(VLS_ERROR_LOG *log = nullptr)
-{
-  DB_INSTANCE_INIT init{};
-  DB_INSTANCE *admin = nullptr;
-  if (DB_instance_open_as_dba(nullptr, fresh_database->admin_password().c_str(), &init, &admin,
-                              log) != 0) {
-    DB_instance_close(admin);
-    admin = nullptr;
-  }
-  return AdminInstance(admin, DB_instance_close);
-}
 
 } // namespace vlmdb::test

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/systables/table_index.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
-#include "tables/table_index.h"
 
 namespace vlmdb::test
 {

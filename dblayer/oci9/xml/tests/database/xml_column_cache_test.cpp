@@ -12,10 +12,10 @@
 
 #include "core/instance.h"
 #include "runtime/server_cache/tests/database/stamped_server.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"
 #include "vlm_smstamps.h"
-#include "xml/xml_column_cache.h"
 
 namespace vlmdb::test
 {

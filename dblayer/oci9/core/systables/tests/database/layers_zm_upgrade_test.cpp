@@ -1,54 +1,13 @@
 // The z and measure extents of an older layers table.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "core/systables/tests/database/admin_fixture.h"
-#include "layers/sdo/sdo_metadata.h"
+#include "core/systables/tests/database/layers_zm_fixture.h"
 #include "vlm_dbsystem_tables.h"
 
 namespace vlmdb::test
 {
 namespace
 {
-
-class LayersZmUpgrade : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_NE(admin.get(), nullptr);
-    admin.clear_schema();
-    admin.run("DELETE FROM USER_SDO_GEOM_METADATA");
-    ASSERT_EQ(admin.run("CREATE TABLE layers (layer_id INTEGER, owner VARCHAR2(32), table_name "
-                        "VARCHAR2(160), spatial_column VARCHAR2(32), eflags INTEGER)"),
-              0);
-  }
-  void add_layer(int32_t id, const char *table, int32_t eflags)
-  {
-    ASSERT_EQ(admin.run("INSERT INTO layers VALUES (" + std::to_string(id) + ", 'VLM', '" + table +
-                        "', 'SHAPE', " + std::to_string(eflags) + ")"),
-              0);
-  }
-  void add_metadata(const char *table, const char *dimensions)
-  {
-    ASSERT_EQ(admin.run(std::string("INSERT INTO USER_SDO_GEOM_METADATA (table_name, column_name, "
-                                    "srid, diminfo) VALUES ('") +
-                        table +
-                        "', 'SHAPE', NULL, MDSYS.SDO_DIM_ARRAY(MDSYS.SDO_DIM_ELEMENT('X', 0, 10, "
-                        "0.5), MDSYS.SDO_DIM_ELEMENT('Y', 0, 10, 0.5)" +
-                        dimensions + "))"),
-              0);
-  }
-  std::string extents(int32_t id)
-  {
-    return admin.scalar("SELECT NVL(TO_CHAR(minz), 'null') || ' ' || NVL(TO_CHAR(maxz), 'null') "
-                        "|| ' ' || NVL(TO_CHAR(minm), 'null') || ' ' || NVL(TO_CHAR(maxm), "
-                        "'null') FROM VLM.LAYERS WHERE layer_id = " +
-                        std::to_string(id));
-  }
-  Admin admin;
-};
 
 TEST_F(LayersZmUpgrade, ExtentsFromShapesAndMetadata)
 {
@@ -92,23 +51,6 @@ TEST_F(LayersZmUpgrade, MissingTableOrMetadata)
   EXPECT_EQ(extents(6), "null null null null");
   ASSERT_EQ(admin.run("DROP TABLE layers"), 0);
   EXPECT_EQ(DB_instance_layers_upgrade_zmextent(admin.get()), -78);
-}
-
-TEST_F(LayersZmUpgrade, MetadataOfAnotherOwner)
-{
-  add_metadata("PARCELS", ", MDSYS.SDO_DIM_ELEMENT('Z', 1, 2, 0.5)");
-  DB_SDO_METADATA metadata{};
-  ASSERT_EQ(
-      db_sqltype_select_sdo_geom_metadata(admin.get(), "vlm", "PARCELS", "SHAPE", 0, &metadata), 0)
-      << admin.log();
-  EXPECT_EQ(metadata.dimension_count, 3);
-  EXPECT_STREQ(metadata.dimensions[2].name, "Z");
-  EXPECT_EQ(metadata.dimensions[0].upper_bound, 10);
-  EXPECT_EQ(metadata.dimensions[1].tolerance, 0.5);
-  EXPECT_EQ(metadata.srid, 0);
-  EXPECT_EQ(
-      db_sqltype_select_sdo_geom_metadata(admin.get(), "SOMEONE", "PARCELS", "SHAPE", 0, &metadata),
-      -300);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/systables/shared_tables_create.h"
 #include "core/tests/captured_log.h"
+#include "core/tests/database/admin_login.h"
+#include "core/tests/database/db_test_login.h"
 #include "core/trace/session_trace.h"
-#include "runtime/shared/tests/database/shared_fixture.h"
 
 namespace vlmdb::test
 {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "dbtune/tests/database/dbtune_fixture.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "testing/layers_fixture.h"
 #include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbversions.h"
-#include "xml/xml_column_cache.h"
 
 namespace vlmdb::test
 {

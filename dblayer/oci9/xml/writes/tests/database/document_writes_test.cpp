@@ -1,7 +1,7 @@
 // Documents written with the rows of an insert stream: stored forms, full
 // text and its text index, index rows in batches and pieces with keys from
 // the column's sequence, tag conflicts, updates and deletes.
-#include "xml/columns/tests/database/xml_column_fixture.h"
+#include "xml/writes/tests/database/document_writes_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/names/object_names.h"
-#include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "rows/state_deletes/state_delete.h"
-#include "rows/state_deletes/xml_state_deletes.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"
@@ -27,77 +23,6 @@ namespace vlmdb::test
 {
 namespace
 {
-
-VL_XMLDOC document(int32_t id, const std::string &text)
-{
-  VL_XMLDOC doc{};
-  std::memcpy(doc.tag, "XdN", 4);
-  doc.doc_id = id;
-  doc.length = static_cast<int32_t>(text.size());
-  doc.text = const_cast<char *>(text.data());
-  return doc;
-}
-
-class DocumentWrites : public XmlColumnTest
-{
-protected:
-  void TearDown() override
-  {
-    if (stream) {
-      DB_stream_free(stream);
-      std::free(stream);
-    }
-  }
-  // DOCS (ID, BODY) with the XML column BODY (id 100) indexed by the tags.
-  void make_column(std::vector<VL_XMLTAGINFO> tags, const char *keyword = "")
-  {
-    make_table("ID INTEGER");
-    definition = std::make_unique<Definition>("BODY_TAGS", VL_XML_INDEX_DEFINITION, tags);
-    if (!tags.empty()) {
-      ASSERT_EQ(DB_xmlindex_create(db.get(), &definition->index), 0) << db->error.err_msg1;
-      column.index = &definition->index;
-    }
-    set_column("BODY", keyword);
-    ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
-    ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-    VL_STREAM_SPEC spec{};
-    spec.attribute_bytes = 10000;
-    spec.max_array_size = 50;
-    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "rows", spec), 0);
-    const char *names[] = {"ID", "BODY"};
-    ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0)
-        << db->error.err_msg1;
-    ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
-  }
-  int32_t insert(int32_t id, const std::string &text)
-  {
-    VL_XMLDOC doc = document(id, text);
-    void *values[] = {&id, &doc};
-    const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
-    return DB_stream_execute_insert_table(stream, indicators, values, 0, 0);
-  }
-  std::string documents(const std::string &select) const
-  {
-    return su("SELECT coalesce(string_agg(" + select + ", ' ' ORDER BY vlm_xml_id), '') FROM " +
-              schema() + ".vlm_xml_doc100");
-  }
-  std::string index_rows(const std::string &select) const
-  {
-    return su("SELECT coalesce(string_agg(" + select + ", ' ' ORDER BY xml_key_column), '') FROM " +
-              schema() + ".vlm_xml_idx100");
-  }
-  uint32_t count(const std::string &sql)
-  {
-    uint32_t n = 0;
-    EXPECT_EQ(db_select_uint32(db.get(), sql.c_str(), &n, nullptr, nullptr), 0)
-        << sql << db->error.err_msg1;
-    return n;
-  }
-
-  VL_COLUMN_DEF columns[2] = {{"ID", VL_INT32_TYPE, 4, 0, 1, 3}, {"BODY", VL_XML_TYPE, 0, 0, 1, 3}};
-  std::unique_ptr<Definition> definition;
-  DB_STREAM *stream = nullptr;
-};
 
 TEST_F(DocumentWrites, ARowStoresItsDocumentFullTextAndIndexRows)
 {
@@ -226,52 +151,6 @@ TEST_F(DocumentWrites, DocumentIdsOfRowsAndOrphansFollowTheRows)
   ASSERT_EQ(run("DELETE FROM docs WHERE id = 1"), 0);
   ASSERT_EQ(db_xml_delete_orphan_docs(db.get(), &registration, 0), 0) << db->error.err_msg1;
   EXPECT_EQ(documents("vlm_xml_id::text"), "2");
-}
-
-TEST_F(DocumentWrites, StateDeletesRemoveOnlyDocumentsNoOtherVersionHolds)
-{
-  make_column({xml_tag(u"/a", 1)});
-  for (int32_t id : {1, 2, 3, 4})
-    ASSERT_EQ(insert(id, "<a>" + std::to_string(id) + "</a>"), 0) << db->error.err_msg1;
-  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-  // Base rows hold documents 1 and 2; the state's adds rows 1, 3 and 4,
-  // of which 1 is the base row's document.
-  ASSERT_EQ(run("DELETE FROM docs WHERE id > 2"), 0);
-  ASSERT_EQ(run("CREATE TABLE a11 (ID INTEGER, BODY INTEGER, VLM_STATE_ID INTEGER)"), 0);
-  ASSERT_EQ(run("INSERT INTO a11 VALUES (1, 1, 5)"), 0);
-  ASSERT_EQ(run("INSERT INTO a11 VALUES (3, 3, 5)"), 0);
-  ASSERT_EQ(run("INSERT INTO a11 VALUES (4, 4, 5)"), 0);
-  std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "ID");
-
-  char table_name[] = "DOCS", id_name[] = "ID", body_name[] = "BODY";
-  char *listed[] = {id_name, body_name};
-  StateFilterTable table{};
-  std::snprintf(table.table_name, sizeof table.table_name, "%s", table_name);
-  table.columns = listed;
-  table.column_count = 2;
-  ASSERT_EQ(db_construct_xml_cache(db.get(), stream, &table), 0) << db->error.err_msg1;
-  ASSERT_NE(stream->xml_handle, nullptr);
-  ASSERT_EQ(stream->xml_handle->columns.size(), 1u);
-  EXPECT_EQ(stream->xml_handle->columns[0].stream_index, 1);
-
-  auto context = std::make_unique<StateDeleteContext>();
-  std::snprintf(context->table, sizeof context->table, "%s.DOCS", test_user());
-  db_make_adds_table_name(11, test_user(), context->adds_table);
-  ASSERT_EQ(db_state_delete_xml_setup(stream, context.get()), 0);
-  const int32_t fetched[] = {1, 3, 4};
-  for (int32_t row = 0; row < 3; ++row) {
-    context->xml[0].doc_ids[row] = fetched[row];
-    context->xml[0].doc_nulls[row] = 0;
-    ASSERT_EQ(db_state_delete_xml(stream, &registration, context.get(), row), 0)
-        << stream->error.err_msg1;
-  }
-  EXPECT_EQ(context->xml[0].collected_count, 2);
-  context->xml_placeholders = 5;
-  ASSERT_EQ(db_state_delete_xmldocs(stream, context.get()), 0) << stream->error.err_msg1;
-  EXPECT_EQ(context->xml[0].collected_count, 0);
-  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
-  EXPECT_EQ(documents("vlm_xml_id::text"), "1 2");
-  db_state_delete_release_statements(context.get());
 }
 
 TEST_F(DocumentWrites, NationalTextColumnsKeepTheUtf16Document)

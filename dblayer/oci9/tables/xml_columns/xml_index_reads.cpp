@@ -9,8 +9,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "tables/xml_columns/xml_index_read.h"
 #include "vlm_dbxml.h"
-#include "xml/xml_index_defs.h"
 
 namespace
 {

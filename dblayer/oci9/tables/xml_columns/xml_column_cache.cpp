@@ -1,5 +1,5 @@
 // The entries of the XML column cache: put, added, deleted and freed.
-#include "xml/xml_column_cache.h"
+#include "tables/xml_columns/xml_column_cache.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "tables/xml_columns/xml_index_read.h"
 #include "vlm_dbxml.h"
-#include "xml/xml_index_defs.h"
 
 namespace
 {

@@ -14,7 +14,6 @@
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 #include "vlm_xml_records.h"
-#include "xml/xml_doc_handle.h"
 
 struct DB_STREAM;
 
@@ -84,7 +83,3 @@ int32_t db_xml_get_TLM(DB_INSTANCE *instance);
 // failure.
 int32_t db_find_xml_column(DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t count,
                            VL_COLUMN_DEF *columns);
-// 1 when the name ("[[owner.]table.]column", the stream's owner by
-// default) is an XML column of the stream's document handle, whose place
-// in the select list then becomes `position`; else 0.
-int32_t db_is_xml_column(DB_STREAM *stream, const char *name, int32_t position);

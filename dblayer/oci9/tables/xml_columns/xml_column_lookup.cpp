@@ -14,9 +14,9 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "runtime/registrations/registration_callback.h"
+#include "tables/xml_columns/xml_column_cache.h"
 #include "vlm_dbxml.h"
 #include "vlm_row.h"
-#include "xml/xml_column_cache.h"
 
 namespace
 {

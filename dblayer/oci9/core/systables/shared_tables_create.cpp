@@ -2,8 +2,8 @@
 #include <string>
 
 #include "core/instance.h"
-#include "runtime/shared/shared_tables.h"
-#include "tables/table_index.h"
+#include "core/systables/shared_tables_create.h"
+#include "core/systables/table_index.h"
 
 namespace
 {

@@ -1,22 +1,22 @@
-#include "tables/table_index.h"
+#include "core/systables/table_index.h"
 
 #include <new>
 #include <string>
 
 #include "core/instance.h"
-#include "layers/ddl/ddl_statement.h"
-#include "layers/storage/storage_sizes.h"
+#include "core/names/object_name_check.h"
+#include "core/storage_clause.h"
 
 int32_t db_table_create_index_by_config_string(DB_INSTANCE *instance, const char *table,
                                                const char *const *columns, int32_t count,
                                                const char *index, const char *storage)
 {
-  if (count < 1 || !columns || !db_is_ddl_object_name(table) || !db_is_ddl_object_name(index) ||
+  if (count < 1 || !columns || !db_is_grant_object_name(table) || !db_is_grant_object_name(index) ||
       (storage && !db_is_single_storage_clause(storage))) {
     return -66;
   }
   for (int32_t i = 0; i < count; ++i) {
-    if (!db_is_ddl_identifier(columns[i]))
+    if (!db_is_dbms_identifier(columns[i]))
       return -66;
   }
   std::string sql;
