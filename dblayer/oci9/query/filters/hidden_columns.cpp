@@ -11,7 +11,7 @@
 #include "core/layer_storage.h"
 #include "core/state_filter.h"
 #include "core/stream/stream.h"
-#include "query/table_aliases.h"
+#include "layers/table_aliases.h"
 #include "runtime/registrations/registration_callback.h"
 #include "tables/describe/describe_cache.h"
 #include "vlm_row.h"
