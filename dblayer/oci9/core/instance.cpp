@@ -144,13 +144,10 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
-  db_instance_release_part(instance, DB_PART_LAYER_SCAN);
-  db_get_access_info_clear(instance);
-  db_layer_fill_state_free(instance);
-  db_free_layers_cache(instance);
-  for (DbInstancePart part : {DB_PART_RASTER_COLUMN_CACHE, DB_PART_RASTER_COLUMN_SCAN,
-                              DB_PART_RASTER_BAND_SCAN, DB_PART_XML_COLUMN_CACHE,
-                              DB_PART_DESCRIBE_CACHE}) {
+  for (DbInstancePart part :
+       {DB_PART_LAYER_SCAN, DB_PART_LAYER_ACCESS, DB_PART_LAYER_FILL, DB_PART_LAYERS_CACHE,
+        DB_PART_RASTER_COLUMN_CACHE, DB_PART_RASTER_COLUMN_SCAN, DB_PART_RASTER_BAND_SCAN,
+        DB_PART_XML_COLUMN_CACHE, DB_PART_DESCRIBE_CACHE}) {
     db_instance_release_part(instance, part);
   }
   // Open log files DB_log_end did not end: their memory only.
