@@ -5,6 +5,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
+#include "core/instance/logfile_state.h"
 #include "core/instance/sl_conditions.h"
 #include "core/instance_parts.h"
 #include "core/password_verifier.h"
@@ -13,7 +14,6 @@
 #include "layers/access/table_access.h"
 #include "layers/cache/layers_cache.h"
 #include "layers/records/layer_fill_state.h"
-#include "logfiles/state.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 
