@@ -20,7 +20,7 @@
 
 #include "bench_login.h"
 #include "core/instance.h"
-#include "logfiles/descriptor.h"
+#include "core/instance/logfile_descriptor.h"
 #include "logfiles/set_operations.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dblog.h"

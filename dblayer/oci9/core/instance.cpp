@@ -20,7 +20,6 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
-#include "tables/describe/describe_cache.h"
 #include "vlm_env.h"
 
 namespace
@@ -109,7 +108,7 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
   db_get_unicode_env(instance);
   if (int32_t status = db_cache_init(&instance); status != 0)
     return status;
-  if (int32_t status = db_describe_cache_init(instance, &instance->describe_cache); status != 0)
+  if (int32_t status = db_instance_make_part(instance, DB_PART_DESCRIBE_CACHE); status != 0)
     return status;
 
   if (const char *trace = VLS_getenv("VLMSERVERTRACE")) {
@@ -145,15 +144,12 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
-  db_instance_release_part(instance, DB_PART_LAYER_SCAN);
-  db_get_access_info_clear(instance);
-  db_layer_fill_state_free(instance);
-  db_free_layers_cache(instance);
-  for (DbInstancePart part : {DB_PART_RASTER_COLUMN_CACHE, DB_PART_RASTER_COLUMN_SCAN,
-                              DB_PART_RASTER_BAND_SCAN, DB_PART_XML_COLUMN_CACHE}) {
+  for (DbInstancePart part :
+       {DB_PART_LAYER_SCAN, DB_PART_LAYER_ACCESS, DB_PART_LAYER_FILL, DB_PART_LAYERS_CACHE,
+        DB_PART_RASTER_COLUMN_CACHE, DB_PART_RASTER_COLUMN_SCAN, DB_PART_RASTER_BAND_SCAN,
+        DB_PART_XML_COLUMN_CACHE, DB_PART_DESCRIBE_CACHE}) {
     db_instance_release_part(instance, part);
   }
-  db_describe_cache_free(instance->describe_cache);
   // Open log files DB_log_end did not end: their memory only.
   db_instance_release_part(instance, DB_PART_OPEN_LOGFILES);
   db_held_cursor_free(instance, &instance->mark_test);

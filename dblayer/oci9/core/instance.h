@@ -5,15 +5,15 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
+#include "core/instance/layer_fill_record.h"
+#include "core/instance/logfile_state.h"
+#include "core/instance/sl_conditions.h"
+#include "core/instance/table_access_record.h"
 #include "core/instance_parts.h"
 #include "core/password_verifier.h"
 #include "core/sql_string.h"
 #include "core/trace/session_trace.h"
-#include "layers/access/table_access.h"
 #include "layers/cache/layers_cache.h"
-#include "layers/records/layer_fill_state.h"
-#include "logfiles/state.h"
-#include "versions/state_select/sl_conditions.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 
@@ -119,7 +119,7 @@ struct DB_INSTANCE {
   struct RasterColumnScan *raster_column_scan = nullptr;
   // The band scan (tables/rasters/band_scan.h).
   struct RasterBandScan *raster_band_scan = nullptr;
-  // The XML columns met, newest first (xml/xml_column_cache.h).
+  // The XML columns met, newest first (tables/xml_columns/xml_column_cache.h).
   struct XmlColumnCacheEntry *xml_column_cache = nullptr;
   // Select descriptions by table (tables/describe/describe_cache.h).
   struct DescribeCache *describe_cache = nullptr;

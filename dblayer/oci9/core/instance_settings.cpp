@@ -1,7 +1,6 @@
 // The server configuration handed to a connection at start-up.
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
-#include "layers/cache/layers_cache.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbtrans.h"
@@ -26,10 +25,8 @@ extern "C" VL_ERROR_CODE DB_instance_init(DB_INSTANCE **handle, const VL_SERVERI
   // leaves the instance lock undone.
   if (SM_shared_info(nullptr, SM_INFO_FIXED_29) == 2)
     instance->init.lock_skip = 1;
-  if (const int32_t slots = VL_SERVERINFO_LAYERS_CACHE_SIZE(info); slots != 0) {
-    if (int32_t status = db_layers_cache_create(instance, slots); status != 0)
-      return status;
-  }
+  if (int32_t status = db_instance_make_part(instance, DB_PART_LAYERS_CACHE); status != 0)
+    return status;
 
   DB_LOGFILE_STATE &logfiles = instance->logfiles;
   logfiles.max_standalone_tables = info->Max_standalone_logs;

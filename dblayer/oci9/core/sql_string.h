@@ -47,7 +47,7 @@ struct SQLstringPoolEntry {
 // The pool a connection keeps: its first entry with the further entries
 // linked behind it, and the five work texts that streams reset when they
 // start and end an operation: the state-lineage conditions of
-// versions/state_select/sl_conditions.h.
+// core/instance/sl_conditions.h.
 struct SQLstringPool {
   SQLstringPoolEntry first;
   SQLstring texts[DB_SQL_TEXT_COUNT];

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "logfiles/descriptor.h"
+#include "core/instance/logfile_descriptor.h"
 #include "vlm_dbinstance.h"
 #include "vlm_loginfo.h"
 

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "core/cache/held_cursor.h"
+#include "core/instance/logfile_descriptor.h"
 #include "core/names/object_names.h"
-#include "logfiles/descriptor.h"
 #include "logfiles/held.h"
 #include "vlm_dbinstance.h"
 

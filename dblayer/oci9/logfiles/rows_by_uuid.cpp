@@ -12,11 +12,11 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "core/instance/logfile_descriptor.h"
 #include "core/names/object_name_check.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
-#include "logfiles/descriptor.h"
 #include "vlm_dblog.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cache/attribute_cursor_defines.h"
+#include "core/cache/attribute_defines.h"
 #include "core/db_sda.h"
 
 struct DB_STREAM;

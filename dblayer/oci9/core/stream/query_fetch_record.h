@@ -41,7 +41,7 @@ struct DB_QUERY_FETCH {
   int32_t *long_capacities;
   int32_t *long_lengths;
   // The per-column arrays belong to a cached cursor's attribute defines
-  // (core/cache/attribute_cursor_defines.h): only the lists are freed.
+  // (query/attribute_arrays/attribute_cursor_defines.h): only the lists are freed.
   int32_t arrays_borrowed;
   // The set of the connection's attribute pool the in-buffer columns are
   // laid out in (core/cache/attribute_sets.h), given back with the arrays;

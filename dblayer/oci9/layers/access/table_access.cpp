@@ -75,6 +75,8 @@ int32_t db_get_access_info_table(DB_INSTANCE *instance, DB_STREAM *stream, const
   LayerAccessState &access = instance->layer_access;
   if (!access.prepared)
     db_sda_init(instance, &access.statement);
+  // The statement prepared below is freed by the instance's close.
+  db_instance_keep_release(instance, DB_PART_LAYER_ACCESS, db_get_access_info_clear);
   db_parse_table_name(instance, table, instance->user_name, nullptr, access.owner, access.table);
   if (!db_is_plain_identifier(access.owner, DB_OWNER_NAME_SIZE) ||
       !db_is_plain_identifier(access.table, DB_TABLE_NAME_SIZE)) {

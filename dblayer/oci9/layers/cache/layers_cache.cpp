@@ -9,6 +9,7 @@
 #include "gk_coordref.h"
 #include "layers/records/layer_fill_state.h"
 #include "layers/records/layer_record_copy.h"
+#include "vlm_dbserver_config.h"
 
 namespace
 {
@@ -65,6 +66,7 @@ void free_cache(LayersCache *cache)
 
 int32_t db_layers_cache_create(DB_INSTANCE *instance, int32_t slot_count)
 {
+  db_instance_keep_release(instance, DB_PART_LAYERS_CACHE, db_free_layers_cache);
   LayersCache *cache = &instance->layers_cache;
   free_cache(cache);
   db_layer_fill_state_free(instance);
@@ -89,6 +91,22 @@ void db_free_layers_cache(DB_INSTANCE *instance)
 {
   free_cache(&instance->layers_cache);
 }
+
+namespace
+{
+
+// The instance's initialisation makes the cache when the server
+// configuration gives it slots.
+int32_t make_configured_cache(DB_INSTANCE *instance)
+{
+  const int32_t slots = VL_SERVERINFO_LAYERS_CACHE_SIZE(instance->server_info);
+  return slots != 0 ? db_layers_cache_create(instance, slots) : 0;
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_instance_keep_make(DB_PART_LAYERS_CACHE, make_configured_cache);
+
+} // namespace
 
 int32_t db_layers_cache_grow(DB_INSTANCE *instance)
 {

@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
+#include "layers/records/layer_rows.h"
 
 void db_layer_buffer_set_alloc_flag(DB_INSTANCE *instance, int32_t flag)
 {

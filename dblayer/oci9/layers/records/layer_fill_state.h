@@ -1,24 +1,15 @@
-// What a connection keeps for the layer reads of its queries, and the
-// accessors the reads use.
+// The accessors the layer reads of a connection's queries use on what the
+// connection keeps for them (core/instance/layer_fill_record.h).
 #pragma once
 
 #include <stdint.h>
 
-#include "layers/records/layer_rows.h"
+#include "core/instance/layer_fill_record.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbstream.h"
 #include "vlm_layerinfo.h"
 
 struct LayersCache;
-
-// The fetch arrays of the cache fill (eight rows, allocated at the first
-// fill and kept until the instance closes), and whether the fill's scratch
-// record holds a coordinate reference not freed yet.
-struct LayerFillState {
-  LayerFetchArrays arrays;
-  int32_t arrays_allocated;
-  int32_t coordref_allocated;
-};
 
 void db_layer_buffer_set_alloc_flag(DB_INSTANCE *instance, int32_t flag);
 int32_t db_layer_buffer_is_allocated(DB_INSTANCE *instance);

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
+#include "core/instance/layer_fetch_record.h"
 #include "vlm_dbnames.h"
 #include "vlm_layerinfo.h"
 
@@ -43,56 +44,6 @@ int32_t db_layer_bind_count(const LayerNameBinds &binds);
 // Binds the record's set flags, the placeholders numbered `number` (-1: not
 // numbered), clearing each flag; the statement layer's status.
 int32_t db_layer_bind_names(DB_SDA *sda, LayerNameBinds *binds, int32_t number);
-
-// One fetched row. Text columns are as wide as the record's fields, the
-// description one wider than the column (so a 65-character one is not cut
-// by the fetch) and the coordinate system text as wide as the column.
-struct LayerFetchRow {
-  int32_t layer_id;
-  char description[66];
-  double grid_sizes[3];
-  VL_ENVELOPE envelope;
-  VL_ZMEXTENT zm_extent;
-  int32_t eflags;
-  int32_t layer_mask;
-  char database[32];
-  char table[160];
-  char owner[32];
-  char spatial_column[32];
-  int32_t cdate;
-  char layer_config[32];
-  int32_t optimal_array_size;
-  int32_t stats_date;
-  int32_t minimum_id;
-  int32_t base_layer_id;
-  double falsex, falsey, xyunits, falsez, zunits, falsem, munits;
-  char srtext[1025];
-  int32_t srid;
-  int32_t object_flags;
-};
-
-// The columns that may be NULL, each with an indicator array.
-enum LayerNullableColumn : int32_t {
-  DB_LAYER_NULL_DESCRIPTION,
-  DB_LAYER_NULL_LAYER_CONFIG,
-  DB_LAYER_NULL_ARRAY_SIZE,
-  DB_LAYER_NULL_STATS_DATE,
-  DB_LAYER_NULL_MINIMUM_ID,
-  DB_LAYER_NULL_DATABASE,
-  DB_LAYER_NULL_MINZ,
-  DB_LAYER_NULL_MINM,
-  DB_LAYER_NULL_MAXZ,
-  DB_LAYER_NULL_MAXM,
-  DB_LAYER_NULLABLE_COLUMNS
-};
-
-// The fetch arrays of `capacity` rows (LayerFetchArrays): the rows in one
-// block, each indicator array a block of its own.
-struct LayerFetchArrays {
-  int32_t capacity;
-  LayerFetchRow *rows;
-  int16_t *nulls[DB_LAYER_NULLABLE_COLUMNS];
-};
 
 // Allocates the arrays for `capacity` rows: 0, or -12 with nothing kept.
 int32_t db_layer_fetch_arrays_alloc(LayerFetchArrays *arrays, int32_t capacity);

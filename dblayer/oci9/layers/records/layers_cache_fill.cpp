@@ -106,6 +106,7 @@ int32_t ensure_arrays(DB_INSTANCE *instance)
     return status;
   }
   db_layer_buffer_set_alloc_flag(instance, 1);
+  db_instance_keep_release(instance, DB_PART_LAYER_FILL, db_layer_fill_state_free);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cache/attribute_cursor_defines.h"
+#include "query/attribute_arrays/attribute_cursor_defines.h"
 #include "query/filters/feature_tests.h"
 #include "vlm_shape.h"
 

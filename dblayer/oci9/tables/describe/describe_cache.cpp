@@ -193,6 +193,23 @@ void db_describe_cache_free(DescribeCache *cache)
   delete cache;
 }
 
+namespace
+{
+
+// The instance's open makes its describe cache, which its close frees.
+int32_t make_instance_describe_cache(DB_INSTANCE *instance)
+{
+  db_instance_keep_release(instance, DB_PART_DESCRIBE_CACHE, [](DB_INSTANCE *owner) {
+    db_describe_cache_free(owner->describe_cache);
+  });
+  return db_describe_cache_init(instance, &instance->describe_cache);
+}
+
+[[maybe_unused]] const bool kept_part =
+    db_instance_keep_make(DB_PART_DESCRIBE_CACHE, make_instance_describe_cache);
+
+} // namespace
+
 int32_t db_describe_cache_scan(DescribeCache *cache, const int32_t *registration_ids,
                                const VL_QUERYINFO *query, int32_t scan_flags,
                                SelectDescription **entry)

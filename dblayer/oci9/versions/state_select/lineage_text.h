@@ -7,8 +7,8 @@
 
 #include <initializer_list>
 
+#include "core/instance/sl_conditions.h"
 #include "core/sql_string.h"
-#include "versions/state_select/sl_conditions.h"
 #include "vlm_dbinstance.h"
 
 using DbTextLine = std::initializer_list<const char *>;

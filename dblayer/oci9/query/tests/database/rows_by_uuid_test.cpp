@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/instance/logfile_descriptor.h"
 #include "core/stream/stream.h"
-#include "logfiles/descriptor.h"
 #include "logfiles/open_files.h"
 #include "logfiles/rows_by_uuid.h"
 #include "logfiles/tests/database/fixture.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "versions/state_select/sl_conditions.h"
+#include "core/instance/sl_conditions.h"
 #include "versions/state_select/state_select_pieces.h"
 
 DifferenceView::DifferenceView(DB_INSTANCE *instance, const SelectDescription *description,

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "logfiles/descriptor.h"
+#include "core/instance/logfile_descriptor.h"
 #include "logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 

@@ -1,4 +1,4 @@
-#include "core/cache/attribute_cursor_defines.h"
+#include "query/attribute_arrays/attribute_cursor_defines.h"
 
 #include <algorithm>
 #include <climits>
@@ -210,17 +210,4 @@ void db_cache_detach_attr_arrays(DB_STREAM *stream)
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (fetch && fetch->arrays_borrowed)
     db_query_fetch_free_arrays(fetch);
-}
-
-void db_cache_attr_defines_give_back(DB_INSTANCE *instance, AttributeDefines &defines)
-{
-  if (defines.set_held)
-    db_buffer_give_back_attribute_set(instance, defines.set);
-  defines.set_held = 0;
-}
-
-void db_cache_attr_defines_clear(DB_INSTANCE *instance, AttributeDefines &defines)
-{
-  db_cache_attr_defines_give_back(instance, defines);
-  defines = AttributeDefines{};
 }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "logfiles/descriptor.h"
+#include "core/instance/logfile_descriptor.h"
 
 struct DB_LOGFILE_STATE {
   int32_t enabled; // while 0 every log-file operation answers -44
