@@ -6,6 +6,7 @@
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/instance/layer_fill_record.h"
+#include "core/instance/layers_cache_record.h"
 #include "core/instance/logfile_state.h"
 #include "core/instance/sl_conditions.h"
 #include "core/instance/table_access_record.h"
@@ -13,7 +14,6 @@
 #include "core/password_verifier.h"
 #include "core/sql_string.h"
 #include "core/trace/session_trace.h"
-#include "layers/cache/layers_cache.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 

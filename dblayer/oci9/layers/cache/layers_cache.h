@@ -7,24 +7,16 @@
 
 #include <stdint.h>
 
+#include "core/instance/layers_cache_record.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbstream.h"
 #include "vlm_layerinfo.h"
 
-constexpr int32_t DB_LAYERS_CACHE_BLOCK = 5;
 // Layer id of a slot a removal emptied; such holes are filled first.
 constexpr int32_t DB_LAYER_SLOT_HOLE = -1;
 // The look-ups' own results, which never reach the public operations.
 constexpr int32_t DB_LAYER_CACHED = -900;
 constexpr int32_t DB_LAYER_NOT_CACHED = -901;
-
-struct LayersCache {
-  int32_t count;          // slots in use: the highest used index plus one
-  VL_LAYERINFO **slots;   // capacity entries, the first blocks * 5 allocated
-  int32_t capacity;       // entries of slots
-  int32_t blocks;         // blocks of five records allocated
-  uint32_t *change_times; // per allocated record: the layer's time of last change when filled
-};
 
 // Makes the instance's empty cache with room for `slot_count` records (at
 // least five), the first five allocated, and frees the fetch arrays of the

@@ -21,6 +21,7 @@
 #include "vlm_dbsequence.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbxml.h"
+#include "vlm_row.h"
 #include "xml/columns/column_links.h"
 #include "xml/xml_column_rows.h"
 

@@ -9,8 +9,8 @@
 
 #include "gk_coordref.h"
 #include "layers/tests/database/layer_package_blocks.h"
+#include "layers/tests/database/layers_connection.h"
 #include "main/handlers/tests/handler_harness.h"
-#include "testing/layers_fixture.h"
 #include "vlm_channel_records.h"
 #include "vlm_dblayers.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/package_call.h"
 #include "layers/tests/database/layer_package_blocks.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 
 namespace vlmdb::test
 {

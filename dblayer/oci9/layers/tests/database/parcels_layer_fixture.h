@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/layer_storage.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -11,7 +11,7 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/ddl/business_table.h"
 #include "layers/sdo/sdo_index.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_spatial_index.h"
 
 namespace vlmdb::test

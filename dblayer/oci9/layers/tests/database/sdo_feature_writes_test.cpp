@@ -19,7 +19,7 @@
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 

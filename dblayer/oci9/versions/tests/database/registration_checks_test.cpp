@@ -12,8 +12,8 @@
 #include "core/instance.h"
 #include "core/tests/database/admin_login.h"
 #include "core/tests/database/db_test_login.h"
+#include "layers/tests/database/layers_connection.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
-#include "testing/layers_fixture.h"
 #include "vlm_dbregistration_checks.h"
 
 namespace vlmdb::test

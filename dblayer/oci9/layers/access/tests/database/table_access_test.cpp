@@ -7,7 +7,7 @@
 
 #include "layers/access/global_privileges.h"
 #include "layers/access/table_access.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dbtable_access.h"
 
 namespace vlmdb::test

@@ -12,7 +12,7 @@
 #include "layers/autoreg/spatial_table_candidates.h"
 #include "layers/autoreg/spatial_table_registration.h"
 #include "layers/sdo/sdo_metadata.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 
 namespace vlmdb::test
 {

@@ -11,7 +11,7 @@
 #include "layers/grid/grid_cells.h"
 #include "layers/grid/spatial_index_writes.h"
 #include "layers/grid/tests/database/spatial_index_rows.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 // Rows compare field by field (found by argument lookup, at global scope).

@@ -11,7 +11,7 @@
 #include "layers/io_mode/io_modes.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/storage/layer_tables.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -11,7 +11,7 @@
 #include "core/layer_storage.h"
 #include "layers/migration/binary_conversion.h"
 #include "layers/storage/layer_tables.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

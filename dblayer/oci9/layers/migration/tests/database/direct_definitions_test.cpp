@@ -7,7 +7,7 @@
 
 #include "core/layer_storage.h"
 #include "layers/migration/direct_definitions.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

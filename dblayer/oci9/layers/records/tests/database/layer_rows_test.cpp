@@ -14,7 +14,7 @@
 #include "layers/records/layer_read.h"
 #include "layers/records/layer_record_copy.h"
 #include "layers/records/layers_cache_fill.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -9,7 +9,7 @@
 #include "layers/ddl/business_table.h"
 #include "layers/removal/layer_removal.h"
 #include "layers/storage/layer_tables.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

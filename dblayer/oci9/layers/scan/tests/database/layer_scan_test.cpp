@@ -10,7 +10,7 @@
 
 #include "gk_coordref.h"
 #include "layers/scan/layer_scan.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -10,7 +10,7 @@
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo_layers/sdo_spatial_refs.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 
 namespace vlmdb::test
 {

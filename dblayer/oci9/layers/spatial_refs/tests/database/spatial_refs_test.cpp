@@ -10,7 +10,7 @@
 
 #include "gk_coordref.h"
 #include "layers/spatial_refs/spatial_references.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 
 namespace vlmdb::test
 {

@@ -12,7 +12,7 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/storage/layer_tables.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 
 namespace vlmdb::test
 {

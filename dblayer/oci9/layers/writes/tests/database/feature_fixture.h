@@ -22,7 +22,7 @@
 #include "layers/grid/grid_cells.h"
 #include "layers/grid/tests/database/spatial_index_rows.h"
 #include "layers/storage/layer_tables.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 

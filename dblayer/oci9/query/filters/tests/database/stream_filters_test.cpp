@@ -10,12 +10,12 @@
 
 #include "core/layer_storage.h"
 #include "core/stream/stream.h"
+#include "layers/tests/database/layers_connection.h"
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"
 #include "query/filters/entity_filter.h"
 #include "query/filters/feature_fetch.h"
 #include "query/filters/stream_filters.h"
-#include "testing/layers_fixture.h"
 #include "vlm_compressed_feature.h"
 
 namespace vlmdb::test

@@ -10,9 +10,9 @@
 #include "core/db_sda.h"
 #include "core/stream/stream.h"
 #include "core/stream/stream_layer.h"
+#include "layers/tests/database/layers_connection.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/search_setup.h"
-#include "testing/layers_fixture.h"
 #include "vlm_dblayers.h"
 
 namespace vlmdb::test

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "gk_coordref.h"
+#include "layers/tests/database/layers_connection.h"
 #include "query/spatial_refs/sref_blocks.h"
-#include "testing/layers_fixture.h"
 #include "vlm_dbspatialref.h"
 
 namespace vlmdb::test

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "vlm_dbtable_maintenance.h"
 
 namespace vlmdb::test

@@ -12,7 +12,7 @@
 #include "core/db_sda.h"
 #include "core/layer_storage.h"
 #include "layers/sdo_geometry/tests/sdo_box_sql.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "testing/versioned_tables.h"
 #include "versions/envelopes/layer_envelopes.h"
 #include "vlm_dblayers.h"

@@ -12,7 +12,7 @@
 
 #include "core/package_call.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "testing/versioned_tables.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/tests/database/state_tables.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "dbtune/tests/database/dbtune_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "tables/xml_columns/xml_column_cache.h"
-#include "testing/layers_fixture.h"
 #include "testing/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbversions.h"

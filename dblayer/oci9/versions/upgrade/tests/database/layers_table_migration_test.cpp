@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "testing/layers_fixture.h"
+#include "layers/tests/database/layers_connection.h"
 #include "versions/upgrade/layers_table_migration.h"
 #include "vlm_dblayers.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
+#include "layers/cache/layers_cache.h"
 #include "vlm_dbinstance_settings.h"
 #include "vlm_dbserver_config.h"
 
