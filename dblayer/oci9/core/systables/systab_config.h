@@ -12,6 +12,12 @@ constexpr int32_t DB_SYSTAB_CLAUSE_COUNT = 16;
 // A hit count of this or more: the keyword was found and the clauses filled.
 constexpr int16_t DB_SYSTAB_KEYWORD_FOUND = 100;
 
+// The hit count a record keeps of `hits`: at most what its field holds.
+inline int16_t db_systab_hit_count(int32_t hits)
+{
+  return static_cast<int16_t>(hits < INT16_MAX ? hits : INT16_MAX);
+}
+
 // The clauses in the order of the keyword's parameters; the last three
 // stay empty.
 enum DB_SYSTAB_CLAUSE : int32_t {

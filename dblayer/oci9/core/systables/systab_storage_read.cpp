@@ -33,7 +33,6 @@ constexpr const char *kParameters[] = {"B_STORAGE",
                                        "XML_INDEX_TAGS_INDEX"};
 constexpr int32_t kParameterCount = sizeof kParameters / sizeof kParameters[0];
 constexpr int32_t kKeywordSize = 33;
-constexpr int16_t kHitCountLimit = 32767;
 // The status of a read of the keyword file while no reader is kept: the
 // file's status for a file that cannot be read.
 constexpr int32_t kNoKeywordFile = -287;
@@ -106,7 +105,7 @@ int32_t read_table(DB_INSTANCE *instance, const char *keyword, DB_SYSTAB_CONFIG 
     status = -51;
   }
   db_sda_free(&sda);
-  record->hit_count = static_cast<int16_t>(hits < kHitCountLimit ? hits : kHitCountLimit);
+  record->hit_count = db_systab_hit_count(hits);
   return status;
 }
 

@@ -1,7 +1,6 @@
 // The storage clauses of the system tables read from the keyword's block of
 // the keyword file, while the keyword table does not exist; kept for
 // core/systables/ as the library loads.
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -10,8 +9,6 @@
 
 namespace
 {
-
-constexpr int16_t kHitCountLimit = 32767;
 
 // The keyword's block of the keyword file into the record.
 int32_t read_file(DB_INSTANCE *instance, const char *keyword, const char *file_name,
@@ -48,7 +45,7 @@ int32_t read_file(DB_INSTANCE *instance, const char *keyword, const char *file_n
   int32_t slot = 0;
   for (const char *clause : clauses)
     std::snprintf(record->clauses[slot++], DB_SYSTAB_CLAUSE_SIZE, "%s", clause);
-  record->hit_count = static_cast<int16_t>(std::min<int32_t>(layer.found_count, kHitCountLimit));
+  record->hit_count = db_systab_hit_count(layer.found_count);
   return 0;
 }
 
