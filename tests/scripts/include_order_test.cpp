@@ -3,23 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "vlm_build_paths.h"
+#include "vlm_command_run.h"
 #include "vlm_temp_folder.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace
 {
-
-struct CheckRun {
-  int status = -1;
-  std::string out;
-};
 
 struct OrderCase {
   const char *name;
@@ -64,18 +58,10 @@ protected:
     write("top/main.cpp", "#include \"mid/api.h\"\n#include \"base/offered.h\"\n");
   }
 
-  CheckRun check()
+  VlmCommandRun check()
   {
-    const std::string line = "python3 '" + std::string(vlm_build::source_dir) +
-                             "/scripts/include-order' '" + library.path() + "' 2>&1";
-    FILE *pipe = popen(line.c_str(), "r");
-    CheckRun run;
-    char chunk[512];
-    while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-      run.out += chunk;
-    const int rc = pipe != nullptr ? pclose(pipe) : -1;
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return run;
+    return vlm_run_command("python3 '" + std::string(vlm_build::source_dir) +
+                           "/scripts/include-order' '" + library.path() + "' 2>&1");
   }
 
   VlmTempFolder library{"include-order"};
@@ -86,7 +72,7 @@ TEST_P(IncludeOrder, FindsWhatThePlantedLineBreaks)
   const OrderCase &c = GetParam();
   for (const auto &[path, text] : c.files)
     write(path, text);
-  const CheckRun run = check();
+  const VlmCommandRun run = check();
   EXPECT_EQ(run.status, c.status) << run.out;
   if (*c.message != '\0')
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "vlm_build_paths.h"
+#include "vlm_command_run.h"
 #include "vlm_temp_folder.h"
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace
 {
@@ -66,13 +65,8 @@ protected:
                              "' VLM_APT_LOCK_WAIT=" + std::to_string(wait_seconds) + " bash '" +
                              vlm_build::source_dir + "/scripts/install-deps' 2>&1";
     const auto started = std::chrono::steady_clock::now();
-    FILE *pipe = popen(line.c_str(), "r");
-    Outcome run;
-    char chunk[256];
-    while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-      run.out += chunk;
-    const int rc = pipe != nullptr ? pclose(pipe) : -1;
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    const VlmCommandRun ran = vlm_run_command(line);
+    Outcome run{ran.status, ran.out};
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return run;
   }

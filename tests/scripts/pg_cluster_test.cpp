@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "vlm_build_paths.h"
+#include "vlm_command_run.h"
 
 namespace
 {
@@ -33,14 +34,9 @@ std::string run_script(const std::string &build, const std::string &command, int
 {
   const std::string line = "VLM_BUILD_DIR='" + build + "' '" + vlm_build::source_dir + "/scripts/pg-cluster' " +
                            command + " 2>&1";
-  FILE *pipe = popen(line.c_str(), "r");
-  std::string out;
-  char chunk[256];
-  while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-    out += chunk;
-  const int rc = pipe != nullptr ? pclose(pipe) : -1;
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  VlmCommandRun run = vlm_run_command(line);
+  *status = run.status;
+  return run.out;
 }
 
 // The settings `env` prints, by name.

@@ -2,34 +2,21 @@
 // it answers, on standard output, and exits 0 without doing anything.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "vlm_build_paths.h"
+#include "vlm_command_run.h"
 
 namespace
 {
 
-struct HelpRun {
-  int status = -1;
-  std::string out;
-};
-
-HelpRun run_help(const std::string &program, const char *option)
+VlmCommandRun run_help(const std::string &program, const char *option)
 {
   // Standard input is empty and standard error is thrown away, so a program
   // that took --help for anything else would fail or wait for nothing.
   const std::string line = "'" + program + "' " + option + " </dev/null 2>/dev/null";
-  HelpRun run;
-  FILE *pipe = popen(line.c_str(), "r");
-  char chunk[512];
-  while (pipe != nullptr && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-    run.out += chunk;
-  const int rc = pipe != nullptr ? pclose(pipe) : -1;
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return run;
+  return vlm_run_command(line);
 }
 
 TEST(ToolHelp, EachProgramSaysWhatItTakesAndAnswers)
@@ -51,7 +38,7 @@ TEST(ToolHelp, EachProgramSaysWhatItTakesAndAnswers)
   for (const Case &c : cases) {
     for (const char *option : {"--help", "-h"}) {
       SCOPED_TRACE(std::string(c.program) + " " + option);
-      const HelpRun run = run_help(c.program, option);
+      const VlmCommandRun run = run_help(c.program, option);
       EXPECT_EQ(run.status, 0) << run.out;
       EXPECT_EQ(run.out.rfind(c.usage, 0), 0u) << run.out;
       for (const char *text : c.told)
