@@ -151,7 +151,10 @@ int32_t db_log_create_data_indexes(DB_INSTANCE *instance, const DB_LOGFILE_CONFI
   return 0;
 }
 
-int32_t db_log_create_system_tables(DB_INSTANCE *instance)
+namespace
+{
+
+int32_t make_system_tables(DB_INSTANCE *instance)
 {
   auto config = std::make_unique<DB_LOGFILE_CONFIG>();
   const std::string keyword = keyword_of(instance);
@@ -226,4 +229,22 @@ int32_t db_log_create_system_tables(DB_INSTANCE *instance)
   if (status == 0)
     instance->logfiles.system_tables_verified = 1;
   return 0;
+}
+
+} // namespace
+
+int32_t db_log_create_system_tables(DB_INSTANCE *instance)
+{
+  const int32_t status = make_system_tables(instance);
+  // Another connection of the owner making the same objects at once can
+  // fail a step here in ways the name check does not see; what counts is
+  // that every object now exists.
+  if (status == -288 && db_log_system_tables_check(instance) == 0) {
+    VLS_print_vlmerr(instance->log, 0,
+                     "The log-file system tables of %s were made meanwhile by another "
+                     "connection.\n",
+                     instance->user_name);
+    return 0;
+  }
+  return status;
 }
